@@ -1,0 +1,25 @@
+#include "ui/Texts.h"
+
+#include "core/Cp1252.h"
+
+namespace kesr::ui {
+
+QString fromCp1252(std::string_view bytes)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (char c : bytes)
+        out += QChar(static_cast<char16_t>(cp1252ToUnicode(static_cast<unsigned char>(c))));
+    return out;
+}
+
+std::string toCp1252(const QString& text)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (char32_t cp : text.toUcs4())
+        out += static_cast<char>(unicodeToCp1252(cp));
+    return out;
+}
+
+} // namespace kesr::ui

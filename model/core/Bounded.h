@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kesr {
+
+// Width of the value behind a bounded number field.
+enum class FieldWidth { Int, Word, Byte };
+
+struct BoundedResult {
+    std::int64_t value;               // the value to store (the old one when nothing changes)
+    bool corrected = false;           // the text was not accepted as typed
+    std::optional<std::string> text;  // the field's new text when it must be rewritten
+};
+
+// The rule behind every number field: empty text or a lone "-" keeps the value;
+// text that is not a whole number keeps the value and rewrites the field; a
+// number outside min..max is clamped and rewrites the field.
+// `current` is the stored value (for word and byte fields its stored bits);
+// the rewritten text shows word and byte values unsigned.
+BoundedResult applyBoundedNumber(std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max,
+    bool isSigned, FieldWidth width);
+
+} // namespace kesr

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kesr {
+
+using ByteSpan = std::span<std::uint8_t>;
+using ConstByteSpan = std::span<const std::uint8_t>;
+
+// Little-endian readers and writers. An access that does not fit inside the
+// span reads 0 and writes nothing, so a bad offset can never touch memory
+// outside the buffer it was given.
+inline bool fits(ConstByteSpan b, std::size_t off, std::size_t width)
+{
+    return off <= b.size() && width <= b.size() - off;
+}
+
+inline std::uint8_t readU8(ConstByteSpan b, std::size_t off)
+{
+    return fits(b, off, 1) ? b[off] : 0;
+}
+
+inline std::int8_t readI8(ConstByteSpan b, std::size_t off)
+{
+    return static_cast<std::int8_t>(readU8(b, off));
+}
+
+inline std::uint16_t readU16(ConstByteSpan b, std::size_t off)
+{
+    if (!fits(b, off, 2))
+        return 0;
+    return static_cast<std::uint16_t>(b[off] | (b[off + 1] << 8));
+}
+
+inline std::int16_t readI16(ConstByteSpan b, std::size_t off)
+{
+    return static_cast<std::int16_t>(readU16(b, off));
+}
+
+inline std::uint32_t readU32(ConstByteSpan b, std::size_t off)
+{
+    if (!fits(b, off, 4))
+        return 0;
+    return static_cast<std::uint32_t>(b[off]) | (static_cast<std::uint32_t>(b[off + 1]) << 8)
+        | (static_cast<std::uint32_t>(b[off + 2]) << 16) | (static_cast<std::uint32_t>(b[off + 3]) << 24);
+}
+
+inline std::int32_t readI32(ConstByteSpan b, std::size_t off)
+{
+    return static_cast<std::int32_t>(readU32(b, off));
+}
+
+inline void writeU8(ByteSpan b, std::size_t off, std::uint8_t v)
+{
+    if (fits(b, off, 1))
+        b[off] = v;
+}
+
+inline void writeU16(ByteSpan b, std::size_t off, std::uint16_t v)
+{
+    if (!fits(b, off, 2))
+        return;
+    b[off] = static_cast<std::uint8_t>(v);
+    b[off + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+inline void writeI16(ByteSpan b, std::size_t off, std::int16_t v)
+{
+    writeU16(b, off, static_cast<std::uint16_t>(v));
+}
+
+inline void writeU32(ByteSpan b, std::size_t off, std::uint32_t v)
+{
+    if (!fits(b, off, 4))
+        return;
+    for (int i = 0; i < 4; ++i)
+        b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+inline void writeI32(ByteSpan b, std::size_t off, std::int32_t v)
+{
+    writeU32(b, off, static_cast<std::uint32_t>(v));
+}
+
+// Base of the typed record views: a record is a span of the image, the
+// accessors of each record kind name its fields by decimal offset.
+class RecordView {
+public:
+    RecordView() = default;
+    explicit RecordView(ByteSpan bytes) : m_bytes(bytes) { }
+
+    ByteSpan bytes() const { return m_bytes; }
+    bool valid() const { return !m_bytes.empty(); }
+
+    std::uint8_t u8(std::size_t off) const { return readU8(m_bytes, off); }
+    std::int8_t i8(std::size_t off) const { return readI8(m_bytes, off); }
+    std::uint16_t u16(std::size_t off) const { return readU16(m_bytes, off); }
+    std::int16_t i16(std::size_t off) const { return readI16(m_bytes, off); }
+    std::int32_t i32(std::size_t off) const { return readI32(m_bytes, off); }
+    void setU8(std::size_t off, std::uint8_t v) const { writeU8(m_bytes, off, v); }
+    void setI16(std::size_t off, std::int16_t v) const { writeI16(m_bytes, off, v); }
+    void setI32(std::size_t off, std::int32_t v) const { writeI32(m_bytes, off, v); }
+    ByteSpan field(std::size_t off, std::size_t len) const
+    {
+        return fits(m_bytes, off, len) ? m_bytes.subspan(off, len) : ByteSpan{};
+    }
+
+private:
+    ByteSpan m_bytes;
+};
+
+} // namespace kesr

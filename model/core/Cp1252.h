@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kesr {
+
+// Windows-1252 <-> UTF-8. Texts and files are Windows-1252; terminals and the
+// toolkit speak Unicode. A character Windows-1252 cannot hold becomes '?'.
+std::string cp1252ToUtf8(std::string_view text);
+std::string utf8ToCp1252(std::string_view text);
+// The Unicode code point of one Windows-1252 byte (undefined bytes map to U+FFFD).
+char32_t cp1252ToUnicode(unsigned char c);
+// The Windows-1252 byte of a code point, or '?' when there is none.
+unsigned char unicodeToCp1252(char32_t cp);
+
+} // namespace kesr

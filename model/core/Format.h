@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kesr {
+
+// 1234567 -> "1.234.567", -1000 -> "-1.000".
+std::string formatThousands(std::int64_t value);
+
+using PlaceholderValue = std::variant<std::int64_t, std::string, double>;
+
+// Fills %KEY% placeholders of `pattern` from a type list such as
+// "COUNT=int;WEAPON=string" and the values in order. "%%" is a percent sign and an
+// unknown key becomes nothing. A type list shorter than 5 characters gives no result.
+std::optional<std::string> formatPlaceholders(std::string_view pattern, std::string_view typeList,
+    const std::vector<PlaceholderValue>& values);
+
+// printf-style formatting of a text from the language table ("%i", "%s", "%02i" ...).
+// Texts come from outside the program, so the pattern is checked against the
+// arguments instead of being handed to the C library: a conversion without a
+// matching argument prints nothing.
+std::string formatText(std::string_view pattern, const std::vector<PlaceholderValue>& args);
+
+} // namespace kesr

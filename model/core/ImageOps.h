@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Bytes.h"
+#include "core/CharTables.h"
+#include "core/SaveImage.h"
+
+namespace kesr {
+
+// CRC-16/GENIBUS; only used to learn whether an image changed, never stored.
+std::uint16_t checksum(ConstByteSpan bytes);
+inline std::uint16_t checksum(const SaveImage& image) { return checksum(image.bytes()); }
+
+// Closes the gaps in the star table and renumbers every reference to a star.
+// Without force the references are only rewritten when a record moved.
+void compactStars(SaveImage& image, bool force);
+// Closes the gaps in the planet table and renumbers every reference to a planet.
+void compactPlanets(SaveImage& image, bool force);
+
+// Index of the player's home planet, or -1.
+int findHomePlanet(const SaveImage& image, int player);
+
+// Converts every name field of the image (the save name is not one of them).
+void convertNames(SaveImage& image, const CharTables& tables, ConvertDirection direction);
+
+// Keeps only the bytes 16..127 of a NUL-terminated name and terminates what was kept.
+void sanitizeSaveName(ByteSpan name);
+
+} // namespace kesr

@@ -1,0 +1,175 @@
+#include "core/LanguageFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace kesr {
+
+namespace {
+
+std::string_view skipBlanks(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    return s.substr(i);
+}
+
+std::string_view trimLineEnd(std::string_view s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Leading decimal digits as a number; saturates so that an absurd key is simply out of range.
+long leadingNumber(std::string_view s)
+{
+    long v = 0;
+    for (char c : s) {
+        if (!isDigit(c))
+            break;
+        v = std::min(v * 10 + (c - '0'), 1000000000L);
+    }
+    return v;
+}
+
+} // namespace
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+ParsedLine parseLine(std::string_view raw, std::size_t capacity)
+{
+    ParsedLine out;
+    const std::string_view line = skipBlanks(trimLineEnd(raw));
+    if (line.empty())
+        return out;
+    if (line.front() == '[') {
+        out.kind = ParsedLine::Kind::Header;
+        const auto close = line.find(']');
+        if (close != std::string_view::npos)
+            out.name = std::string(line.substr(1, close - 1));
+        return out;
+    }
+    if (!isDigit(line.front()))
+        return out;
+
+    const auto stop = line.find_first_of("(=");
+    if (stop == std::string_view::npos)
+        return out;
+    std::size_t equals = stop;
+    if (line[stop] == '(') {
+        equals = line.find('=', stop);
+        if (equals == std::string_view::npos)
+            return out;
+    }
+    out.kind = ParsedLine::Kind::Entry;
+    out.key = leadingNumber(line.substr(0, stop));
+
+    const std::string_view rest = line.substr(equals + 1);
+    const auto first = rest.find('"');
+    const auto last = rest.rfind('"');
+    if (first != std::string_view::npos && last != first)
+        out.value = std::string(rest.substr(first + 1, std::min(last - first - 1, capacity)));
+    return out;
+}
+
+void forEachLine(std::string_view text, std::size_t piece, const std::function<void(std::string_view)>& visit)
+{
+    while (!text.empty()) {
+        // A piece ends after a line feed or after `piece` characters, whichever comes first.
+        const auto nl = text.find('\n');
+        const std::size_t lineLen = nl == std::string_view::npos ? text.size() : nl + 1;
+        const std::size_t take = std::min(lineLen, piece);
+        visit(trimLineEnd(text.substr(0, take)));
+        text.remove_prefix(take);
+    }
+}
+
+bool forEachLine(const std::filesystem::path& file, std::size_t piece,
+    const std::function<void(std::string_view)>& visit)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    // Language files are small; reading the whole file keeps the piece rule in one place.
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    forEachLine(std::string_view(text), piece, visit);
+    return true;
+}
+
+int countLanguages(const std::filesystem::path& file)
+{
+    int count = 0;
+    forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
+        const ParsedLine line = parseLine(raw);
+        if (line.kind == ParsedLine::Kind::Header && equalsIgnoreCase(line.name, "LANG"))
+            ++count;
+    });
+    return std::max(count, 1);
+}
+
+std::optional<std::string> readDefaultLanguage(const std::filesystem::path& file)
+{
+    std::optional<std::string> result;
+    bool inOptions = false;
+    bool done = false;
+    forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
+        if (done)
+            return;
+        const ParsedLine parsed = parseLine(raw);
+        if (!inOptions) {
+            inOptions = parsed.kind == ParsedLine::Kind::Header && equalsIgnoreCase(parsed.name, "OPTIONS");
+            return;
+        }
+        if (parsed.kind == ParsedLine::Kind::Header && equalsIgnoreCase(parsed.name, "LANG")) {
+            done = true;
+            return;
+        }
+        std::string_view line = skipBlanks(trimLineEnd(raw));
+        const auto space = line.find(' ');
+        if (space == std::string_view::npos)
+            return;
+        const std::string_view key = line.substr(0, space);
+        std::string_view rest = line.substr(space);
+        const auto equals = rest.find('=');
+        if (equals == std::string_view::npos)
+            return;
+        rest.remove_prefix(equals + 1);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        if (key != "DefaultLanguage")
+            return;
+        const auto end = rest.find_first_of(" \t");
+        result = std::string(rest.substr(0, std::min<std::size_t>(end, 4095)));
+        done = true;
+    });
+    return result;
+}
+
+int defaultLanguageIndex(const std::optional<std::string>& value, int languageCount)
+{
+    if (!value)
+        return 0;
+    // Converted like atoi: optional sign and leading digits, anything else gives 0.
+    std::string_view s = skipBlanks(*value);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    const long n = (negative ? -leadingNumber(s) : leadingNumber(s)) - 1;
+    if (n < 0)
+        return 0;
+    return static_cast<int>(std::min<long>(n, std::max(languageCount, 1) - 1));
+}
+
+} // namespace kesr

@@ -1,0 +1,65 @@
+#include "core/LanguageTable.h"
+
+#include <algorithm>
+
+#include "core/Cp1252.h"
+#include "core/LanguageFile.h"
+
+namespace kesr {
+
+namespace {
+const std::string kNoText;
+}
+
+void LanguageTable::build(std::string_view builtinSource, int languageCount)
+{
+    m_texts.assign(static_cast<std::size_t>(kFirstLanguageName + std::max(languageCount, 1)), std::string());
+    // The built-in source is UTF-8 for the sake of its editors; the table holds Windows-1252.
+    forEachLine(builtinSource, std::string_view::npos, [&](std::string_view raw) {
+        const ParsedLine line = parseLine(raw, std::string_view::npos);
+        if (line.kind != ParsedLine::Kind::Entry || line.key < 0 || line.key >= kBuiltinCount)
+            return;
+        if (line.key < size())
+            setText(static_cast<int>(line.key), utf8ToCp1252(line.value));
+    });
+}
+
+void LanguageTable::build(int languageCount)
+{
+    build(builtinLanguageSource(), languageCount);
+}
+
+bool LanguageTable::loadLanguage(const std::filesystem::path& file, int n)
+{
+    int section = -1;
+    bool active = false;
+    return forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
+        const ParsedLine line = parseLine(raw);
+        if (line.kind == ParsedLine::Kind::Header) {
+            if (equalsIgnoreCase(line.name, "LANG")) {
+                ++section;
+                active = section == n;
+            } else {
+                active = false;
+            }
+        } else if (line.kind == ParsedLine::Kind::Entry && active && line.key >= 0 && line.key < size()) {
+            setText(static_cast<int>(line.key), line.value);
+        }
+    });
+}
+
+const std::string& LanguageTable::text(int n) const
+{
+    if (n < 0 || n >= size())
+        return kNoText;
+    return m_texts[static_cast<std::size_t>(n)];
+}
+
+void LanguageTable::setText(int n, std::string_view value)
+{
+    if (n < 0 || n >= size())
+        return;
+    m_texts[static_cast<std::size_t>(n)] = std::string(value.substr(0, kTextCapacity));
+}
+
+} // namespace kesr

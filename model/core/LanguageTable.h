@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesr {
+
+// The numbered texts of the interface, in Windows-1252 bytes.
+// Slots 0..2274 are the interface; the last L slots (2275..2274+L) name the L languages.
+class LanguageTable {
+public:
+    static constexpr int kBuiltinCount = 2276;
+    static constexpr int kFirstLanguageName = 2275;
+
+    LanguageTable() = default;
+
+    // Creates 2275 + languageCount empty slots and fills slots 0..2275 from the
+    // built-in source (language-file grammar, UTF-8).
+    void build(std::string_view builtinSource, int languageCount);
+    // The same with the built-in texts of the program.
+    void build(int languageCount);
+
+    // Overwrites texts from the n-th [LANG] section of the file; false if it cannot be read.
+    bool loadLanguage(const std::filesystem::path& file, int n);
+
+    int size() const { return static_cast<int>(m_texts.size()); }
+    int languageCount() const { return size() - kFirstLanguageName; }
+    // Text n, or an empty text for a number outside the table.
+    const std::string& text(int n) const;
+    void setText(int n, std::string_view value);
+    bool empty() const { return m_texts.empty(); }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+// The program's built-in texts (language-file grammar, UTF-8) and release history.
+std::string_view builtinLanguageSource();
+std::string_view builtinHistory();
+
+} // namespace kesr

@@ -1,0 +1,26 @@
+#include "core/SaveFile.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace kesr {
+
+ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByte)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {ReadError::CannotOpen, std::nullopt};
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size != static_cast<std::streamoff>(SaveImage::kSize))
+        return {ReadError::WrongSize, std::nullopt};
+    in.seekg(0);
+    SaveImage image;
+    if (!in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(SaveImage::kSize)))
+        return {ReadError::CannotOpen, std::nullopt};
+    if (requireFormatByte && image.bytes()[SaveImage::kFormat] != SaveImage::kFormatByte)
+        return {ReadError::WrongFormat, std::nullopt};
+    return {ReadError::None, std::move(image)};
+}
+
+} // namespace kesr

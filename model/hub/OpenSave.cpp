@@ -1,0 +1,25 @@
+#include "hub/OpenSave.h"
+
+#include "core/ImageOps.h"
+
+namespace kesr {
+
+std::uint16_t prepareOpenedImage(SaveImage& image, const CharTables& tables)
+{
+    convertNames(image, tables, ConvertDirection::ToDisplay);
+    sanitizeSaveName(image.bytes().subspan(SaveImage::kSaveName, SaveImage::kSaveNameLength - 1));
+    compactStars(image, true);
+    compactPlanets(image, true);
+    return checksum(image);
+}
+
+SaveImage imageForSaving(SaveImage& image, const CharTables& tables)
+{
+    compactStars(image, false);
+    compactPlanets(image, false);
+    SaveImage copy = image;
+    convertNames(copy, tables, ConvertDirection::ToGame);
+    return copy;
+}
+
+} // namespace kesr
