@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "ImageBuilder.h"
+#include "core/ImageOps.h"
+#include "core/RecordTables.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "pages/colonies/ColonyRecord.h"
+#include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/planets/PlanetRecord.h"
+#include "pages/ships/ShipRecord.h"
+
+namespace kesr {
+namespace {
+
+using test::ImageBuilder;
+
+ShipRecord ship(SaveImage& image, int i) { return ShipRecord(recordBytes(image, TableType::Ships, i)); }
+StarRecord star(SaveImage& image, int i) { return StarRecord(recordBytes(image, TableType::Stars, i)); }
+PlanetRecord planet(SaveImage& image, int i) { return PlanetRecord(recordBytes(image, TableType::Planets, i)); }
+LeaderRecord leader(SaveImage& image, int i) { return LeaderRecord(recordBytes(image, TableType::Leaders, i)); }
+
+void setCounts(SaveImage& image, int stars, int planets)
+{
+    writeI16(image.bytes(), SaveImage::kStarCount, static_cast<std::int16_t>(stars));
+    writeI16(image.bytes(), SaveImage::kPlanetCount, static_cast<std::int16_t>(planets));
+}
+
+// Stars at 1, 3 and 70 with holes before, between and after them move to 0, 1 and 2;
+// the result must equal, byte for byte, the same galaxy built at the new indices.
+TEST(CompactStars, ClosesHolesAndRenumbersEveryReferenceByteExact)
+{
+    auto galaxy = [](ImageBuilder& b, int a, int c, int e) {
+        b.star("Alpha", a);
+        b.star("Ceti", c);
+        b.star("Eridani", e);
+        star(b.image(), a).setLinkedStar(static_cast<std::uint8_t>(e));
+        b.planet(a, 0, 3, 0);
+        b.planet(c, 4, 2, 1);
+        b.planet(e, 2, 1, 2);
+        b.ship(0, ShipRecord::kInOrbit, e, "Orbit", 0);
+        b.ship(1, ShipRecord::kInHyperspace, a, "Jump", 1);
+        b.ship(2, ShipRecord::kLeaving, c, "Away", 2);
+        b.leader(0, LeaderRecord::kColonyLeader, static_cast<std::int16_t>(c), "Gov");
+        b.leader(1, LeaderRecord::kShipOfficer, 3, "Officer"); // a ship index, not a star
+    };
+    ImageBuilder before;
+    galaxy(before, 1, 3, 70);
+    ImageBuilder expected;
+    galaxy(expected, 0, 1, 2);
+    // The officer still names ship 3 after the renumbering.
+    setCounts(expected.image(), 3, 0);
+    SaveImage image = before.take();
+    compactStars(image, false);
+    writeI16(image.bytes(), SaveImage::kPlanetCount, 0);
+    EXPECT_TRUE(image == expected.image());
+    EXPECT_EQ(star(image, 0).linkedStar(), 2);
+    EXPECT_EQ(planet(image, 1).system(), 1);
+    EXPECT_EQ(ship(image, 0).location(), 2);
+    EXPECT_EQ(ship(image, 1).location(), 500);
+    EXPECT_EQ(ship(image, 2).location(), 1001);
+    EXPECT_EQ(leader(image, 0).post(), 1);
+    EXPECT_EQ(leader(image, 1).post(), 3);
+}
+
+TEST(CompactStars, WithoutGapsAndWithoutForceOnlyWritesTheCount)
+{
+    ImageBuilder b;
+    b.star("A", 0);
+    b.star("B", 1);
+    // References to free records would be rewritten if the pass ran; it must not.
+    star(b.image(), 0).setLinkedStar(40);
+    b.leader(0, LeaderRecord::kColonyLeader, 50);
+    SaveImage image = b.take();
+    SaveImage expected = image;
+    writeI16(expected.bytes(), SaveImage::kStarCount, 2);
+    compactStars(image, false);
+    EXPECT_TRUE(image == expected);
+
+    compactStars(image, true);
+    EXPECT_EQ(star(image, 0).linkedStar(), 255);
+    EXPECT_EQ(leader(image, 0).post(), -1);
+}
+
+TEST(CompactStars, ShipsAtAVanishedSystem)
+{
+    ImageBuilder b;
+    const int home = b.star("Home", 0);
+    const int homePlanet = b.planet(home, 1, 3, 0);
+    b.player("Hasan");
+    b.player("Nomad");
+    b.setHomePlanet(0, homePlanet);
+    const int gone = 30; // a free record: references to it have no new index
+
+    struct Case {
+        const char* what;
+        int owner;
+        std::uint8_t status;
+        std::uint8_t wantStatus;
+        std::int16_t wantLocation;
+    };
+    const Case cases[] = {
+        {"in orbit, owner with a home", 0, ShipRecord::kInOrbit, ShipRecord::kInHyperspace, 500 + 0},
+        {"leaving, owner without a home", 1, ShipRecord::kLeaving, ShipRecord::kInHyperspace, 500},
+        {"in hyperspace, player beyond the count", 7, ShipRecord::kInHyperspace, ShipRecord::kInHyperspace, 500},
+        {"Antaraner are sent away too", 8, ShipRecord::kInOrbit, ShipRecord::kInHyperspace, 500},
+        {"a monster is erased", 12, ShipRecord::kInOrbit, ShipRecord::kFreeStatus, -1},
+        {"a guardian is erased", 9, ShipRecord::kInHyperspace, ShipRecord::kFreeStatus, -1},
+        {"status 4 keeps its location", 0, 4, 4, 4 * 500 + gone},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        b.ship(cases[i].owner, cases[i].status, gone, "S", static_cast<int>(i));
+    const int building = b.ship(0, ShipRecord::kStatusWithoutStar, -1, "Yard", 20);
+    ship(b.image(), building).setLocation(1234); // status 6 has no star in its location
+    SaveImage image = b.take();
+    compactStars(image, true);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ShipRecord s = ship(image, static_cast<int>(i));
+        EXPECT_EQ(s.status(), cases[i].wantStatus);
+        EXPECT_EQ(s.location(), cases[i].wantLocation);
+        if (cases[i].wantStatus == ShipRecord::kFreeStatus) {
+            EXPECT_EQ(s.i16(ShipRecord::kEmptyMarker), -1);
+            EXPECT_EQ(s.name()[0], 0);
+        }
+    }
+    EXPECT_EQ(ship(image, building).location(), 1234);
+}
+
+TEST(CompactStars, CorruptReferencesAreLeftAlone)
+{
+    ImageBuilder b;
+    b.star("A", 5);
+    star(b.image(), 5).setLinkedStar(200);
+    b.leader(0, LeaderRecord::kColonyLeader, 900);
+    b.ship(0, ShipRecord::kInOrbit, 5, "Odd", 0);
+    ship(b.image(), 0).setLocation(-300); // star -300 after subtracting the status
+    PlanetRecord stray = planet(b.image(), 10);
+    stray.setSystem(200);
+    SaveImage image = b.take();
+    compactStars(image, true);
+    EXPECT_EQ(star(image, 0).linkedStar(), 200);
+    EXPECT_EQ(leader(image, 0).post(), 900);
+    EXPECT_EQ(ship(image, 0).location(), -300);
+    EXPECT_EQ(planet(image, 10).systemByte(), 200);
+}
+
+TEST(CompactPlanets, DropsInvalidPlanetsAndRenumbersStarsColoniesAndHomes)
+{
+    ImageBuilder b;
+    const int s = b.star("Sol", 0);
+    const int t = b.star("Tau", 1);
+    const int p3 = b.planet(s, 0, 3, 3);
+    const int p5 = b.planet(s, 3, 1, 5);
+    const int p9 = b.planet(t, 2, 2, 9);
+    // Planet 7 claims orbit 3 of Sol, but Sol's slot names planet 5: not in use.
+    PlanetRecord orphan = planet(b.image(), 7);
+    orphan.setSystem(s);
+    orphan.setU8(PlanetRecord::kOrbit, 3);
+    orphan.setU8(PlanetRecord::kKind, 3);
+    b.player();
+    b.player();
+    b.setHomePlanet(0, p9);
+    b.setHomePlanet(1, 7);
+    const int c1 = b.colony(0, p5, 0, 0);
+    const int c2 = b.colony(1, 7, 0, 1);
+    const int c3 = b.colony(1, 400, 0, 2); // out of the table: left as it is
+    SaveImage image = b.take();
+    compactPlanets(image, false);
+
+    EXPECT_EQ(readI16(image.bytes(), SaveImage::kPlanetCount), 3);
+    EXPECT_EQ(star(image, s).planetSlot(0), 0);
+    EXPECT_EQ(star(image, s).planetSlot(3), 1);
+    EXPECT_EQ(star(image, t).planetSlot(2), 2);
+    EXPECT_EQ(star(image, s).planetSlot(1), -1);
+    EXPECT_EQ(planet(image, 2).kind(), 2);
+    // Moved records are emptied; the dropped one is only no longer referenced.
+    for (int i : {3, 5, 9}) {
+        SCOPED_TRACE(i);
+        for (auto byte : recordBytes(image, TableType::Planets, i))
+            EXPECT_EQ(byte, 0);
+    }
+    EXPECT_FALSE(isRecordInUse(image, TableType::Planets, 7));
+    auto colonyPlanet = [&](int c) { return ColonyRecord(recordBytes(image, TableType::Colonies, c)).planet(); };
+    EXPECT_EQ(colonyPlanet(c1), 1);
+    EXPECT_EQ(colonyPlanet(c2), -1);
+    EXPECT_EQ(colonyPlanet(c3), 400);
+    auto home = [&](int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)).homePlanet(); };
+    EXPECT_EQ(home(0), 2);
+    EXPECT_EQ(home(1), -1);
+    (void)p3;
+}
+
+TEST(CompactPlanets, WithoutGapsAndWithoutForceOnlyWritesTheCount)
+{
+    ImageBuilder b;
+    const int s = b.star("Sol", 0);
+    b.planet(s, 0, 3, 0);
+    b.player();
+    b.setHomePlanet(0, 300); // would become -1 if the references were rewritten
+    SaveImage image = b.take();
+    SaveImage expected = image;
+    writeI16(expected.bytes(), SaveImage::kPlanetCount, 1);
+    compactPlanets(image, false);
+    EXPECT_TRUE(image == expected);
+    compactPlanets(image, true);
+    EXPECT_EQ(PlayerRecord(recordBytes(image, TableType::Players, 0)).homePlanet(), -1);
+}
+
+TEST(FindHomePlanet, StoredHomeFirstThenTheFirstCountingColony)
+{
+    ImageBuilder b;
+    const int s = b.star("Sol", 0);
+    const int p0 = b.planet(s, 0, 3, 0);
+    const int p1 = b.planet(s, 1, 3, 1);
+    const int p2 = b.planet(s, 2, 3, 2);
+    b.player();
+    b.player();
+    b.colony(1, p0, 255, 0); // does not count
+    b.colony(0, p1, 0, 1);   // another owner
+    b.colony(1, -1, 0, 2);   // no planet
+    b.colony(1, p2, 3, 3);   // the first that counts
+    b.setHomePlanet(0, p1);
+    EXPECT_EQ(findHomePlanet(b.image(), 0), p1);
+    EXPECT_EQ(findHomePlanet(b.image(), 1), p2);
+
+    // A stored home whose planet has no system falls back to the colonies.
+    planet(b.image(), p1).setSystem(-1);
+    EXPECT_EQ(findHomePlanet(b.image(), 0), -1);
+    EXPECT_EQ(findHomePlanet(b.image(), -1), -1);
+    EXPECT_EQ(findHomePlanet(b.image(), 2), -1);
+    b.setHomePlanet(1, 5000);
+    EXPECT_EQ(findHomePlanet(b.image(), 1), p2);
+}
+
+} // namespace
+} // namespace kesr

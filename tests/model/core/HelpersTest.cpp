@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Bounded.h"
+#include "core/Descriptions.h"
+#include "core/Flags.h"
+#include "core/Format.h"
+#include "core/ProgramPaths.h"
+#include "core/Random.h"
+
+namespace kesr {
+namespace {
+
+TEST(BoundedNumber, TheSharedRuleInAllWidths)
+{
+    struct Case {
+        const char* text;
+        std::int64_t current;
+        std::int64_t min;
+        std::int64_t max;
+        bool isSigned;
+        FieldWidth width;
+        std::int64_t value;
+        bool corrected;
+        const char* shown; // nullptr: the field keeps the user's text
+    };
+    const Case cases[] = {
+        {"", 7, 0, 255, false, FieldWidth::Byte, 7, false, nullptr},
+        {"-", 7, -5, 5, true, FieldWidth::Int, 7, false, nullptr},
+        {"300", 7, 0, 255, false, FieldWidth::Byte, 255, true, "255"},
+        {"abc", 7, 0, 255, false, FieldWidth::Byte, 7, true, "7"},
+        {"12abc", 9, 0, 100, true, FieldWidth::Int, 9, true, "9"},
+        {"42", 7, 0, 255, false, FieldWidth::Byte, 42, false, nullptr},
+        {"-3", 0, -10, 10, true, FieldWidth::Int, -3, false, nullptr},
+        {"-30", 0, -10, 10, true, FieldWidth::Int, -10, true, "-10"},
+        {"-5", 3, 0, 255, false, FieldWidth::Byte, 0, true, "0"},
+        {"99999999999999999999999", 1, 0, 2000000000, true, FieldWidth::Int, 2000000000, true, "2000000000"},
+        {"70000", 1, 0, 65535, false, FieldWidth::Word, 65535, true, "65535"},
+        // A word field shows its stored bits unsigned when it rewrites them.
+        {"x", 0xFFFF, 0, 65535, false, FieldWidth::Word, 0xFFFF, true, "65535"},
+        {"x", 0xFF, 0, 255, false, FieldWidth::Byte, 0xFF, true, "255"},
+        {"-1", 0, -1, 100, true, FieldWidth::Word, 0xFFFF, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BoundedResult r = applyBoundedNumber(c.text, c.current, c.min, c.max, c.isSigned, c.width);
+        EXPECT_EQ(r.value, c.value);
+        EXPECT_EQ(r.corrected, c.corrected);
+        if (c.shown) {
+            ASSERT_TRUE(r.text);
+            EXPECT_EQ(*r.text, c.shown);
+        } else {
+            EXPECT_FALSE(r.text);
+        }
+    }
+}
+
+TEST(Format, ThousandsSeparators)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {{0, "0"}, {999, "999"}, {1000, "1.000"},
+        {-1000, "-1.000"}, {1234567, "1.234.567"}, {1000000, "1.000.000"}, {-999, "-999"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"}};
+    for (auto [value, text] : cases)
+        EXPECT_EQ(formatThousands(value), text);
+}
+
+TEST(Format, Placeholders)
+{
+    EXPECT_EQ(formatPlaceholders("%COUNT% %WEAPON%", "COUNT=int;WEAPON=string", {std::int64_t{3}, std::string("Laser")}),
+        "3 Laser");
+    EXPECT_EQ(formatPlaceholders("%count% %Weapon% [%MUNITION%]", "COUNT=INT;WEAPON=String;MUNITION=int",
+                  {std::int64_t{2}, std::string("Rakete"), std::int64_t{12}}),
+        "2 Rakete [12]");
+    EXPECT_EQ(formatPlaceholders("%SELECTED% von %MAX% ausgew\xE4hlt", "SELECTED=int;MAX=int",
+                  {std::int64_t{4}, std::int64_t{10}}),
+        "4 von 10 ausgew\xE4hlt");
+    // "%%" is a percent sign, an unknown key vanishes, an unknown type takes no value.
+    EXPECT_EQ(formatPlaceholders("100%% %NOPE%%A%", "X=bool;A=float", {1.5}), "100% 1.50");
+    EXPECT_EQ(formatPlaceholders("%NAME%%STATE%", "NAME=string;STATE=string",
+                  {std::string(80, 'n'), std::string(" (besiegt)")}),
+        std::string(49, 'n') + " (besiegt)");
+    EXPECT_FALSE(formatPlaceholders("%A%", "A=in", {std::int64_t{1}}));
+    EXPECT_EQ(formatPlaceholders("%A%", "A=int", {}), ""); // a missing value shows nothing
+}
+
+TEST(Format, PrintfStyleTextsAreCheckedAgainstTheirArguments)
+{
+    EXPECT_EQ(formatText("Sternzeit:   %04i.%01i", {std::int64_t{3500}, std::int64_t{5}}), "Sternzeit:   3500.5");
+    EXPECT_EQ(formatText("%02i:", {std::int64_t{7}}), "07:");
+    EXPECT_EQ(formatText("%i.%i (%i. Runde)", {std::int64_t{3500}, std::int64_t{5}, std::int64_t{6}}),
+        "3500.5 (6. Runde)");
+    // A translated text asking for more than it gets, or for the wrong kind, stays harmless.
+    EXPECT_EQ(formatText("%s und %s %n", {std::string("a")}), "a und  %n");
+    EXPECT_EQ(formatText("%s", {std::int64_t{5}}), "");
+    EXPECT_EQ(formatText("100%", {}), "100%");
+}
+
+TEST(Flags, MasksSetClearTestAndFind)
+{
+    EXPECT_EQ(bitMask(3, false), 8u);
+    EXPECT_EQ(bitMask(3, true), ~8u);
+
+    std::vector<std::uint8_t> flags(6, 0);
+    setFlag(flags, 0);
+    setFlag(flags, 9);
+    setFlag(flags, 39);
+    setFlag(flags, 40);
+    setFlag(flags, 48); // outside 6 bytes: nothing
+    setFlag(flags, -1);
+    EXPECT_EQ(flags, (std::vector<std::uint8_t>{1, 2, 0, 0, 0x80, 1}));
+    EXPECT_TRUE(testFlag(flags, 9));
+    EXPECT_TRUE(testFlag(flags, 39));
+    EXPECT_FALSE(testFlag(flags, 40)); // only 40 flags are tested, even with a byte behind them
+    EXPECT_FALSE(testFlag(flags, -1));
+    setFlag(flags, 9, true);
+    EXPECT_FALSE(testFlag(flags, 9));
+
+    EXPECT_EQ(findNthSetFlag(flags, 1), 0);
+    EXPECT_EQ(findNthSetFlag(flags, 0), 0);
+    EXPECT_EQ(findNthSetFlag(flags, 2), 39);
+    EXPECT_EQ(findNthSetFlag(flags, 3), 40);
+    EXPECT_EQ(findNthSetFlag(flags, 4), -1);
+    EXPECT_EQ(findNthSetFlag(std::vector<std::uint8_t>(5, 0), 1), -1);
+}
+
+TEST(Random, TheProgramWideGeneratorStartsAtOne)
+{
+    Random r;
+    // state 1 -> 1 * 214013 + 2531011 = 2745024, bits 16..30 = 41
+    EXPECT_EQ(r.next(), 41);
+    EXPECT_EQ(r.next(), 18467);
+    EXPECT_EQ(r.next(), 6334);
+    r.seed(1);
+    EXPECT_EQ(r.next(), 41);
+    for (int i = 0; i < 1000; ++i) {
+        const int v = r.next();
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, 32767);
+    }
+    EXPECT_EQ(programRandom().state(), 1u);
+}
+
+TEST(ProgramPaths, CommandLines)
+{
+    struct Case {
+        const char* commandLine;
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* languageFile;
+    };
+    const Case cases[] = {
+        {"\"C:\\Games\\Editor\\ed.exe\" save3.gam", "C:\\Games\\Editor\\ed.exe", "C:\\Games\\Editor\\", "ed.exe",
+            "C:\\Games\\Editor\\Kesr.lng"},
+        {"C:\\Program Files\\ed.exe", "C:\\Program", "C:\\", "Program", "C:\\Kesr.lng"},
+        {"/opt/kesr/bin/kesr --x", "/opt/kesr/bin/kesr", "/opt/kesr/bin/", "kesr", "/opt/kesr/bin/Kesr.lng"},
+        {"\"/home/a b/kesr", "/home/a b/kesr", "/home/a b/", "kesr", "/home/a b/Kesr.lng"},
+        {"kesr", "kesr", "", "kesr", "Kesr.lng"},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const ProgramPaths p = parseCommandLine(c.commandLine);
+        EXPECT_EQ(p.programPath, c.path);
+        EXPECT_EQ(p.folder, c.folder);
+        EXPECT_EQ(p.name, c.name);
+        EXPECT_EQ(p.languageFile, c.languageFile);
+    }
+    EXPECT_EQ(inProgramFolder(parseCommandLine("/opt/k/kesr"), "%sKesr_CharTableGer.lng"),
+        "/opt/k/Kesr_CharTableGer.lng");
+}
+
+TEST(Descriptions, CollectsQuotedLinesPerKnownKey)
+{
+    const std::vector<std::string> keys = {"LASER", "SHIELD", "DRIVE", "LONG"};
+    const std::string file = "  [laser]\n"
+                             "\"Ein \"Strahl\" \"\n"
+                             "\t\"aus Licht.\"\n"
+                             "[UNKNOWN]\n"
+                             "\"ignored\"\n"
+                             "[SHIELD]\n"
+                             "\"Schild\"\n"
+                             "no quote here\n"
+                             "\"after the stop\"\n"
+                             "[DRIVE]\n"
+                             "\"old\"\n"
+                             "[DRIVE]\n"
+                             "\"new\"\n"
+                             "[LONG]\n"
+                             + std::string("\"") + std::string(1000, 'a') + "\"\n"
+                             + "\"" + std::string(1000, 'b') + "\"\n"
+                             + "\"more\"\n"
+                             + "[LASER\n";
+    const Descriptions d = parseDescriptions(file, keys);
+    ASSERT_TRUE(d.opened);
+    EXPECT_EQ(d.texts[0], "Ein \"Strahl\" aus Licht.");
+    EXPECT_EQ(d.texts[1], "Schild");
+    EXPECT_EQ(d.texts[2], "new");
+    EXPECT_EQ(d.texts[3], std::string(1000, 'a') + std::string(299, 'b'));
+
+    const Descriptions missing = readDescriptions("/nonexistent/Kesr_DescGer.lng", keys);
+    EXPECT_FALSE(missing.opened);
+    EXPECT_EQ(missing.texts.size(), keys.size());
+}
+
+} // namespace
+} // namespace kesr

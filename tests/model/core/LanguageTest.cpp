@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/LanguageFile.h"
+#include "core/LanguageTable.h"
+
+namespace kesr {
+namespace {
+
+// A language file written into a temporary folder for one test.
+class LanguageFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path write(const std::string& content)
+    {
+        const auto dir = std::filesystem::temp_directory_path()
+            / ("kesr-lang-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        m_file = dir / "Kesr.lng";
+        std::ofstream(m_file, std::ios::binary) << content;
+        return m_file;
+    }
+    void TearDown() override
+    {
+        if (!m_file.empty())
+            std::filesystem::remove_all(m_file.parent_path());
+    }
+    std::filesystem::path m_file;
+};
+
+TEST(LineGrammar, HeadersEntriesAndEverythingElse)
+{
+    using K = ParsedLine::Kind;
+    struct Case {
+        const char* line;
+        K kind;
+        const char* name;
+        long key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"[LANG]", K::Header, "LANG", -1, ""},
+        {"  \t[Options]  ", K::Header, "Options", -1, ""},
+        {"[LANG", K::Header, "", -1, ""},
+        {"12=\"Ladefehler\"", K::Entry, "", 12, "Ladefehler"},
+        {"12 \t = \"Ladefehler\"\r\n", K::Entry, "", 12, "Ladefehler"},
+        {"12(%s)=\"x\"", K::Entry, "", 12, "x"},
+        {"12 (a = b) = \"y\"", K::Entry, "", 12, "y"},
+        {"7abc = \"z\"", K::Entry, "", 7, "z"},
+        {"5 = \"say \"hi\" now\"", K::Entry, "", 5, "say \"hi\" now"},
+        {"5 = no quotes", K::Entry, "", 5, ""},
+        {"5 = \"only one", K::Entry, "", 5, ""},
+        {"5 = \"\"", K::Entry, "", 5, ""},
+        {"5 \"no equals\"", K::Other, "", -1, ""},
+        {"5(never closed", K::Other, "", -1, ""},
+        {"; comment", K::Other, "", -1, ""},
+        {"", K::Other, "", -1, ""},
+        {"DefaultLanguage = 2", K::Other, "", -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedLine p = parseLine(c.line);
+        EXPECT_EQ(p.kind, c.kind);
+        if (c.kind == K::Header) {
+            EXPECT_EQ(p.name, c.name);
+        }
+        if (c.kind == K::Entry) {
+            EXPECT_EQ(p.key, c.key);
+            EXPECT_EQ(p.value, c.value);
+        }
+    }
+}
+
+TEST(LineGrammar, ValuesAreCutTo149Characters)
+{
+    const std::string line = "3 = \"" + std::string(200, 'a') + "\"";
+    EXPECT_EQ(parseLine(line).value, std::string(149, 'a'));
+}
+
+TEST(LineGrammar, LongLinesAreReadInPiecesOf510)
+{
+    // The second piece of an overlong line is parsed as a line of its own.
+    const std::string text = "1 = \"" + std::string(505, 'x') + "2 = \"yes\"\n";
+    std::vector<std::string> pieces;
+    forEachLine(std::string_view(text), kLanguageLinePiece, [&](std::string_view l) { pieces.emplace_back(l); });
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), 510u);
+    EXPECT_EQ(parseLine(pieces[1]).key, 2);
+    EXPECT_EQ(parseLine(pieces[1]).value, "yes");
+}
+
+TEST_F(LanguageFileTest, ThreeLanguagesGive2278SlotsAndAcceptKey2277)
+{
+    const auto file = write("[LANG]\n12 = \"Eins\"\n2277 = \"Drei\"\n"
+                            "[LANG]\n12 = \"Zwei\"\n2278 = \"nope\"\n"
+                            "[lang]\n2275 = \"Deutsch\"\n2277 = \"Third\"\n");
+    EXPECT_EQ(countLanguages(file), 3);
+    LanguageTable t;
+    t.build(countLanguages(file));
+    EXPECT_EQ(t.size(), 2278);
+    EXPECT_EQ(t.text(2275), "De&utsch");
+    ASSERT_TRUE(t.loadLanguage(file, 2));
+    EXPECT_EQ(t.text(2277), "Third");
+    EXPECT_EQ(t.text(2275), "Deutsch");
+    EXPECT_EQ(t.text(12), "Ladefehler");
+    ASSERT_TRUE(t.loadLanguage(file, 1));
+    EXPECT_EQ(t.text(12), "Zwei");
+    EXPECT_EQ(t.text(2278), "");
+}
+
+TEST_F(LanguageFileTest, SwitchingKeepsTextsTheNewSectionDoesNotName)
+{
+    const auto file = write("[LANG]\n12 = \"Load error\"\n13 = \"\"\n[OPTIONS]\n[LANG]\n11 = \"Autre\"\n");
+    LanguageTable t;
+    t.build(countLanguages(file));
+    t.loadLanguage(file, 0);
+    EXPECT_EQ(t.text(12), "Load error");
+    EXPECT_EQ(t.text(13), ""); // an empty value empties the text
+    t.loadLanguage(file, 1);
+    EXPECT_EQ(t.text(12), "Load error");
+    EXPECT_EQ(t.text(11), "Autre");
+}
+
+TEST_F(LanguageFileTest, AHeaderWithoutBracketEndsTheSection)
+{
+    const auto file = write("[LANG]\n12 = \"a\"\n[broken\n13 = \"b\"\n");
+    LanguageTable t;
+    t.build(1);
+    t.loadLanguage(file, 0);
+    EXPECT_EQ(t.text(12), "a");
+    EXPECT_EQ(t.text(13), "%02i:");
+}
+
+TEST_F(LanguageFileTest, JunkAndMissingFilesChangeNothing)
+{
+    std::string junk = "[LANG]\n";
+    for (int i = 0; i < 4000; ++i)
+        junk += static_cast<char>((i * 131) % 256);
+    junk += "\n12 = \"ok\"";  // no final newline
+    const auto file = write(junk);
+    LanguageTable t;
+    t.build(countLanguages(file));
+    EXPECT_TRUE(t.loadLanguage(file, 0));
+    EXPECT_EQ(t.text(12), "ok");
+
+    LanguageTable missing;
+    missing.build(countLanguages("/nonexistent/Kesr.lng"));
+    EXPECT_EQ(missing.size(), 2276);
+    EXPECT_FALSE(missing.loadLanguage("/nonexistent/Kesr.lng", 0));
+    EXPECT_EQ(missing.text(12), "Ladefehler");
+}
+
+TEST_F(LanguageFileTest, DefaultLanguageRule)
+{
+    struct Case {
+        const char* file;
+        int languages;
+        int index;
+    };
+    const Case cases[] = {
+        {"[OPTIONS]\nDefaultLanguage = 3\n", 2, 1},
+        {"[OPTIONS]\nDefaultLanguage = 0\n", 2, 0},
+        {"[OPTIONS]\nDefaultLanguage =2 trailing\n", 3, 1},
+        {"[OPTIONS]\n  DefaultLanguage    =    2\t\n", 3, 1},
+        {"[OPTIONS]\nDefaultLanguage= 2\n", 3, 0},   // the key must be followed by a space
+        {"[OPTIONS]\nDefaultLanguage = abc\n", 3, 0},
+        {"[OPTIONS]\nDefaultLanguage = -4\n", 3, 0},
+        {"[LANG]\n[OPTIONS]\n[LANG]\nDefaultLanguage = 2\n", 3, 0}, // after the next [LANG]: not options
+        {"DefaultLanguage = 2\n", 3, 0},                          // no options section
+        {"[OPTIONS]\nOther = 1\nDefaultLanguage = 2\n", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto file = write(c.file);
+        EXPECT_EQ(defaultLanguageIndex(readDefaultLanguage(file), c.languages), c.index);
+    }
+    EXPECT_EQ(defaultLanguageIndex(std::nullopt, 3), 0);
+}
+
+} // namespace
+} // namespace kesr
