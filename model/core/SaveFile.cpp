@@ -7,6 +7,9 @@ namespace kesr {
 
 ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByte)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {ReadError::CannotOpen, std::nullopt};
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {ReadError::CannotOpen, std::nullopt};

@@ -1,0 +1,78 @@
+#include "core/SlotList.h"
+
+#include <system_error>
+
+#include "core/Format.h"
+#include "core/ImageOps.h"
+#include "core/LanguageFile.h"
+#include "core/SaveFile.h"
+
+namespace kesr {
+
+std::string SlotSummary::nameText() const
+{
+    std::string out;
+    for (auto b : name) {
+        if (!b)
+            break;
+        out += static_cast<char>(b);
+    }
+    return out;
+}
+
+std::filesystem::path slotPath(const std::filesystem::path& folder, int n)
+{
+    const std::string wanted = "save" + std::to_string(n) + ".gam";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, ec);
+    // Prefer the exact name; otherwise any letter case (games copied from other systems).
+    if (std::filesystem::exists(folder / wanted, ec))
+        return folder / wanted;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (equalsIgnoreCase(name, wanted))
+            return folder / name;
+    }
+    return folder / wanted;
+}
+
+SlotSummary readSlotSummary(const std::filesystem::path& file, int n, const CharTables& tables)
+{
+    SlotSummary s;
+    s.path = file;
+    ReadResult r = readSaveFile(file, false);
+    if (!r.image)
+        return s;
+    const SaveImage& image = *r.image;
+    std::copy_n(image.bytes().begin() + SaveImage::kSaveName, s.name.size(), s.name.begin());
+    sanitizeSaveName(s.name);
+    tables.convert(ByteSpan(s.name).first(36), ConvertDirection::ToDisplay);
+    s.money = formatThousands(readI32(image.bytes(), kSlotMoney));
+    s.starDate = image.starDate();
+    s.slotNumber = n;
+    return s;
+}
+
+std::array<SlotSummary, kSlotCount> readSlots(const std::filesystem::path& folder, const CharTables& tables)
+{
+    std::array<SlotSummary, kSlotCount> slots;
+    for (int n = 1; n <= kSlotCount; ++n)
+        slots[static_cast<std::size_t>(n - 1)] = readSlotSummary(slotPath(folder, n), n, tables);
+    return slots;
+}
+
+std::string normalizedFolderText(std::string text)
+{
+    if (text.size() > 259)
+        text.resize(259);
+    if (!text.empty() && (text.back() == '\\' || text.back() == '/'))
+        text.pop_back();
+    return text;
+}
+
+bool sameFolderText(const std::string& a, const std::string& b)
+{
+    return equalsIgnoreCase(normalizedFolderText(a), normalizedFolderText(b));
+}
+
+} // namespace kesr

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/Bytes.h"
+#include "core/SaveImage.h"
+
+namespace kesr {
+
+// Exchange files (*.kse): the leader table and the player table of one save.
+namespace exchange {
+inline constexpr std::uint8_t kId[9] = {0, 255, 0, 75, 69, 83, 0, 255, 0};
+inline constexpr std::size_t kLengthField = 9;
+inline constexpr std::size_t kLeaders = 13;
+inline constexpr std::size_t kLeaderTableSize = 67 * 59;
+inline constexpr std::size_t kPlayerCount = 3966;
+inline constexpr std::size_t kPlayers = 3968;
+inline constexpr std::size_t kPlayerTableSize = 8 * 3753;
+inline constexpr std::size_t kFileSize = kPlayers + kPlayerTableSize; // 33992
+} // namespace exchange
+
+// The bytes of an exchange file for the image as it stands (names in display form).
+std::vector<std::uint8_t> exportExchange(const SaveImage& image);
+
+struct ImportChoice {
+    bool leaders = true;
+    bool civilizations = true;
+    bool abilities = true;
+    bool research = true;
+};
+
+enum class ImportResult { Imported, BadId, BadSize };
+
+// Copies the chosen parts of an exchange file into the image. The file is
+// checked before any byte is copied; a part the file is too short to hold
+// completely is not imported, so no byte that is not in the file reaches the image.
+ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportChoice& choice);
+
+// Gives every player record a flag colour of its own where a free one exists:
+// the first holder of a colour keeps it, later ones get the smallest colour no
+// record holds. Colours above 7 are left alone.
+void makeFlagColoursUnique(SaveImage& image);
+
+} // namespace kesr

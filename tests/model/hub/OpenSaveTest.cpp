@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "ImageBuilder.h"
+#include "core/ImageOps.h"
+#include "core/RecordTables.h"
+#include "core/SafeWrite.h"
+#include "core/SaveFile.h"
+#include "core/SlotList.h"
+#include "hub/OpenSave.h"
+#include "hub/Summary.h"
+#include "pages/galaxy/StarRecord.h"
+
+namespace kesr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+            / ("kesr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
+                + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_dir);
+    }
+    fs::path writeFile(const std::string& name, std::size_t size, std::uint8_t fill = 0)
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << std::string(size, static_cast<char>(fill));
+        return m_dir / name;
+    }
+    fs::path writeImage(const std::string& name, const SaveImage& image)
+    {
+        std::ofstream(m_dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(SaveImage::kSize));
+        return m_dir / name;
+    }
+    static std::string contents(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path m_dir;
+};
+
+// A save as the game writes it: names in the game's set, a hole in the star
+// table, a dirty save name.
+SaveImage gameSave()
+{
+    test::ImageBuilder b;
+    b.star("K{ln", 2);
+    const int s = b.star("Sol", 5, StarRecord::kBlackHole);
+    const int t = b.star("Tau", 9);
+    b.planet(t, 0, 3, 4);
+    b.planet(t, 1, 1, 8);
+    b.planet(s, 4, 2, 11);
+    b.player("M#ller", "Volk");
+    b.ship(0, 0, t, "Sch#tz");
+    b.ship(12, 1, t, "Wurm");
+    b.ship(9, 0, s, "Hüter");
+    b.colony(0, 4, 0);
+    b.colony(0, 8, 1);
+    b.setSaveName("Mein\x01Spiel\x90");
+    b.setStarDate(35005);
+    SaveImage image = b.take();
+    image.bytes()[kNebulaCount] = 3;
+    return image;
+}
+
+TEST(OpenSave, OpeningConvertsCleansAndCompactsAndSavingGoesBack)
+{
+    SaveImage image = gameSave();
+    const std::uint16_t stored = prepareOpenedImage(image, CharTables());
+    EXPECT_EQ(stored, checksum(image));
+    EXPECT_EQ(test::nameOf(recordBytes(image, TableType::Stars, 0).first(14)), "K\xD6ln");
+    EXPECT_EQ(test::nameOf(image.bytes().subspan(4, 37)), "MeinSpiel");
+    EXPECT_EQ(readI16(image.bytes(), SaveImage::kStarCount), 3);
+    EXPECT_EQ(readI16(image.bytes(), SaveImage::kPlanetCount), 3);
+
+    // Opening again changes nothing more: leaving without edits asks nothing.
+    SaveImage again = image;
+    compactStars(again, false);
+    compactPlanets(again, false);
+    EXPECT_EQ(checksum(again), stored);
+
+    const SaveImage written = imageForSaving(image, CharTables());
+    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Stars, 0).first(14)), "K{ln");
+    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Players, 0).subspan(1, 19)), "M#ller");
+    EXPECT_EQ(checksum(image), stored); // the open image keeps display names
+}
+
+TEST(OpenSave, SummaryCountsAndLines)
+{
+    SaveImage image = gameSave();
+    prepareOpenedImage(image, CharTables());
+    const HubSummary s = summarize(image);
+    EXPECT_EQ(s.stars, 2);
+    EXPECT_EQ(s.blackHoles, 1);
+    EXPECT_EQ(s.nebulae, 3);
+    EXPECT_EQ(s.planets, 1);
+    EXPECT_EQ(s.asteroidBelts, 1);
+    EXPECT_EQ(s.gasGiants, 1);
+    EXPECT_EQ(s.monsters, 1);
+    EXPECT_EQ(s.guardians, 1);
+    EXPECT_EQ(s.antaraner, 0);
+    EXPECT_EQ(s.civilizationShips, 1);
+    EXPECT_EQ(s.colonies, 1);
+    EXPECT_EQ(s.outposts, 1);
+    LanguageTable texts;
+    texts.build(1);
+    const auto lines = summaryLines(s, texts);
+    EXPECT_EQ(lines[0], "2 Sternensysteme, 1 Schwarze L\xF6" "cher, 3 Nebel");
+    EXPECT_EQ(lines[2], "1 Monster, 1 W\xE4" "chter, 0 Antaraner, 1 V\xF6lkerschiffe");
+    EXPECT_EQ(lines[4], "1 Zivilisationen");
+    EXPECT_EQ(lines[5], "3500.5 (6. Runde)");
+}
+
+TEST_F(TempFolder, ReadingChecksTheSizeFirst)
+{
+    SaveImage image = gameSave();
+    const auto good = writeImage("good.gam", image);
+    EXPECT_EQ(readSaveFile(good, true).error, ReadError::None);
+    image.bytes()[0] = 7;
+    EXPECT_EQ(readSaveFile(writeImage("other.gam", image), true).error, ReadError::WrongFormat);
+    EXPECT_EQ(readSaveFile(writeImage("other.gam", image), false).error, ReadError::None);
+    EXPECT_EQ(readSaveFile(writeFile("long.gam", 208001, 224), true).error, ReadError::WrongSize);
+    EXPECT_EQ(readSaveFile(writeFile("short.gam", 207999, 224), true).error, ReadError::WrongSize);
+    EXPECT_EQ(readSaveFile(writeFile("empty.gam", 0), true).error, ReadError::WrongSize);
+    EXPECT_EQ(readSaveFile(m_dir / "missing.gam", true).error, ReadError::CannotOpen);
+    EXPECT_EQ(readSaveFile(m_dir, true).error, ReadError::CannotOpen);
+}
+
+TEST_F(TempFolder, SlotRows)
+{
+    SaveImage image = gameSave();
+    writeI32(image.bytes(), kSlotMoney, 1234567);
+    writeImage("save1.gam", image);
+    writeImage("SAVE3.GAM", image);
+    writeFile("save2.gam", 208001);
+    writeFile("save4.gam", 100);
+    const auto slots = readSlots(m_dir, CharTables());
+    EXPECT_EQ(slots[0].slotNumber, 1);
+    EXPECT_EQ(slots[0].nameText(), "MeinSpiel");
+    EXPECT_EQ(slots[0].money, "1.234.567");
+    EXPECT_EQ(slots[0].starDate, 35005);
+    EXPECT_TRUE(slots[1].empty());
+    EXPECT_EQ(slots[2].slotNumber, 3);
+    EXPECT_EQ(slots[2].path.filename(), "SAVE3.GAM");
+    EXPECT_TRUE(slots[3].empty());
+    EXPECT_TRUE(slots[9].empty());
+    EXPECT_EQ(slots[9].path.filename(), "save10.gam");
+
+    // The name is shown in display characters.
+    test::ImageBuilder b;
+    b.setSaveName("Gr#n");
+    writeImage("save5.gam", b.image());
+    EXPECT_EQ(readSlotSummary(m_dir / "save5.gam", 5, CharTables()).nameText(), "Gr\xFCn");
+}
+
+TEST(SlotList, FolderTextsCompareWithoutTrailingSeparatorOrCase)
+{
+    EXPECT_TRUE(sameFolderText("/games/Kesr/", "/games/kesr"));
+    EXPECT_TRUE(sameFolderText("C:\\Games\\", "c:\\games"));
+    EXPECT_FALSE(sameFolderText("/games/kesr2", "/games/kesr"));
+    EXPECT_EQ(normalizedFolderText("/a/b/"), "/a/b");
+}
+
+TEST_F(TempFolder, AtomicWriteReplacesWholeAndBacksUpOnce)
+{
+    const auto target = writeFile("save1.gam", 10, 'o');
+    BackupKeeper keeper(m_dir / "backups");
+    const std::vector<std::uint8_t> first(20, 'a');
+    ASSERT_TRUE(writeFileAtomically(target, first, &keeper));
+    EXPECT_EQ(contents(target), std::string(20, 'a'));
+    ASSERT_FALSE(keeper.lastBackup().empty());
+    EXPECT_EQ(contents(keeper.lastBackup()), std::string(10, 'o'));
+
+    // The second save of the session makes no second backup.
+    const std::vector<std::uint8_t> second(5, 'b');
+    ASSERT_TRUE(writeFileAtomically(target, second, &keeper));
+    EXPECT_EQ(contents(target), "bbbbb");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "backups"), fs::directory_iterator()), 1);
+
+    // A new session backs up again without touching the older copy.
+    BackupKeeper later(m_dir / "backups");
+    ASSERT_TRUE(writeFileAtomically(target, first, &later));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "backups"), fs::directory_iterator()), 2);
+    EXPECT_EQ(contents(keeper.lastBackup()), std::string(10, 'o'));
+
+    // No temporary file is left behind.
+    for (const auto& e : fs::directory_iterator(m_dir))
+        EXPECT_NE(e.path().filename().string().front(), '.');
+}
+
+TEST_F(TempFolder, AFailedWriteKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    const auto target = writeFile("save1.gam", 10, 'o');
+    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(writeFileAtomically(target, std::vector<std::uint8_t>(3, 'x')));
+    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(contents(target), std::string(10, 'o'));
+}
+
+TEST_F(TempFolder, AWriteIntoAMissingFolderFails)
+{
+    EXPECT_FALSE(writeFileAtomically(m_dir / "nope" / "save1.gam", std::vector<std::uint8_t>(3, 'x')));
+    BackupKeeper keeper(m_dir / "backups");
+    EXPECT_TRUE(writeFileAtomically(m_dir / "fresh.gam", std::vector<std::uint8_t>(3, 'x'), &keeper));
+    EXPECT_TRUE(keeper.lastBackup().empty()); // nothing to back up for a new file
+
+    // A rename that cannot replace its target leaves neither a change nor a temporary file.
+    fs::create_directories(m_dir / "taken.gam" / "inside");
+    EXPECT_FALSE(writeFileAtomically(m_dir / "taken.gam", std::vector<std::uint8_t>(3, 'x')));
+    EXPECT_TRUE(fs::is_directory(m_dir / "taken.gam" / "inside"));
+    for (const auto& e : fs::directory_iterator(m_dir))
+        EXPECT_NE(e.path().filename().string().front(), '.');
+}
+
+} // namespace
+} // namespace kesr
