@@ -13,6 +13,19 @@ public:
     static constexpr std::size_t kOrbit = 3;    // signed byte, 0..4
     static constexpr std::size_t kKind = 4;     // 1 asteroid belt, 2 gas giant, 3 planet
     static constexpr std::uint8_t kNoSystem = 255;
+    static constexpr std::size_t kPlanetSize = 5;  // 0 tiny .. 4 huge
+    static constexpr std::size_t kGravity = 6;     // 0 low, 1 normal, 2 high
+    static constexpr std::size_t kClimate = 8;     // 0 toxic .. 9 gaia
+    static constexpr std::size_t kLandscape = 9;   // 0..2
+    static constexpr std::size_t kMinerals = 10;   // 0 ultra poor .. 4 ultra rich
+    static constexpr std::size_t kBaseFood = 11;   // 0..127
+    static constexpr std::size_t kSpecial = 15;    // special code, numbered as the star's
+    static constexpr std::size_t kFlags = 16;      // bit 1: soil enrichment done
+
+    static constexpr std::uint8_t kAsteroidBelt = 1;
+    static constexpr std::uint8_t kGasGiant = 2;
+    static constexpr std::uint8_t kPlanet = 3;
+    static constexpr int kClimates = 10;
 
     using RecordView::RecordView;
 
