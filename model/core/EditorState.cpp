@@ -1,0 +1,23 @@
+#include "core/EditorState.h"
+
+#include "core/LanguageFile.h"
+
+namespace kesr {
+
+void startUp(EditorState& state, std::string_view programPath)
+{
+    state.selectedSlot = -1;
+    state.paths = programPathsFor(programPath);
+    const std::filesystem::path languageFile = state.paths.languageFile;
+    state.texts.build(countLanguages(languageFile));
+    state.language = defaultLanguageIndex(readDefaultLanguage(languageFile), state.languageCount());
+    state.texts.loadLanguage(languageFile, state.language);
+    state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
+}
+
+void loadLanguage(EditorState& state, int n)
+{
+    state.texts.loadLanguage(state.paths.languageFile, n);
+}
+
+} // namespace kesr

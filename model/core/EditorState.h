@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "core/CharTables.h"
+#include "core/LanguageTable.h"
+#include "core/ProgramPaths.h"
+#include "core/SafeWrite.h"
+#include "core/SaveImage.h"
+#include "core/SlotList.h"
+
+namespace kesr {
+
+// Everything the editor keeps for the whole run; every window and page reaches
+// the save image through it. Drawing surfaces live on the window side.
+struct EditorState {
+    int selectedSlot = -1;       // 0..9 in the chooser
+    int language = 0;            // language used at the next load
+    SaveImage image;
+    LanguageTable texts;
+    CharTables chars;
+    int hubLanguage = 0;         // language chosen in the hub's menu
+    std::uint16_t storedChecksum = 0;
+    std::filesystem::path filePath; // target of "Speichern"
+    ProgramPaths paths;
+    int slotNumber = -1;         // 1..10 from the chooser, -1 from the open-file dialog
+    std::array<SlotSummary, kSlotCount> slots;
+    std::string saveFolder;      // folder text the chooser lists
+    int highlighted = -99;       // civilization highlighted on the galaxy maps
+    bool showNames = false;      // system names on the galaxy maps
+    BackupKeeper backups;
+
+    int languageCount() const { return texts.languageCount(); }
+};
+
+// Start-up: paths from the program path, the language table for the languages
+// of Kesr.lng, the default language, its texts, and the character tables named by text 0.
+void startUp(EditorState& state, std::string_view programPath);
+
+// Loads language n over the texts (a missing file changes nothing).
+void loadLanguage(EditorState& state, int n);
+
+} // namespace kesr

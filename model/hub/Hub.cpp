@@ -1,0 +1,153 @@
+#include "hub/Hub.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "core/Cp1252.h"
+#include "core/Format.h"
+#include "core/ImageOps.h"
+#include "core/SaveFile.h"
+#include "hub/OpenSave.h"
+
+namespace kesr {
+
+namespace {
+
+constexpr int kLoadError = 11;
+constexpr int kLoadErrorCaption = 12;
+constexpr int kSaveError = 53;
+constexpr int kFileErrorCaption = 54;
+constexpr int kExportError = 61;
+constexpr int kExportErrorCaption = 62;
+constexpr int kImportOpenError = 63;
+constexpr int kImportOpenErrorCaption = 64;
+constexpr int kImportBadId = 65;
+constexpr int kImportBadIdCaption = 66;
+constexpr int kImportBadSize = 67;
+constexpr int kImportBadSizeCaption = 68;
+
+Message message(int text, int caption, const std::filesystem::path& file, Message::Icon icon = Message::Icon::None)
+{
+    return {text, caption, utf8ToCp1252(file.string()), icon};
+}
+
+} // namespace
+
+std::string Message::text(const LanguageTable& texts) const
+{
+    return formatText(texts.text(textId), {argument});
+}
+
+std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::path& file)
+{
+    ReadResult r = readSaveFile(file, true);
+    if (!r.image)
+        return message(kLoadError, kLoadErrorCaption, file, Message::Icon::Error);
+    state.image = std::move(*r.image);
+    state.slotNumber = -1;
+    state.filePath = file;
+    handOver(state);
+    return std::nullopt;
+}
+
+bool openSlot(EditorState& state, int slot)
+{
+    if (slot < 0 || slot >= kSlotCount || state.slots[static_cast<std::size_t>(slot)].empty())
+        return false;
+    const SlotSummary& s = state.slots[static_cast<std::size_t>(slot)];
+    ReadResult r = readSaveFile(s.path, false);
+    if (!r.image)
+        return false;
+    state.image = std::move(*r.image);
+    state.filePath = s.path;
+    state.slotNumber = s.slotNumber;
+    handOver(state);
+    return true;
+}
+
+void handOver(EditorState& state)
+{
+    state.hubLanguage = state.language;
+    state.highlighted = -99;
+    state.showNames = false;
+}
+
+void openInHub(EditorState& state)
+{
+    state.storedChecksum = prepareOpenedImage(state.image, state.chars);
+}
+
+bool hasUnsavedChanges(const EditorState& state)
+{
+    return checksum(state.image) != state.storedChecksum;
+}
+
+std::optional<Message> saveImage(EditorState& state)
+{
+    const SaveImage copy = imageForSaving(state.image, state.chars);
+    if (!writeFileAtomically(state.filePath, copy.bytes(), &state.backups))
+        return message(kSaveError, kFileErrorCaption, state.filePath);
+    state.storedChecksum = checksum(state.image);
+    return std::nullopt;
+}
+
+std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::path& file)
+{
+    state.filePath = file;
+    return saveImage(state);
+}
+
+void changeLanguage(EditorState& state, int n)
+{
+    const bool unchanged = !hasUnsavedChanges(state);
+    if (n >= 0 && n < state.languageCount()) {
+        loadLanguage(state, n);
+        state.hubLanguage = n;
+    }
+    convertNames(state.image, state.chars, ConvertDirection::ToGame);
+    state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
+    convertNames(state.image, state.chars, ConvertDirection::ToDisplay);
+    if (unchanged)
+        state.storedChecksum = checksum(state.image);
+}
+
+std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file)
+{
+    const std::vector<std::uint8_t> bytes = exportExchange(state.image);
+    if (!writeFileAtomically(file, bytes, &state.backups))
+        return message(kExportError, kExportErrorCaption, file);
+    return std::nullopt;
+}
+
+std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice)
+{
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !std::filesystem::is_regular_file(file, ec))
+        return message(kImportOpenError, kImportOpenErrorCaption, file);
+    // Exchange files are small: of a huge file only the head is read, enough to refuse it.
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return message(kImportOpenError, kImportOpenErrorCaption, file);
+    const std::size_t cap = 16 * exchange::kFileSize;
+    std::vector<std::uint8_t> bytes(std::min<std::uintmax_t>(size, cap));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::size_t>(in.gcount()) != bytes.size())
+        return message(kImportOpenError, kImportOpenErrorCaption, file);
+    if (size > cap) {
+        const bool idOk = std::equal(std::begin(exchange::kId), std::end(exchange::kId), bytes.begin());
+        return idOk ? message(kImportBadSize, kImportBadSizeCaption, file) : message(kImportBadId, kImportBadIdCaption, file);
+    }
+    switch (importExchange(state.image, bytes, choice)) {
+    case ImportResult::BadId:
+        return message(kImportBadId, kImportBadIdCaption, file);
+    case ImportResult::BadSize:
+        return message(kImportBadSize, kImportBadSizeCaption, file);
+    case ImportResult::Imported:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace kesr

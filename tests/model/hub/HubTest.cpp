@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "ImageBuilder.h"
+#include "core/ImageOps.h"
+#include "core/RecordTables.h"
+#include "hub/Hub.h"
+#include "pages/civilizations/PlayerRecord.h"
+
+namespace kesr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder with an optional Kesr.lng, a save folder, and an editor state started in it.
+class HubTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+            / ("kesr-hub-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
+                + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "bin");
+        fs::create_directories(m_dir / "game");
+        m_state.backups = BackupKeeper(m_dir / "backups");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void start(const std::string& languageFile = {})
+    {
+        if (!languageFile.empty())
+            std::ofstream(m_dir / "bin" / "Kesr.lng", std::ios::binary) << languageFile;
+        startUp(m_state, (m_dir / "bin" / "kesr").string());
+    }
+    fs::path write(const std::string& name, const SaveImage& image, std::size_t size = SaveImage::kSize)
+    {
+        const fs::path p = m_dir / "game" / name;
+        std::ofstream out(p, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(std::min(size, SaveImage::kSize)));
+        for (std::size_t i = SaveImage::kSize; i < size; ++i)
+            out.put(0);
+        return p;
+    }
+    static std::vector<std::uint8_t> read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static SaveImage gameSave()
+    {
+        test::ImageBuilder b;
+        const int s = b.star("K{ln", 3);
+        b.planet(s, 0, 3, 7);
+        b.player("M#ller", "Volk");
+        b.setSaveName("Runde\x01 eins");
+        return b.take();
+    }
+
+    fs::path m_dir;
+    EditorState m_state;
+};
+
+TEST_F(HubTest, OpenFileRefusesWhatIsNotASaveAndKeepsTheImage)
+{
+    start();
+    SaveImage good = gameSave();
+    SaveImage notOurs = good;
+    notOurs.bytes()[0] = 223;
+    const SaveImage previous = m_state.image;
+    const fs::path bad[] = {write("long.gam", good, SaveImage::kSize + 1), write("short.gam", good, 100),
+        write("other.gam", notOurs), m_dir / "game" / "missing.gam", m_dir / "game"};
+    for (const fs::path& p : bad) {
+        SCOPED_TRACE(p);
+        const auto msg = openSaveFile(m_state, p);
+        ASSERT_TRUE(msg);
+        EXPECT_EQ(msg->textId, 11);
+        EXPECT_EQ(msg->captionId, 12);
+        EXPECT_EQ(msg->icon, Message::Icon::Error);
+        EXPECT_EQ(msg->text(m_state.texts),
+            "Es handelt sich bei " + p.string() + " nicht um ein g\xFCltigen Kessarine Spielstand.");
+        EXPECT_TRUE(m_state.image == previous);
+    }
+    const fs::path p = write("save7.gam", good);
+    m_state.highlighted = 3;
+    m_state.showNames = true;
+    ASSERT_FALSE(openSaveFile(m_state, p));
+    EXPECT_TRUE(m_state.image == good);
+    EXPECT_EQ(m_state.filePath, p);
+    EXPECT_EQ(m_state.slotNumber, -1);
+    EXPECT_EQ(m_state.highlighted, -99);
+    EXPECT_FALSE(m_state.showNames);
+}
+
+TEST_F(HubTest, OpenAndLeaveWithoutEditsIsNoChangeButAnEditIs)
+{
+    start();
+    ASSERT_FALSE(openSaveFile(m_state, write("save1.gam", gameSave())));
+    openInHub(m_state);
+    EXPECT_FALSE(hasUnsavedChanges(m_state));
+    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 5);
+    EXPECT_TRUE(hasUnsavedChanges(m_state));
+}
+
+TEST_F(HubTest, SaveWritesTheGameCharactersAndRenewsTheChecksum)
+{
+    start();
+    const fs::path file = write("save1.gam", gameSave());
+    ASSERT_FALSE(openSaveFile(m_state, file));
+    openInHub(m_state);
+    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 777);
+    ASSERT_FALSE(saveImage(m_state));
+    EXPECT_FALSE(hasUnsavedChanges(m_state));
+
+    // What was written is what the game expects: game characters, compacted tables, the clean name.
+    const auto bytes = read(file);
+    ASSERT_EQ(bytes.size(), SaveImage::kSize);
+    SaveImage written;
+    std::copy(bytes.begin(), bytes.end(), written.data());
+    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Stars, 0).first(14)), "K{ln");
+    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Players, 0).subspan(1, 19)), "M#ller");
+    EXPECT_EQ(test::nameOf(written.bytes().subspan(4, 37)), "Runde eins");
+    EXPECT_EQ(PlayerRecord(recordBytes(written, TableType::Players, 0)).treasury(), 777);
+    // The file it replaced is kept as a backup.
+    ASSERT_FALSE(m_state.backups.lastBackup().empty());
+    const auto backup = read(m_state.backups.lastBackup());
+    EXPECT_TRUE(std::equal(backup.begin(), backup.end(), gameSave().data()));
+}
+
+TEST_F(HubTest, SaveAsWithoutExtensionAndAFailedSave)
+{
+    start();
+    ASSERT_FALSE(openSaveFile(m_state, write("save1.gam", gameSave())));
+    openInHub(m_state);
+    ASSERT_FALSE(saveImageAs(m_state, m_dir / "game" / "mysave"));
+    EXPECT_TRUE(fs::exists(m_dir / "game" / "mysave"));
+    EXPECT_EQ(fs::file_size(m_dir / "game" / "mysave"), SaveImage::kSize);
+
+    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 1);
+    const auto failed = saveImageAs(m_state, m_dir / "nowhere" / "save.gam");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->textId, 53);
+    EXPECT_EQ(failed->captionId, 54);
+    EXPECT_TRUE(hasUnsavedChanges(m_state)); // leaving still warns
+}
+
+TEST_F(HubTest, LanguageChangeConvertsNamesAndLeavesNoChangeBehind)
+{
+    // Language 1 names its own character table, which shows the game's '{' as 'Ö' too but 'K' as 'C'.
+    start("[LANG]\n12 = \"Ladefehler\"\n[LANG]\n0 = \"%sOther.lng\"\n12 = \"Load error\"\n");
+    std::ofstream(m_dir / "bin" / "Other.lng") << "[KESR_to_PC]\n75 = \"C\"\n[PC_to_KESR]\n67 = \"K\"\n";
+    ASSERT_EQ(m_state.languageCount(), 2);
+    ASSERT_FALSE(openSaveFile(m_state, write("save1.gam", gameSave())));
+    openInHub(m_state);
+    EXPECT_EQ(test::nameOf(recordBytes(m_state.image, TableType::Stars, 0).first(14)), "K\xD6ln");
+
+    changeLanguage(m_state, 1);
+    EXPECT_EQ(m_state.hubLanguage, 1);
+    EXPECT_EQ(m_state.texts.text(12), "Load error");
+    EXPECT_EQ(test::nameOf(recordBytes(m_state.image, TableType::Stars, 0).first(14)), "C\xD6ln");
+    EXPECT_FALSE(hasUnsavedChanges(m_state));
+
+    // With an edit pending, the change stays visible.
+    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 1);
+    changeLanguage(m_state, 0);
+    EXPECT_TRUE(hasUnsavedChanges(m_state));
+    EXPECT_EQ(m_state.texts.text(12), "Ladefehler");
+}
+
+TEST_F(HubTest, ExportAndImportMessages)
+{
+    start();
+    ASSERT_FALSE(openSaveFile(m_state, write("save1.gam", gameSave())));
+    openInHub(m_state);
+    const fs::path kse = m_dir / "game" / "data.kse";
+    ASSERT_FALSE(exportTo(m_state, kse));
+    EXPECT_EQ(fs::file_size(kse), 33992u);
+    const auto exportFailed = exportTo(m_state, m_dir / "nowhere" / "x.kse");
+    ASSERT_TRUE(exportFailed);
+    EXPECT_EQ(exportFailed->textId, 61);
+
+    const SaveImage before = m_state.image;
+    struct Case {
+        std::string name;
+        std::string content;
+        int text;
+        int caption;
+    };
+    auto good = read(kse);
+    std::string wrongLength(good.begin(), good.end());
+    wrongLength[9] = static_cast<char>(0x47); // 33991
+    const Case cases[] = {
+        {"missing.kse", "", 63, 64},
+        {"id.kse", std::string(100, 'x'), 65, 66},
+        {"length.kse", wrongLength, 67, 68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.content.empty())
+            std::ofstream(m_dir / c.name, std::ios::binary) << c.content;
+        const auto msg = importFrom(m_state, m_dir / c.name, {});
+        ASSERT_TRUE(msg);
+        EXPECT_EQ(msg->textId, c.text);
+        EXPECT_EQ(msg->captionId, c.caption);
+        EXPECT_TRUE(m_state.image == before);
+    }
+    EXPECT_FALSE(importFrom(m_state, kse, {}));
+}
+
+} // namespace
+} // namespace kesr
