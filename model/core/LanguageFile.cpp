@@ -4,6 +4,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "core/LanguageTable.h"
+
 namespace kesr {
 
 namespace {
@@ -170,6 +172,24 @@ int defaultLanguageIndex(const std::optional<std::string>& value, int languageCo
     if (n < 0)
         return 0;
     return static_cast<int>(std::min<long>(n, std::max(languageCount, 1) - 1));
+}
+
+std::string writeLanguageSection(const LanguageTable& table)
+{
+    std::string out = "[LANG]\n";
+    for (int n = 0; n < table.size(); ++n) {
+        const std::string& text = table.text(n);
+        if (text.empty())
+            continue;
+        out += std::to_string(n);
+        out += " = \"";
+        // A line end would split the entry; the value's own quotes need no escape,
+        // because only the first and the last quote of a line delimit it.
+        for (char c : text)
+            out += (c == '\n' || c == '\r') ? ' ' : c;
+        out += "\"\n";
+    }
+    return out;
 }
 
 } // namespace kesr

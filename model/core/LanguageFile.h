@@ -9,6 +9,8 @@
 
 namespace kesr {
 
+class LanguageTable;
+
 // Language and character-table files are read in pieces of at most this many
 // characters; a longer line is parsed piece by piece.
 inline constexpr std::size_t kLanguageLinePiece = 510;
@@ -44,5 +46,10 @@ std::optional<std::string> readDefaultLanguage(const std::filesystem::path& file
 
 // Turns the DefaultLanguage value into a language index within 0..languageCount-1.
 int defaultLanguageIndex(const std::optional<std::string>& value, int languageCount);
+
+// The table as one [LANG] section of a language file: a line `N = "text"` for every
+// non-empty text, in the table's Windows-1252 bytes. It reads back through
+// loadLanguage to the same texts.
+std::string writeLanguageSection(const LanguageTable& table);
 
 } // namespace kesr

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace kesr::cli {
+
+// Exit codes of the tool.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Where the tool finds the files that live beside the program (Kesr.lng ...).
+struct Environment {
+    std::string_view programFolder; // ends in a separator, or empty for the current folder
+};
+
+// One subcommand: its name, its argument synopsis and one line of help.
+// `run` gets the arguments after the command name and returns the exit code.
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view summary;
+    int (*run)(const Environment& env, std::span<const std::string_view> args);
+};
+
+// The commands of the tool, in the order the usage text lists them.
+std::span<const Command> commands();
+
+// The individual commands.
+int runTexts(const Environment& env, std::span<const std::string_view> args);
+int runInfo(const Environment& env, std::span<const std::string_view> args);
+int runResave(const Environment& env, std::span<const std::string_view> args);
+int runExport(const Environment& env, std::span<const std::string_view> args);
+int runImport(const Environment& env, std::span<const std::string_view> args);
+int runSlots(const Environment& env, std::span<const std::string_view> args);
+
+} // namespace kesr::cli
