@@ -1,6 +1,7 @@
 #include "ui/Texts.h"
 
 #include "core/Cp1252.h"
+#include "core/LanguageTable.h"
 
 namespace kesr::ui {
 
@@ -20,6 +21,16 @@ std::string toCp1252(const QString& text)
     for (char32_t cp : text.toUcs4())
         out += static_cast<char>(unicodeToCp1252(cp));
     return out;
+}
+
+QString uiText(const LanguageTable& texts, int id)
+{
+    return fromCp1252(texts.text(id));
+}
+
+QString uiFormat(const LanguageTable& texts, int id, const std::vector<PlaceholderValue>& args)
+{
+    return fromCp1252(formatText(texts.text(id), args));
 }
 
 } // namespace kesr::ui

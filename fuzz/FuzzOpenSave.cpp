@@ -1,0 +1,58 @@
+// The hub's open pipeline and a save on any image: the input is cut or zero-padded to
+// 208000 bytes, opened, saved, and the saved bytes opened again. Between the steps the
+// table cursors, the home-planet lookup and the summary counts walk the image.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "core/CharTables.h"
+#include "core/ImageOps.h"
+#include "core/RecordTables.h"
+#include "hub/OpenSave.h"
+
+using namespace kesr;
+
+namespace {
+
+void walk(SaveImage& image)
+{
+    for (TableType type : {TableType::Stars, TableType::Planets, TableType::Colonies, TableType::Ships,
+             TableType::Players, TableType::Leaders}) {
+        TableCursor cursor(image, type);
+        int seen = 0;
+        while (Record r = cursor.take(type)) {
+            fuzz::check(r.bytes.size() == tableInfo(type).size, "a record has its table's size");
+            ++seen;
+        }
+        fuzz::check(seen <= recordCount(image, type), "a cursor stays within its table");
+    }
+    for (int player = -1; player <= 8; ++player) {
+        const int home = findHomePlanet(image, player);
+        fuzz::check(home == -1 || (home >= 0 && home < tables::kPlanets.capacity), "a home planet is a planet");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const CharTables tables;
+    SaveImage image;
+    std::copy_n(data, std::min(size, SaveImage::kSize), image.data());
+
+    prepareOpenedImage(image, tables);
+    const int stars = readI16(image.bytes(), SaveImage::kStarCount);
+    const int planets = readI16(image.bytes(), SaveImage::kPlanetCount);
+    fuzz::check(stars >= 0 && stars <= tables::kStars.capacity, "star count within the table");
+    fuzz::check(planets >= 0 && planets <= tables::kPlanets.capacity, "planet count within the table");
+    walk(image);
+
+    SaveImage saved = imageForSaving(image, tables);
+    fuzz::check(saved.bytes().size() == SaveImage::kSize, "a saved image has the file's size");
+    walk(saved);
+
+    prepareOpenedImage(saved, tables);
+    walk(saved);
+    return 0;
+}

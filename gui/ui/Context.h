@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "core/Format.h"
+#include "ui/Prompt.h"
+
+class QWidget;
+
+namespace kesr {
+class LanguageTable;
+}
+
+namespace kesr::ui {
+
+// What every window of the editor shares: the language table (changed in place
+// when the user switches the language; windows re-apply their texts afterwards)
+// and the prompt that asks the user.
+class Context {
+public:
+    // A file-dialog filter description holds at most this many characters.
+    static constexpr int kFilterTextLength = 29;
+
+    explicit Context(const LanguageTable& texts, Prompt* prompt = nullptr);
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    const LanguageTable& texts() const { return m_texts; }
+    QString text(int id) const;
+    QString format(int id, const std::vector<PlaceholderValue>& args) const;
+
+    // The prompt in use; the desktop's dialogs unless a test installs its own.
+    Prompt& prompt() const { return *m_prompt; }
+    void setPrompt(Prompt* prompt);
+
+    // A message box with text and caption from the table.
+    Answer ask(QWidget* parent, int textId, int captionId, const std::vector<PlaceholderValue>& args,
+        Buttons buttons, Icon icon, Answer defaultButton = Answer::Ok) const;
+    // A file filter whose description is text `textId` cut to its length.
+    FileFilter filter(int textId, const QString& pattern) const;
+
+private:
+    const LanguageTable& m_texts;
+    DesktopPrompt m_desktop;
+    Prompt* m_prompt;
+};
+
+} // namespace kesr::ui

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "gui/ScriptedPrompt.h"
+#include "gui/TestWindow.h"
+#include "ui/Context.h"
+#include "ui/Controls.h"
+#include "ui/Resources.h"
+#include "ui/Surface.h"
+
+namespace kesr::ui {
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+// The pixels of a surface that are not black, as (x, y) pairs.
+std::vector<QPoint> litPixels(const Surface& surface)
+{
+    std::vector<QPoint> out;
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            if (surface.pixel(x, y) != kBlack)
+                out.emplace_back(x, y);
+    return out;
+}
+
+TEST(Surface, CreateAndRelease)
+{
+    Surface surface;
+    EXPECT_FALSE(surface.isCreated());
+    EXPECT_FALSE(surface.release());
+    EXPECT_FALSE(surface.create(0, 10));
+    EXPECT_FALSE(surface.create(10, -1));
+    ASSERT_TRUE(surface.create(388, 269));
+    EXPECT_EQ(surface.size(), QSize(388, 269));
+    EXPECT_EQ(surface.image().format(), QImage::Format_RGB888);
+    EXPECT_TRUE(surface.release());
+    EXPECT_FALSE(surface.isCreated());
+    // Drawing on a released surface does nothing.
+    surface.fill(Qt::red);
+    surface.line({0, 0}, {5, 5}, Qt::red);
+    surface.text({0, 0}, QStringLiteral("x"), Qt::red);
+    EXPECT_FALSE(surface.isCreated());
+}
+
+TEST(Surface, LinesAreExactAndStopBeforeTheirEnd)
+{
+    struct Case {
+        QPoint from;
+        QPoint to;
+        std::vector<QPoint> pixels;
+    };
+    const Case cases[] = {
+        {{1, 1}, {4, 1}, {{1, 1}, {2, 1}, {3, 1}}},
+        {{2, 4}, {2, 1}, {{2, 2}, {2, 3}, {2, 4}}},
+        {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+        {{3, 3}, {3, 3}, {}},
+        // Clipped at the edges without writing outside.
+        {{-2, 0}, {2, 0}, {{0, 0}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        Surface surface;
+        surface.create(6, 6);
+        surface.line(c.from, c.to, QColor(kRed));
+        std::vector<QPoint> expected = c.pixels;
+        std::sort(expected.begin(), expected.end(), [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+        EXPECT_EQ(litPixels(surface), expected);
+        for (const QPoint& p : litPixels(surface))
+            EXPECT_EQ(surface.pixel(p.x(), p.y()), kRed);
+    }
+}
+
+TEST(Surface, OutlineFillAndBlit)
+{
+    Surface surface;
+    surface.create(8, 6);
+    surface.outline(QRect(1, 1, 4, 3), QColor(kRed));
+    EXPECT_EQ(litPixels(surface).size(), 10U);
+    EXPECT_EQ(surface.pixel(1, 1), kRed);
+    EXPECT_EQ(surface.pixel(4, 3), kRed);
+    EXPECT_EQ(surface.pixel(2, 2), kBlack);
+    EXPECT_EQ(surface.pixel(5, 1), kBlack);
+
+    Surface sheet;
+    sheet.create(20, 20);
+    sheet.fill(QRect(10, 10, 4, 3), QColor(0, 255, 0));
+    Surface target;
+    target.create(8, 6);
+    target.blit({6, 4}, sheet, QRect(10, 10, 4, 3));  // clipped to 2 x 2
+    EXPECT_EQ(litPixels(target), (std::vector<QPoint>{{6, 4}, {7, 4}, {6, 5}, {7, 5}}));
+    target.blit({0, 0}, sheet, QRect(18, 18, 10, 10));  // nothing of the source lies there
+    EXPECT_EQ(litPixels(target).size(), 4U);
+
+    Surface cell;
+    ASSERT_TRUE(cell.createFrom(sheet, QRect(9, 9, 3, 3)));
+    EXPECT_EQ(cell.size(), QSize(3, 3));
+    EXPECT_EQ(litPixels(cell), (std::vector<QPoint>{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
+    // A surface made from a part of itself.
+    ASSERT_TRUE(sheet.createFrom(sheet, QRect(10, 10, 2, 2)));
+    EXPECT_EQ(litPixels(sheet).size(), 4U);
+}
+
+TEST(Surface, TextIsDrawnInItsColourOverWhatIsThere)
+{
+    Surface surface;
+    surface.create(80, 14);
+    surface.fill(QRect(0, 0, 80, 14), QColor(10, 20, 30));
+    const QString name = QStringLiteral("Sol III");
+    const QSize size = Surface::measure(name);
+    EXPECT_GT(size.width(), 10);
+    EXPECT_LE(size.width(), 4 * name.size() + 8) << "the name font is narrow";
+    EXPECT_LE(size.height(), 13);
+    surface.text({2, 1}, name, QColor(255, 255, 0));
+    int yellowish = 0;
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            const QRgb pixel = surface.pixel(x, y);
+            if (pixel == qRgb(10, 20, 30))
+                continue;
+            EXPECT_TRUE(QRect(2, 1, size.width() + 1, size.height()).contains(x, y)) << x << "," << y;
+            yellowish += qRed(pixel) > 128 && qBlue(pixel) < 128;
+        }
+    }
+    EXPECT_GT(yellowish, 10);
+    EXPECT_EQ(surface.pixel(70, 5), qRgb(10, 20, 30)) << "the background stays";
+}
+
+TEST(Surface, BitmapsLoadAtTheRequestedSizeWithAPlaceholderWhenMissing)
+{
+    Surface surface;
+    EXPECT_FALSE(surface.loadBitmap(149, 0, 134));
+    ASSERT_TRUE(surface.loadBitmap(149, 490, 134));
+    EXPECT_EQ(surface.size(), QSize(490, 134));
+    ASSERT_TRUE(surface.loadBitmap(4242, 30, 20));
+    EXPECT_EQ(surface.size(), QSize(30, 20));
+    EXPECT_EQ(surface.pixel(29, 19), placeholderImage({1, 1}).pixel(0, 0));
+}
+
+TEST(Picture, ShowsASurfaceAndTakesOnlyChangedRectangles)
+{
+    test::ScriptedPrompt prompt;
+    Context context(test::builtinTexts(), &prompt);
+    Window window(context, 9000);
+    Surface map;
+    map.create(254, 110);
+    window.setPicture(1018, map.image());
+    map.fill(QColor(0, 0, 255));
+    window.updatePicture(1018, map, QRect(10, 10, 5, 5));
+    const QImage shown = window.itemAs<Picture>(1018)->image();
+    EXPECT_EQ(shown.pixel(12, 12), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(15, 12), kBlack);
+    EXPECT_EQ(shown.pixel(9, 9), kBlack);
+    // What the picture shows on screen.
+    window.show();
+    const QImage onScreen = window.item(1018)->grab().toImage();
+    EXPECT_EQ(onScreen.pixel(12, 12), qRgb(0, 0, 255));
+}
+
+TEST(Resources, EveryBitmapAndTheIconExistAtTheirSizes)
+{
+    const std::pair<int, QSize> sheets[] = {{149, {490, 134}}, {152, {366, 166}}, {163, {754, 64}},
+        {164, {884, 264}}, {169, {350, 24}}, {145, bitmapSize(145)}, {168, bitmapSize(168)}};
+    for (const auto& [id, size] : sheets) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(size.isEmpty());
+        const QImage image = bitmap(id);
+        EXPECT_EQ(image.size(), size);
+        EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    }
+    EXPECT_FALSE(programIcon().isNull());
+    EXPECT_FALSE(history().isEmpty());
+}
+
+} // namespace
+} // namespace kesr::ui
