@@ -1,27 +1,25 @@
-#include <QApplication>
-#include <QLabel>
+#include <optional>
 
-#include "core/LanguageFile.h"
-#include "core/LanguageTable.h"
-#include "core/ProgramPaths.h"
-#include "ui/Texts.h"
+#include <QApplication>
+#include <QStringList>
+
+#include "app/CKesrApp.h"
+#include "ui/Resources.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    const kesr::ProgramPaths paths
-        = kesr::programPathsFor(QCoreApplication::applicationFilePath().toStdString());
-    kesr::LanguageTable texts;
-    texts.build(kesr::countLanguages(paths.languageFile));
-    texts.loadLanguage(paths.languageFile,
-        kesr::defaultLanguageIndex(kesr::readDefaultLanguage(paths.languageFile), texts.languageCount()));
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kesr"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kesr"));
+    QApplication::setDesktopFileName(QStringLiteral("kesr"));
+    QApplication::setWindowIcon(kesr::ui::programIcon());
 
-    // The chooser and the hub arrive with the window cycle; until then show the title.
-    QLabel label(kesr::ui::fromCp1252(texts.text(12)));
-    label.setWindowTitle(QStringLiteral("Kessarine - Savegame Editor v0.40(BETA)"));
-    label.resize(400, 120);
-    label.show();
-    if (qEnvironmentVariableIsSet("KESR_SMOKE"))
-        return 0;
-    return app.exec();
+    // A save given on the command line opens at once.
+    std::optional<QString> saveFile;
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        saveFile = args.at(1);
+
+    kesr::CKesrApp app(QCoreApplication::applicationFilePath().toStdString());
+    return app.run(saveFile);
 }

@@ -4,6 +4,13 @@
 
 #include "core/LanguageTable.h"
 
+// The artwork is compiled into this static library; its registration has to be
+// pulled in explicitly, or a program linking the library would not see it.
+static void initArtResources()
+{
+    Q_INIT_RESOURCE(art);
+}
+
 namespace kesr::ui {
 
 namespace {
@@ -31,6 +38,8 @@ constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 QString bitmapPath(int id)
 {
+    static const bool registered = (initArtResources(), true);
+    (void)registered;
     return QStringLiteral(":/art/bitmap%1.png").arg(id);
 }
 
@@ -67,6 +76,7 @@ QImage bitmap(int id)
 
 QIcon programIcon()
 {
+    bitmapPath(0); // registers the artwork
     QIcon icon;
     for (int size : kIconSizes) {
         const QString path = QStringLiteral(":/art/icon120-%1.png").arg(size);

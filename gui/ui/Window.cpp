@@ -301,7 +301,8 @@ QWidget* Window::createControl(const ControlInfo& info, QWidget* parent)
                         rows->markSelectionChange(index.row());
                 });
         }
-        connect(list, &QListWidget::currentRowChanged, this, [this, id] { dispatch(id, Notify::SelectionChanged); });
+        // Reported once the selection itself has changed, so that currentRow() already tells the new row.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { dispatch(id, Notify::SelectionChanged); });
         connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { dispatch(id, Notify::DoubleClicked); });
         widget = list;
         break;

@@ -27,7 +27,7 @@ struct EditorState {
     std::filesystem::path filePath; // target of "Speichern"
     ProgramPaths paths;
     int slotNumber = -1;         // 1..10 from the chooser, -1 from the open-file dialog
-    std::array<SlotSummary, kSlotCount> slots;
+    std::array<SlotSummary, kSlotCount> slotList;
     std::string saveFolder;      // folder text the chooser lists
     int highlighted = -99;       // civilization highlighted on the galaxy maps
     bool showNames = false;      // system names on the galaxy maps

@@ -1,5 +1,6 @@
 #include "core/ImageOps.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/RecordTables.h"
@@ -227,6 +228,13 @@ void convertNames(SaveImage& image, const CharTables& tables, ConvertDirection d
         convert(l.field(LeaderRecord::kName, LeaderRecord::kNameLength));
         convert(l.field(LeaderRecord::kTitle, LeaderRecord::kTitleLength));
     }
+}
+
+std::string saveName(const SaveImage& image)
+{
+    const ConstByteSpan field = image.bytes().subspan(SaveImage::kSaveName, SaveImage::kSaveNameLength - 1);
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return std::string(field.begin(), end);
 }
 
 void sanitizeSaveName(ByteSpan name)

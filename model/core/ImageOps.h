@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Bytes.h"
 #include "core/CharTables.h"
@@ -23,6 +24,9 @@ int findHomePlanet(const SaveImage& image, int player);
 
 // Converts every name field of the image (the save name is not one of them).
 void convertNames(SaveImage& image, const CharTables& tables, ConvertDirection direction);
+
+// The save's name (display characters) up to its terminator, at most 36 characters.
+std::string saveName(const SaveImage& image);
 
 // Keeps only the bytes 16..127 of a NUL-terminated name and terminates what was kept.
 void sanitizeSaveName(ByteSpan name);

@@ -53,9 +53,9 @@ std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::p
 
 bool openSlot(EditorState& state, int slot)
 {
-    if (slot < 0 || slot >= kSlotCount || state.slots[static_cast<std::size_t>(slot)].empty())
+    if (slot < 0 || slot >= kSlotCount || state.slotList[static_cast<std::size_t>(slot)].empty())
         return false;
-    const SlotSummary& s = state.slots[static_cast<std::size_t>(slot)];
+    const SlotSummary& s = state.slotList[static_cast<std::size_t>(slot)];
     ReadResult r = readSaveFile(s.path, false);
     if (!r.image)
         return false;

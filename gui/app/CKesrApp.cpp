@@ -1,0 +1,62 @@
+#include "app/CKesrApp.h"
+
+#include <filesystem>
+
+#include "app/CMainGUI.h"
+#include "app/Messages.h"
+#include "hub/COverview.h"
+#include "hub/Hub.h"
+
+namespace kesr {
+
+namespace {
+constexpr int kSwitch = 1;
+} // namespace
+
+CKesrApp::CKesrApp(std::string_view programPath)
+    : m_context(m_state.texts)
+{
+    startUp(m_state, programPath);
+}
+
+int CKesrApp::runChooser()
+{
+    CMainGUI chooser(m_context, m_state, m_surfaces);
+    return chooser.run();
+}
+
+int CKesrApp::runHub()
+{
+    COverview hub(m_context, m_state, m_surfaces);
+    return hub.run();
+}
+
+int CKesrApp::run(const std::optional<QString>& saveFile)
+{
+    bool toHub = false;
+    if (saveFile) {
+        // As "Datei öffnen" would; "Zurück" then shows the chooser on the file's folder.
+        if (auto error = openSaveFile(m_state, saveFile->toStdString())) {
+            showMessage(m_context, nullptr, *error);
+        } else {
+            toHub = true;
+            m_state.saveFolder = std::filesystem::absolute(saveFile->toStdString()).parent_path().string();
+        }
+    }
+    for (;;) {
+        if (!toHub && runChooser() != kSwitch)
+            break;
+        toHub = false;
+        if (runHub() != kSwitch)
+            break;
+        // The language chosen in the hub stays in force.
+        if (m_state.hubLanguage != m_state.language) {
+            m_state.language = m_state.hubLanguage;
+            if (m_state.language < 0 || m_state.language > m_state.languageCount() - 1)
+                m_state.language = 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace kesr

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <QString>
+
+#include "app/MapSurfaces.h"
+#include "core/EditorState.h"
+#include "ui/Context.h"
+
+namespace kesr {
+
+// The whole run: start-up, then the chooser and the hub in turn until one of them ends the program.
+class CKesrApp {
+public:
+    explicit CKesrApp(std::string_view programPath);
+
+    // The window cycle. With a save file it opens that file first and goes straight to the hub.
+    // Returns 0; the end of the session ends the cycle too.
+    int run(const std::optional<QString>& saveFile = std::nullopt);
+
+    EditorState& state() { return m_state; }
+    ui::Context& context() { return m_context; }
+    MapSurfaces& surfaces() { return m_surfaces; }
+
+    // One turn of each window, for the cycle and for tests.
+    int runChooser();
+    int runHub();
+
+private:
+    EditorState m_state;
+    ui::Context m_context;
+    MapSurfaces m_surfaces;
+};
+
+} // namespace kesr

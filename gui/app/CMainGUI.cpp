@@ -1,0 +1,225 @@
+#include "app/CMainGUI.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+
+#include "app/MapSurfaces.h"
+#include "app/Messages.h"
+#include "core/EditorState.h"
+#include "core/Format.h"
+#include "hub/Hub.h"
+#include "ui/Context.h"
+#include "ui/Resources.h"
+#include "ui/Texts.h"
+
+namespace kesr {
+
+namespace {
+
+constexpr QColor kSelectedRow{221, 255, 255};
+constexpr QColor kFocusText{0, 0, 255};
+constexpr int kTextTop = 6;
+constexpr int kNumberX = 5;
+constexpr int kNameX = 25;
+constexpr int kStarDateX = 270;
+constexpr int kMoneyX = 390;
+constexpr int kEmptyText = 6;
+constexpr int kNumberText = 13;
+constexpr int kStarDateText = 14;
+constexpr int kMoneyText = 15;
+constexpr int kBrowseTitle = 9;
+constexpr int kOpenTitle = 10;
+constexpr int kGameFilter = 7;
+constexpr int kAllFilter = 8;
+
+} // namespace
+
+CMainGUI::CMainGUI(ui::Context& context, EditorState& state, MapSurfaces& surfaces)
+    : ui::Window(context, kTemplate)
+    , m_state(state)
+{
+    if (!surfaces.sprites.isCreated())
+        surfaces.create();
+    setTitle(QStringLiteral("Kessarine - Savegame Editor v%1.%2(BETA)").arg(QStringLiteral("0"), QStringLiteral("40")));
+    setWindowIcon(ui::programIcon());
+    setAcceptDrops(true);
+    setRowPainter(kSlots, [this](QPainter& p, const QRect& row, int index, ui::RowState s) { paintRow(p, row, index, s); });
+
+    if (!m_state.saveFolder.empty()) {
+        // Back from the hub: the same folder, its slot selected, "Öffnen" waiting for a new selection.
+        m_listedFolder = m_state.saveFolder;
+        setText(kFolder, QString::fromStdString(m_state.saveFolder));
+        fillSlots();
+        if (m_state.selectedSlot >= 0 && m_state.selectedSlot < kSlotCount)
+            setCurrentRow(kSlots, m_state.selectedSlot);
+    } else {
+        setText(kFolder, QDir::toNativeSeparators(QDir::currentPath()));
+        rereadFolder();
+    }
+}
+
+int CMainGUI::run()
+{
+    show();
+    return runLoop(ui::kChooserLoop);
+}
+
+void CMainGUI::rereadFolder()
+{
+    const std::string folder = normalizedFolderText(text(kFolder).toStdString());
+    if (sameFolderText(folder, m_listedFolder) && !m_listedFolder.empty())
+        return;
+    m_listedFolder = folder;
+    m_state.saveFolder = folder;
+    fillSlots();
+}
+
+void CMainGUI::fillSlots()
+{
+    clearRows(kSlots);
+    setItemEnabled(kOpen, false);
+    m_state.slotList = readSlots(m_state.saveFolder, m_state.chars);
+    for (int n = 1; n <= kSlotCount; ++n)
+        addRow(kSlots, QString(), n);
+}
+
+void CMainGUI::paintRow(QPainter& painter, const QRect& row, int index, ui::RowState state)
+{
+    if (index < 0 || index >= kSlotCount)
+        return;
+    const SlotSummary& slot = m_state.slotList[static_cast<std::size_t>(index)];
+    painter.fillRect(row, Qt::white);
+    QColor textColour = Qt::black;
+    if (state.selected || state.selectionChanged) {
+        if (state.selected && state.focus)
+            textColour = kFocusText;
+        painter.fillRect(row.adjusted(1, 0, -2, 0), state.selected ? kSelectedRow : QColor(Qt::white));
+    }
+    painter.setPen(textColour);
+    painter.setFont(font());
+    const int baseline = row.top() + kTextTop + painter.fontMetrics().ascent();
+    auto draw = [&](int x, const QString& text) { painter.drawText(row.left() + x, baseline, text); };
+    using V = std::int64_t;
+    draw(kNumberX, context().format(kNumberText, {V{index + 1}}));
+    if (slot.empty()) {
+        draw(kNameX, context().text(kEmptyText));
+        return;
+    }
+    draw(kNameX, ui::fromCp1252(slot.nameText()));
+    draw(kStarDateX, context().format(kStarDateText, {V{slot.starDate / 10}, V{slot.starDate % 10}}));
+    draw(kMoneyX, context().format(kMoneyText, {slot.money}));
+}
+
+void CMainGUI::selectionChanged()
+{
+    const int row = currentRow(kSlots);
+    if (row < 0 || row >= kSlotCount)
+        return;
+    setItemEnabled(kOpen, !m_state.slotList[static_cast<std::size_t>(row)].empty());
+    m_state.selectedSlot = row;
+}
+
+void CMainGUI::openSelectedSlot()
+{
+    // A slot that changed since the list was filled is silently not opened.
+    if (m_handedOver || !openSlot(m_state, m_state.selectedSlot))
+        return;
+    m_handedOver = true;
+    post(kMessageSwitch);
+}
+
+bool CMainGUI::openFile(const QString& path)
+{
+    if (m_handedOver)
+        return false;
+    if (auto error = openSaveFile(m_state, path.toStdString())) {
+        showMessage(context(), this, *error);
+        return false;
+    }
+    m_handedOver = true;
+    post(kMessageSwitch);
+    return true;
+}
+
+void CMainGUI::browse()
+{
+    const auto folder = context().prompt().folder(this, context().text(kBrowseTitle), text(kFolder));
+    if (!folder || folder->isEmpty())
+        return;
+    setText(kFolder, *folder);
+    rereadFolder();
+}
+
+void CMainGUI::chooseFile()
+{
+    ui::FileRequest request;
+    request.title = context().text(kOpenTitle);
+    request.filters = {context().filter(kGameFilter, QStringLiteral("*.gam")),
+        context().filter(kAllFilter, QStringLiteral("*.*"))};
+    request.presetName = QStringLiteral("*.gam");
+    if (const auto path = context().prompt().openFile(this, request))
+        openFile(*path);
+}
+
+void CMainGUI::onCommand(int id, ui::Notify notify)
+{
+    switch (id) {
+    case kCommandOk:
+    case kOpen:
+        if (notify == ui::Notify::Clicked)
+            openSelectedSlot();
+        break;
+    case kCommandCancel:
+        post(kMessageEnd);
+        break;
+    case kSlots:
+        if (notify == ui::Notify::SelectionChanged)
+            selectionChanged();
+        break;
+    case kBrowse:
+        browse();
+        break;
+    case kOpenFile:
+        chooseFile();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CMainGUI::onInput(const ui::InputEvent& input)
+{
+    if (input.kind == ui::InputEvent::Kind::KeyUp && input.control == kFolder) {
+        rereadFolder();
+    } else if (input.kind == ui::InputEvent::Kind::KeyUp && input.control == kSlots
+        && (input.key == Qt::Key_Return || input.key == Qt::Key_Enter)) {
+        openSelectedSlot();
+        return true;
+    } else if (input.kind == ui::InputEvent::Kind::DoubleClick && input.control == kSlots
+        && input.button == Qt::LeftButton) {
+        openSelectedSlot();
+        return true;
+    }
+    return false;
+}
+
+void CMainGUI::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1
+        && event->mimeData()->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CMainGUI::dropEvent(QDropEvent* event)
+{
+    const auto urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+        openFile(urls.front().toLocalFile());
+    }
+}
+
+} // namespace kesr

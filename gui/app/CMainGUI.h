@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/Window.h"
+
+namespace kesr {
+
+struct EditorState;
+struct MapSurfaces;
+
+// The save-slot chooser: the game's folder, its ten slots, and any file.
+class CMainGUI final : public ui::Window {
+    Q_OBJECT
+public:
+    enum : int {
+        kFolder = 1000,
+        kSlots = 1001,
+        kBrowse = 1002,
+        kOpen = 1003,
+        kOpenFile = 1004,
+        kFolderLabel = 1005,
+        kSlotsLabel = 1006,
+        kPicture = 1008,
+    };
+    static constexpr int kTemplate = 100;
+
+    CMainGUI(ui::Context& context, EditorState& state, MapSurfaces& surfaces);
+
+    // Runs the chooser's loop: 1 when a save was read (the hub opens next), 2 to end, 3 at the end of the session.
+    int run();
+
+    // Re-reads the folder field; the list is refilled only when the folder really changed.
+    void rereadFolder();
+    // Reads the save given on the command line or dropped on the window, as "Datei öffnen" does.
+    bool openFile(const QString& path);
+
+protected:
+    void onCommand(int id, ui::Notify notify) override;
+    bool onInput(const ui::InputEvent& input) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void fillSlots();
+    void selectionChanged();
+    void openSelectedSlot();
+    void browse();
+    void chooseFile();
+    void paintRow(QPainter& painter, const QRect& row, int index, ui::RowState state);
+
+    EditorState& m_state;
+    std::string m_listedFolder; // the folder text last listed
+    bool m_handedOver = false;  // a save was read; the loop is ending
+};
+
+} // namespace kesr

@@ -1,0 +1,261 @@
+#include "hub/COverview.h"
+
+#include <QMenu>
+
+#include "app/MapSurfaces.h"
+#include "app/Messages.h"
+#include "core/EditorState.h"
+#include "core/ImageOps.h"
+#include "hub/COverview_Import.h"
+#include "hub/CAbout.h"
+#include "hub/Hub.h"
+#include "hub/Pages.h"
+#include "hub/Summary.h"
+#include "ui/Context.h"
+#include "ui/Resources.h"
+#include "ui/Texts.h"
+
+namespace kesr {
+
+namespace {
+
+constexpr int kTitleText = 32;
+constexpr int kSaveAsTitle = 52;
+constexpr int kSaveAsFilter = 50;
+constexpr int kSaveAsAllFilter = 51;
+constexpr int kWarningCaption = 55;
+constexpr int kUnsavedQuestion = 56;
+constexpr int kExportFilter = 57;
+constexpr int kExportAllFilter = 58;
+constexpr int kExportTitle = 59;
+constexpr int kImportTitle = 60;
+constexpr int kExchangeFilterLength = 39;
+constexpr int kFirstLanguageName = 2275;
+
+// The help bar: control -> text.
+const std::vector<std::pair<int, int>> kHelpTexts = {
+    {ui::Window::kBackground, 69}, {COverview::kStars, 70}, {COverview::kColonies, 71}, {COverview::kShips, 72},
+    {COverview::kMisc, 73}, {COverview::kCivilizations, 74}, {COverview::kResearch, 75},
+    {COverview::kDiplomacy, 76}, {COverview::kLeaders, 77}, {COverview::kPoints, 78}, {1023, 79}, {1024, 79},
+    {1025, 79}, {1026, 79}, {1027, 79}, {1028, 79}, {COverview::kBack, 80}, {COverview::kPlanets, 81},
+};
+
+std::vector<ui::FileFilter> exchangeFilters(const ui::Context& context)
+{
+    return {{context.text(kExportFilter).left(kExchangeFilterLength), QStringLiteral("*.kse")},
+        {context.text(kExportAllFilter).left(kExchangeFilterLength), QStringLiteral("*.*")}};
+}
+
+} // namespace
+
+COverview::COverview(ui::Context& context, EditorState& state, MapSurfaces& surfaces)
+    : ui::Window(context, kTemplate)
+    , m_state(state)
+    , m_surfaces(surfaces)
+{
+    openInHub(m_state);
+    setWindowIcon(ui::programIcon());
+    renderGalaxyMap();
+    setHelpTexts(kHelpTexts);
+    // A page button stays disabled until its page is built.
+    for (int button : {kStars, kPlanets, kColonies, kShips, kCivilizations, kResearch, kDiplomacy, kLeaders})
+        setItemEnabled(button, hasPage(button));
+    applyLanguageTexts();
+    ui::centerOnScreen(this);
+}
+
+int COverview::run()
+{
+    show();
+    return runLoop(ui::kHubLoop);
+}
+
+void COverview::renderGalaxyMap()
+{
+    // The galaxy map's background is rendered here once a save is open; the map
+    // itself arrives with the star systems page.
+    (void)m_surfaces;
+}
+
+void COverview::buildLanguageMenu()
+{
+    QMenu* languages = menu(kLanguageMenu);
+    if (!languages)
+        return;
+    for (int k = 1; k < 100; ++k)
+        if (menuItem(kMenuLanguage + k))
+            removeMenuItem(kMenuLanguage + k);
+    for (int k = 1; k < m_state.languageCount(); ++k)
+        addMenuItem(languages, kMenuLanguage + k, context().text(kFirstLanguageName + k));
+    for (int k = 0; k < m_state.languageCount(); ++k) {
+        setMenuText(kMenuLanguage + k, context().text(kFirstLanguageName + k));
+        setMenuChecked(kMenuLanguage + k, k == m_state.hubLanguage);
+    }
+}
+
+void COverview::applyLanguageTexts()
+{
+    applyTexts();
+    buildLanguageMenu();
+    setTitle(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}));
+    refreshSummary();
+}
+
+void COverview::refreshSummary()
+{
+    const auto lines = summaryLines(summarize(m_state.image), m_state.texts);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        setText(kFirstSummary + static_cast<int>(i), ui::fromCp1252(lines[i]));
+}
+
+void COverview::openPage(int button)
+{
+    if (!hasPage(button))
+        return;
+    hide();
+    const int code = runPage(button, context(), m_state, this);
+    refreshSummary();
+    show();
+    if (code == 0)
+        endSession();
+}
+
+void COverview::save()
+{
+    if (auto error = saveImage(m_state))
+        showMessage(context(), this, *error);
+}
+
+void COverview::saveAs()
+{
+    ui::FileRequest request;
+    request.title = context().text(kSaveAsTitle);
+    request.filters = {context().filter(kSaveAsFilter, QStringLiteral("*.gam")),
+        context().filter(kSaveAsAllFilter, QStringLiteral("*.*"))};
+    request.presetName = QString::fromStdString(m_state.filePath.string());
+    request.confirmOverwrite = true;
+    const auto path = context().prompt().saveFile(this, request);
+    if (!path)
+        return;
+    // The name is used as typed: no extension is added.
+    if (auto error = saveImageAs(m_state, path->toStdString()))
+        showMessage(context(), this, *error);
+}
+
+void COverview::leave(int message)
+{
+    if (hasUnsavedChanges(m_state)) {
+        switch (context().ask(this, kUnsavedQuestion, kWarningCaption, {}, ui::Buttons::YesNoCancel, ui::Icon::Warning,
+            ui::Answer::Yes)) {
+        case ui::Answer::Yes:
+            save(); // leaves also when the save reported an error
+            break;
+        case ui::Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    post(message);
+}
+
+void COverview::exportData()
+{
+    ui::FileRequest request;
+    request.title = context().text(kExportTitle);
+    request.filters = exchangeFilters(context());
+    request.presetName = QStringLiteral("*.kse");
+    request.confirmOverwrite = true;
+    const auto path = context().prompt().saveFile(this, request);
+    if (!path)
+        return;
+    if (auto error = exportTo(m_state, path->toStdString()))
+        showMessage(context(), this, *error);
+}
+
+void COverview::importData()
+{
+    COverview_Import dialog(context(), this);
+    const auto choice = dialog.choose();
+    if (!choice)
+        return;
+    ui::FileRequest request;
+    request.title = context().text(kImportTitle);
+    request.filters = exchangeFilters(context());
+    request.presetName = QStringLiteral("*.kse");
+    const auto path = context().prompt().openFile(this, request);
+    if (!path)
+        return;
+    // The summary is not recomputed: the next leave finds the change and asks.
+    if (auto error = importFrom(m_state, path->toStdString(), *choice))
+        showMessage(context(), this, *error);
+}
+
+void COverview::changeLanguage(int n)
+{
+    kesr::changeLanguage(m_state, n);
+    applyLanguageTexts();
+}
+
+void COverview::onCommand(int id, ui::Notify notify)
+{
+    if (notify != ui::Notify::Clicked)
+        return;
+    if (id >= kMenuLanguage && id < kMenuLanguage + m_state.languageCount()) {
+        changeLanguage(id - kMenuLanguage);
+        return;
+    }
+    switch (id) {
+    case kStars:
+    case kPlanets:
+    case kColonies:
+    case kShips:
+    case kCivilizations:
+    case kResearch:
+    case kDiplomacy:
+    case kLeaders:
+        openPage(id);
+        break;
+    case kMisc:
+    case kPoints:
+        break; // these two have no page
+    case kMenuSave:
+        save();
+        break;
+    case kMenuSaveAs:
+        saveAs();
+        break;
+    case kBack:
+        leave(kMessageSwitch);
+        break;
+    case kMenuEnd:
+    case kCommandCancel:
+        leave(kMessageEnd);
+        break;
+    case kMenuInfo: {
+        CAbout about(context(), m_state, this);
+        about.runModal();
+        break;
+    }
+    case kMenuExport:
+        exportData();
+        break;
+    case kMenuImport:
+        importData();
+        break;
+    default:
+        break;
+    }
+}
+
+bool COverview::onInput(const ui::InputEvent& input)
+{
+    if (input.kind == ui::InputEvent::Kind::KeyDown && (input.key == Qt::Key_Return || input.key == Qt::Key_Enter)) {
+        if (isHidden())
+            show();
+        return true;
+    }
+    return false;
+}
+
+} // namespace kesr

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/Window.h"
+
+namespace kesr {
+
+struct EditorState;
+struct MapSurfaces;
+
+// The editor hub: the summary of the open save, the pages, saving, the language,
+// export and import.
+class COverview final : public ui::Window {
+    Q_OBJECT
+public:
+    enum : int {
+        kOverviewGroup = 1016,
+        kFirstSummary = 1023,   // 1023..1028
+        kStars = 1007,
+        kPlanets = 1030,
+        kColonies = 1008,
+        kShips = 1010,
+        kMisc = 1031,
+        kCivilizations = 1009,
+        kResearch = 1011,
+        kDiplomacy = 1012,
+        kLeaders = 1014,
+        kPoints = 1013,
+        kBack = 1029,
+    };
+    enum : int {
+        kMenuSave = 141,
+        kMenuSaveAs = 142,
+        kMenuEnd = 143,
+        kMenuInfo = 144,
+        kMenuExport = 165,
+        kMenuImport = 166,
+        kMenuLanguage = 10000,  // + language number
+    };
+    static constexpr int kTemplate = 101;
+    static constexpr int kLanguageMenu = 1;
+
+    COverview(ui::Context& context, EditorState& state, MapSurfaces& surfaces);
+
+    // Runs the hub's loop: 1 back to the chooser, 2 to end, 3 at the end of the session.
+    int run();
+
+    void refreshSummary();
+
+protected:
+    void onCommand(int id, ui::Notify notify) override;
+    bool onInput(const ui::InputEvent& input) override;
+
+private:
+    void buildLanguageMenu();
+    void applyLanguageTexts();
+    void renderGalaxyMap();
+    void openPage(int button);
+    void leave(int message);
+    void save();
+    void saveAs();
+    void exportData();
+    void importData();
+    void changeLanguage(int n);
+
+    EditorState& m_state;
+    MapSurfaces& m_surfaces;
+};
+
+} // namespace kesr

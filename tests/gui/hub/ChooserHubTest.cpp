@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <QDir>
+
+#include "ImageBuilder.h"
+#include "app/CMainGUI.h"
+#include "app/MapSurfaces.h"
+#include "core/EditorState.h"
+#include "core/RecordTables.h"
+#include "gui/ScriptedPrompt.h"
+#include "gui/TestWindow.h"
+#include "gui/WindowDriver.h"
+#include "hub/CAbout.h"
+#include "hub/COverview.h"
+#include "hub/Hub.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "ui/Context.h"
+#include "ui/Resources.h"
+
+namespace kesr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::WindowDriver;
+
+// A program folder, a game folder and the editor's state started in them.
+class ChooserHubTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+            / ("kesr-gui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
+                + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "bin");
+        fs::create_directories(m_dir / "game");
+        state.backups = BackupKeeper(m_dir / "backups");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void start(const std::string& languageFile = {})
+    {
+        if (!languageFile.empty())
+            std::ofstream(m_dir / "bin" / "Kesr.lng", std::ios::binary) << languageFile;
+        startUp(state, (m_dir / "bin" / "kesr").string());
+        state.saveFolder = (m_dir / "game").string();
+    }
+    static SaveImage save(const std::string& name, std::int32_t money)
+    {
+        test::ImageBuilder b;
+        const int s = b.star("Sol", 0);
+        b.planet(s, 0);
+        b.player("Anna", "Volk");
+        PlayerRecord(recordBytes(b.image(), TableType::Players, 0)).setI32(PlayerRecord::kTreasury, money);
+        b.setSaveName(name);
+        b.setStarDate(35005);
+        return b.take();
+    }
+    fs::path write(const std::string& name, const SaveImage& image, std::size_t size = SaveImage::kSize)
+    {
+        const fs::path p = m_dir / "game" / name;
+        std::ofstream out(p, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(std::min(size, SaveImage::kSize)));
+        for (std::size_t i = SaveImage::kSize; i < size; ++i)
+            out.put(0);
+        return p;
+    }
+    QString gameFolder() const { return QString::fromStdString((m_dir / "game").string()); }
+
+    fs::path m_dir;
+    EditorState state;
+    test::ScriptedPrompt prompt;
+    ui::Context context{state.texts, &prompt};
+    MapSurfaces surfaces;
+};
+
+TEST_F(ChooserHubTest, ChooserListsTheSlotsAndOpensADoubleClickedOne)
+{
+    start();
+    write("save1.gam", save("Erste", 1234567));
+    write("save2.gam", save("Zu lang", 1), SaveImage::kSize + 1);
+    write("SAVE3.GAM", save("Gross", 5));
+    CMainGUI chooser(context, state, surfaces);
+    WindowDriver driver(chooser);
+    EXPECT_EQ(chooser.text(CMainGUI::kFolder), gameFolder());
+    EXPECT_EQ(chooser.rowCount(CMainGUI::kSlots), 10);
+    EXPECT_EQ(state.slotList[0].money, "1.234.567");
+    EXPECT_TRUE(state.slotList[1].empty());
+    EXPECT_EQ(state.slotList[2].nameText(), "Gross");
+    EXPECT_FALSE(driver.enabled(CMainGUI::kOpen));
+    EXPECT_TRUE(surfaces.sprites.isCreated());
+
+    driver.pick(CMainGUI::kSlots, 1);
+    EXPECT_FALSE(driver.enabled(CMainGUI::kOpen)); // an empty slot
+    driver.pick(CMainGUI::kSlots, 2);
+    EXPECT_TRUE(driver.enabled(CMainGUI::kOpen));
+    EXPECT_EQ(state.selectedSlot, 2);
+
+    const int code = driver.runLoop(ui::kChooserLoop, [&] { driver.doubleClickRow(CMainGUI::kSlots, 2); });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(state.slotNumber, 3);
+    EXPECT_EQ(state.filePath.filename(), "SAVE3.GAM");
+    EXPECT_TRUE(state.image == save("Gross", 5));
+    EXPECT_EQ(state.highlighted, -99);
+}
+
+TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
+{
+    start();
+    fs::create_directories(m_dir / "other");
+    write("save1.gam", save("Eins", 1));
+    CMainGUI chooser(context, state, surfaces);
+    WindowDriver driver(chooser);
+    ASSERT_FALSE(state.slotList[0].empty());
+
+    // A file that appears now is only seen when the list is really refilled.
+    write("save2.gam", save("Zwei", 2));
+    driver.type(CMainGUI::kFolder, QStringLiteral("/"));   // trailing separator: the same folder
+    EXPECT_TRUE(state.slotList[1].empty());
+    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: the same folder
+    EXPECT_TRUE(state.slotList[1].empty());
+
+    driver.replaceText(CMainGUI::kFolder, QString::fromStdString((m_dir / "other").string()));
+    EXPECT_TRUE(state.slotList[0].empty());
+    driver.replaceText(CMainGUI::kFolder, gameFolder());
+    EXPECT_EQ(state.slotList[1].nameText(), "Zwei");
+    EXPECT_EQ(state.saveFolder, gameFolder().toStdString());
+}
+
+TEST_F(ChooserHubTest, OpenFileRefusesABadFileWithTheLoadError)
+{
+    start();
+    SaveImage wrong = save("X", 1);
+    wrong.bytes()[0] = 7;
+    const fs::path bad = write("bad.gam", wrong);
+    const SaveImage before = state.image;
+    CMainGUI chooser(context, state, surfaces);
+    WindowDriver driver(chooser);
+    prompt.chooseOpen(QString::fromStdString(bad.string())).answer(ui::Answer::Ok);
+    driver.click(CMainGUI::kOpenFile);
+    ASSERT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(prompt.calls()[0].file.presetName, "*.gam");
+    EXPECT_EQ(prompt.calls()[1].message.caption, "Ladefehler");
+    EXPECT_EQ(prompt.calls()[1].message.icon, ui::Icon::Error);
+    EXPECT_TRUE(prompt.calls()[1].message.text.contains(QString::fromStdString(bad.string())));
+    EXPECT_TRUE(state.image == before);
+}
+
+TEST_F(ChooserHubTest, HubShowsTheSummaryAndLeavesWithoutAQuestionWhenNothingChanged)
+{
+    start();
+    ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Meine Runde", 9))));
+    COverview hub(context, state, surfaces);
+    WindowDriver driver(hub);
+    EXPECT_EQ(hub.windowTitle(), "Kessarine - Meine Runde");
+    EXPECT_EQ(driver.text(1023), QString::fromUtf8("1 Sternensysteme, 0 Schwarze Löcher, 0 Nebel"));
+    EXPECT_EQ(driver.text(1027), "1 Zivilisationen");
+    EXPECT_EQ(driver.text(1028), "3500.5 (6. Runde)");
+    EXPECT_TRUE(driver.enabled(COverview::kMisc));
+    EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(COverview::kBack); }), 1);
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
+{
+    start();
+    const fs::path file = write("save1.gam", save("Runde", 9));
+    ASSERT_FALSE(openSaveFile(state, file));
+    COverview hub(context, state, surfaces);
+    WindowDriver driver(hub);
+    PlayerRecord(recordBytes(state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 100);
+
+    prompt.answer(ui::Answer::Cancel).answer(ui::Answer::Yes);
+    const int code = driver.runLoop(ui::kHubLoop, [&] {
+        driver.click(COverview::kBack);   // Cancel: the hub stays
+        EXPECT_TRUE(hub.loopRunning());
+        driver.menu(COverview::kMenuEnd); // Yes: save, then end
+    });
+    EXPECT_EQ(code, 2);
+    ASSERT_EQ(prompt.calls().size(), 2u);
+    EXPECT_EQ(prompt.calls()[0].message.caption, "Warnung");
+    EXPECT_EQ(prompt.calls()[0].message.buttons, ui::Buttons::YesNoCancel);
+    EXPECT_FALSE(hasUnsavedChanges(state));
+    std::ifstream in(file, std::ios::binary);
+    SaveImage written;
+    in.read(reinterpret_cast<char*>(written.data()), SaveImage::kSize);
+    EXPECT_EQ(PlayerRecord(recordBytes(written, TableType::Players, 0)).treasury(), 100);
+}
+
+TEST_F(ChooserHubTest, SaveAsKeepsTheNameAsTypedAndAFailureKeepsTheQuestion)
+{
+    start();
+    ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
+    COverview hub(context, state, surfaces);
+    WindowDriver driver(hub);
+    const fs::path target = m_dir / "game" / "kopie";
+    prompt.chooseSave(QString::fromStdString(target.string()));
+    driver.menu(COverview::kMenuSaveAs);
+    EXPECT_EQ(fs::file_size(target), SaveImage::kSize);
+    EXPECT_TRUE(prompt.calls()[0].file.confirmOverwrite);
+
+    PlayerRecord(recordBytes(state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 1);
+    prompt.chooseSave(QString::fromStdString((m_dir / "missing" / "x.gam").string())).answer(ui::Answer::Ok);
+    driver.menu(COverview::kMenuSaveAs);
+    EXPECT_EQ(prompt.calls().back().message.caption, "Dateifehler");
+    EXPECT_TRUE(hasUnsavedChanges(state));
+}
+
+TEST_F(ChooserHubTest, LanguageMenuSwitchesTextsWithoutAnUnsavedChange)
+{
+    start("[OPTIONS]\nDefaultLanguage = 1\n[LANG]\n[LANG]\n23 = \"Star systems\"\n2276 = \"&English\"\n"
+          "44 = \"%i systems, %i black holes, %i nebulae\"\n");
+    ASSERT_EQ(state.languageCount(), 2);
+    ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
+    COverview hub(context, state, surfaces);
+    WindowDriver driver(hub);
+    ASSERT_TRUE(hub.menuItem(COverview::kMenuLanguage + 1));
+    EXPECT_EQ(hub.menuItem(COverview::kMenuLanguage + 1)->text(), "&English");
+    EXPECT_TRUE(hub.menuItem(COverview::kMenuLanguage)->isChecked());
+
+    driver.menu(COverview::kMenuLanguage + 1);
+    EXPECT_EQ(driver.text(COverview::kStars), "Star systems");
+    EXPECT_EQ(driver.text(1023), "1 systems, 0 black holes, 0 nebulae");
+    EXPECT_TRUE(hub.menuItem(COverview::kMenuLanguage + 1)->isChecked());
+    EXPECT_FALSE(hub.menuItem(COverview::kMenuLanguage)->isChecked());
+    EXPECT_EQ(state.hubLanguage, 1);
+    EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(COverview::kBack); }), 1);
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ChooserHubTest, ExportWritesTheExchangeFile)
+{
+    start();
+    ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
+    COverview hub(context, state, surfaces);
+    WindowDriver driver(hub);
+    const fs::path target = m_dir / "game" / "daten.kse";
+    prompt.chooseSave(QString::fromStdString(target.string()));
+    driver.menu(COverview::kMenuExport);
+    EXPECT_EQ(fs::file_size(target), 33992u);
+    EXPECT_EQ(prompt.calls()[0].file.presetName, "*.kse");
+    EXPECT_EQ(prompt.calls()[0].file.filters[0].pattern, "*.kse");
+}
+
+TEST_F(ChooserHubTest, InfoWindowShowsHistoryTxtUnlessTheTextSaysIntern)
+{
+    start();
+    {
+        CAbout about(context, state, nullptr);
+        EXPECT_EQ(about.text(CAbout::kHistory), ui::history());
+        EXPECT_EQ(about.text(CAbout::kProgramLine), "Kesr - Spielstandeditor v0.40");
+    }
+    std::ofstream(m_dir / "bin" / "History.txt", std::ios::binary) << "Version 9 \xE4nderte alles";
+    EXPECT_EQ(releaseInformation(state), QString::fromUtf8("Version 9 änderte alles"));
+    state.texts.setText(2264, "<INTERN>");
+    EXPECT_EQ(releaseInformation(state), ui::history());
+}
+
+TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
+{
+    start();
+    write("save1.gam", save("Erste Runde", 1234567));
+    write("save4.gam", save("Vierte", 42));
+    {
+        CMainGUI chooser(context, state, surfaces);
+        WindowDriver driver(chooser);
+        driver.pick(CMainGUI::kSlots, 0);
+        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/chooser.png")));
+    }
+    ASSERT_FALSE(openSaveFile(state, m_dir / "game" / "save1.gam"));
+    COverview hub(context, state, surfaces);
+    WindowDriver driver(hub);
+    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/hub.png")));
+}
+
+} // namespace
+} // namespace kesr
