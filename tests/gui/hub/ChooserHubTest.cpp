@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -212,7 +214,7 @@ TEST_F(ChooserHubTest, SaveAsKeepsTheNameAsTypedAndAFailureKeepsTheQuestion)
 
 TEST_F(ChooserHubTest, LanguageMenuSwitchesTextsWithoutAnUnsavedChange)
 {
-    start("[OPTIONS]\nDefaultLanguage = 1\n[LANG]\n[LANG]\n23 = \"Star systems\"\n2276 = \"&English\"\n"
+    start("[OPTIONS]\nDefaultLanguage = 1\n[LANG]\n2276 = \"&English\"\n[LANG]\n23 = \"Star systems\"\n2276 = \"&English\"\n"
           "44 = \"%i systems, %i black holes, %i nebulae\"\n");
     ASSERT_EQ(state.languageCount(), 2);
     ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
@@ -275,6 +277,32 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
     COverview hub(context, state, surfaces);
     WindowDriver driver(hub);
     EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/hub.png")));
+}
+
+} // namespace
+} // namespace kesr
+
+namespace kesr {
+namespace {
+
+// Opening a save in the hub (the model's steps and the window) must feel instant.
+TEST_F(ChooserHubTest, OpeningTheHubIsQuick)
+{
+    start();
+    const fs::path file = write("save1.gam", save("Runde", 9));
+    using Clock = std::chrono::steady_clock;
+    double best = 1e9;
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_FALSE(openSaveFile(state, file));
+        const auto begin = Clock::now();
+        COverview hub(context, state, surfaces);
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    RecordProperty("hub_open_ms", std::to_string(best));
+    std::printf("opening the hub: %.2f ms (best of 15)\n", best);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(best, 25.0);
+#endif
 }
 
 } // namespace
