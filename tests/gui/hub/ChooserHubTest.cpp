@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <QDir>
 
 #include "ImageBuilder.h"
+#include "TempDir.h"
 #include "app/CMainGUI.h"
 #include "app/MapSurfaces.h"
 #include "core/EditorState.h"
@@ -34,20 +34,14 @@ class ChooserHubTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path()
-            / ("kesr-gui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
-                + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "bin");
         fs::create_directories(m_dir / "game");
         state.backups = BackupKeeper(m_dir / "backups");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void start(const std::string& languageFile = {})
     {
         if (!languageFile.empty())
-            std::ofstream(m_dir / "bin" / "Kesr.lng", std::ios::binary) << languageFile;
+            m_dir.write("bin/Kesr.lng", languageFile);
         startUp(state, (m_dir / "bin" / "kesr").string());
         state.saveFolder = (m_dir / "game").string();
     }
@@ -64,16 +58,11 @@ protected:
     }
     fs::path write(const std::string& name, const SaveImage& image, std::size_t size = SaveImage::kSize)
     {
-        const fs::path p = m_dir / "game" / name;
-        std::ofstream out(p, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(std::min(size, SaveImage::kSize)));
-        for (std::size_t i = SaveImage::kSize; i < size; ++i)
-            out.put(0);
-        return p;
+        return m_dir.writeImage(fs::path("game") / name, image, size);
     }
     QString gameFolder() const { return QString::fromStdString((m_dir / "game").string()); }
 
-    fs::path m_dir;
+    test::TempDir m_dir;
     EditorState state;
     test::ScriptedPrompt prompt;
     ui::Context context{state.texts, &prompt};
@@ -187,9 +176,7 @@ TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
     EXPECT_EQ(prompt.calls()[0].message.caption, "Warnung");
     EXPECT_EQ(prompt.calls()[0].message.buttons, ui::Buttons::YesNoCancel);
     EXPECT_FALSE(hasUnsavedChanges(state));
-    std::ifstream in(file, std::ios::binary);
-    SaveImage written;
-    in.read(reinterpret_cast<char*>(written.data()), SaveImage::kSize);
+    SaveImage written = test::TempDir::readImage(file);
     EXPECT_EQ(PlayerRecord(recordBytes(written, TableType::Players, 0)).treasury(), 100);
 }
 
@@ -256,7 +243,7 @@ TEST_F(ChooserHubTest, InfoWindowShowsHistoryTxtUnlessTheTextSaysIntern)
         EXPECT_EQ(about.text(CAbout::kHistory), ui::history());
         EXPECT_EQ(about.text(CAbout::kProgramLine), "Kesr - Spielstandeditor v0.40");
     }
-    std::ofstream(m_dir / "bin" / "History.txt", std::ios::binary) << "Version 9 \xE4nderte alles";
+    m_dir.write("bin/History.txt", "Version 9 \xE4nderte alles");
     EXPECT_EQ(releaseInformation(state), QString::fromUtf8("Version 9 änderte alles"));
     state.texts.setText(2264, "<INTERN>");
     EXPECT_EQ(releaseInformation(state), ui::history());

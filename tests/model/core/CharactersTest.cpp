@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ImageBuilder.h"
+#include "TempDir.h"
 #include "core/CharTables.h"
 #include "core/ImageOps.h"
 #include "core/RecordTables.h"
@@ -84,10 +83,10 @@ TEST(CharTables, EveryByteRoundTripsWhereTheTablesSaySo)
 
 TEST(CharTables, FileRedefinesOnly32To255InItsTwoSections)
 {
-    const auto file = std::filesystem::temp_directory_path() / "kesr-chartable-test.lng";
-    std::ofstream(file, std::ios::binary) << "[KESR_to_PC]\n65 = \"B\"\n20 = \"x\"\n300 = \"y\"\n"
-                                             "[other]\n66 = \"Q\"\n"
-                                             "[pc_to_kesr]\n67 = \"\"\n252 = \"u\"\n";
+    const test::TempDir dir;
+    const auto file = dir.write("Kesr_CharTableGer.lng", "[KESR_to_PC]\n65 = \"B\"\n20 = \"x\"\n300 = \"y\"\n"
+                                                         "[other]\n66 = \"Q\"\n"
+                                                         "[pc_to_kesr]\n67 = \"\"\n252 = \"u\"\n");
     CharTables t;
     ASSERT_TRUE(t.load(file));
     EXPECT_EQ(t.toDisplay('A'), 'B');
@@ -95,7 +94,6 @@ TEST(CharTables, FileRedefinesOnly32To255InItsTwoSections)
     EXPECT_EQ(t.toDisplay('B'), 'B');
     EXPECT_EQ(t.toGame('C'), 0);
     EXPECT_EQ(t.toGame(252), 'u');
-    std::filesystem::remove(file);
 
     CharTables untouched;
     EXPECT_FALSE(untouched.load("/nonexistent/Kesr_CharTableGer.lng"));

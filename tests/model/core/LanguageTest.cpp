@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"
 
@@ -13,22 +13,8 @@ namespace {
 // A language file written into a temporary folder for one test.
 class LanguageFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path write(const std::string& content)
-    {
-        const auto dir = std::filesystem::temp_directory_path()
-            / ("kesr-lang-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        m_file = dir / "Kesr.lng";
-        std::ofstream(m_file, std::ios::binary) << content;
-        return m_file;
-    }
-    void TearDown() override
-    {
-        if (!m_file.empty())
-            std::filesystem::remove_all(m_file.parent_path());
-    }
-    std::filesystem::path m_file;
+    std::filesystem::path write(const std::string& content) { return m_dir.write("Kesr.lng", content); }
+    test::TempDir m_dir;
 };
 
 TEST(LineGrammar, HeadersEntriesAndEverythingElse)

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "ImageBuilder.h"
+#include "TempDir.h"
 #include "core/ImageOps.h"
 #include "core/RecordTables.h"
 #include "hub/Hub.h"
@@ -18,38 +18,19 @@ namespace fs = std::filesystem;
 // A program folder with an optional Kesr.lng, a save folder, and an editor state started in it.
 class HubTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / ("kesr-hub-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
-                + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "bin");
-        fs::create_directories(m_dir / "game");
-        m_state.backups = BackupKeeper(m_dir / "backups");
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { m_state.backups = BackupKeeper(m_dir / "backups"); }
 
     void start(const std::string& languageFile = {})
     {
         if (!languageFile.empty())
-            std::ofstream(m_dir / "bin" / "Kesr.lng", std::ios::binary) << languageFile;
+            m_dir.write("bin/Kesr.lng", languageFile);
         startUp(m_state, (m_dir / "bin" / "kesr").string());
     }
     fs::path write(const std::string& name, const SaveImage& image, std::size_t size = SaveImage::kSize)
     {
-        const fs::path p = m_dir / "game" / name;
-        std::ofstream out(p, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(std::min(size, SaveImage::kSize)));
-        for (std::size_t i = SaveImage::kSize; i < size; ++i)
-            out.put(0);
-        return p;
+        return m_dir.writeImage(fs::path("game") / name, image, size);
     }
-    static std::vector<std::uint8_t> read(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string read(const fs::path& p) { return test::TempDir::contents(p); }
     static SaveImage gameSave()
     {
         test::ImageBuilder b;
@@ -60,7 +41,7 @@ protected:
         return b.take();
     }
 
-    fs::path m_dir;
+    test::TempDir m_dir;
     EditorState m_state;
 };
 
@@ -116,18 +97,15 @@ TEST_F(HubTest, SaveWritesTheGameCharactersAndRenewsTheChecksum)
     EXPECT_FALSE(hasUnsavedChanges(m_state));
 
     // What was written is what the game expects: game characters, compacted tables, the clean name.
-    const auto bytes = read(file);
-    ASSERT_EQ(bytes.size(), SaveImage::kSize);
-    SaveImage written;
-    std::copy(bytes.begin(), bytes.end(), written.data());
+    ASSERT_EQ(fs::file_size(file), SaveImage::kSize);
+    SaveImage written = test::TempDir::readImage(file);
     EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Stars, 0).first(14)), "K{ln");
     EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Players, 0).subspan(1, 19)), "M#ller");
     EXPECT_EQ(test::nameOf(written.bytes().subspan(4, 37)), "Runde eins");
     EXPECT_EQ(PlayerRecord(recordBytes(written, TableType::Players, 0)).treasury(), 777);
     // The file it replaced is kept as a backup.
     ASSERT_FALSE(m_state.backups.lastBackup().empty());
-    const auto backup = read(m_state.backups.lastBackup());
-    EXPECT_TRUE(std::equal(backup.begin(), backup.end(), gameSave().data()));
+    EXPECT_TRUE(test::TempDir::readImage(m_state.backups.lastBackup()) == gameSave());
 }
 
 TEST_F(HubTest, SaveAsWithoutExtensionAndAFailedSave)
@@ -151,7 +129,7 @@ TEST_F(HubTest, LanguageChangeConvertsNamesAndLeavesNoChangeBehind)
 {
     // Language 1 names its own character table, which shows the game's '{' as 'Ö' too but 'K' as 'C'.
     start("[LANG]\n12 = \"Ladefehler\"\n[LANG]\n0 = \"%sOther.lng\"\n12 = \"Load error\"\n");
-    std::ofstream(m_dir / "bin" / "Other.lng") << "[KESR_to_PC]\n75 = \"C\"\n[PC_to_KESR]\n67 = \"K\"\n";
+    m_dir.write("bin/Other.lng", "[KESR_to_PC]\n75 = \"C\"\n[PC_to_KESR]\n67 = \"K\"\n");
     ASSERT_EQ(m_state.languageCount(), 2);
     ASSERT_FALSE(openSaveFile(m_state, write("save1.gam", gameSave())));
     openInHub(m_state);
@@ -189,8 +167,7 @@ TEST_F(HubTest, ExportAndImportMessages)
         int text;
         int caption;
     };
-    auto good = read(kse);
-    std::string wrongLength(good.begin(), good.end());
+    std::string wrongLength = read(kse);
     wrongLength[9] = static_cast<char>(0x47); // 33991
     const Case cases[] = {
         {"missing.kse", "", 63, 64},
@@ -200,7 +177,7 @@ TEST_F(HubTest, ExportAndImportMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.content.empty())
-            std::ofstream(m_dir / c.name, std::ios::binary) << c.content;
+            m_dir.write(c.name, c.content);
         const auto msg = importFrom(m_state, m_dir / c.name, {});
         ASSERT_TRUE(msg);
         EXPECT_EQ(msg->textId, c.text);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "ImageBuilder.h"
+#include "TempDir.h"
 #include "core/ImageOps.h"
 #include "core/RecordTables.h"
 #include "core/SafeWrite.h"
@@ -21,36 +22,15 @@ namespace fs = std::filesystem;
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / ("kesr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
-                + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_dir);
-    }
     fs::path writeFile(const std::string& name, std::size_t size, std::uint8_t fill = 0)
     {
-        std::ofstream(m_dir / name, std::ios::binary) << std::string(size, static_cast<char>(fill));
-        return m_dir / name;
+        return m_dir.write(name, std::string(size, static_cast<char>(fill)));
     }
-    fs::path writeImage(const std::string& name, const SaveImage& image)
-    {
-        std::ofstream(m_dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(SaveImage::kSize));
-        return m_dir / name;
-    }
-    static std::string contents(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    fs::path m_dir;
+    fs::path writeImage(const std::string& name, const SaveImage& image) { return m_dir.writeImage(name, image); }
+    static std::string contents(const fs::path& p) { return test::TempDir::contents(p); }
+
+    test::TempDir m_dir;
+    const fs::path& dir() const { return m_dir.path(); }
 };
 
 // A save as the game writes it: names in the game's set, a hole in the star
@@ -136,8 +116,8 @@ TEST_F(TempFolder, ReadingChecksTheSizeFirst)
     EXPECT_EQ(readSaveFile(writeFile("long.gam", 208001, 224), true).error, ReadError::WrongSize);
     EXPECT_EQ(readSaveFile(writeFile("short.gam", 207999, 224), true).error, ReadError::WrongSize);
     EXPECT_EQ(readSaveFile(writeFile("empty.gam", 0), true).error, ReadError::WrongSize);
-    EXPECT_EQ(readSaveFile(m_dir / "missing.gam", true).error, ReadError::CannotOpen);
-    EXPECT_EQ(readSaveFile(m_dir, true).error, ReadError::CannotOpen);
+    EXPECT_EQ(readSaveFile(dir() / "missing.gam", true).error, ReadError::CannotOpen);
+    EXPECT_EQ(readSaveFile(dir(), true).error, ReadError::CannotOpen);
 }
 
 TEST_F(TempFolder, SlotRows)
@@ -148,7 +128,7 @@ TEST_F(TempFolder, SlotRows)
     writeImage("SAVE3.GAM", image);
     writeFile("save2.gam", 208001);
     writeFile("save4.gam", 100);
-    const auto slots = readSlots(m_dir, CharTables());
+    const auto slots = readSlots(dir(), CharTables());
     EXPECT_EQ(slots[0].slotNumber, 1);
     EXPECT_EQ(slots[0].nameText(), "MeinSpiel");
     EXPECT_EQ(slots[0].money, "1.234.567");
@@ -164,7 +144,7 @@ TEST_F(TempFolder, SlotRows)
     test::ImageBuilder b;
     b.setSaveName("Gr#n");
     writeImage("save5.gam", b.image());
-    EXPECT_EQ(readSlotSummary(m_dir / "save5.gam", 5, CharTables()).nameText(), "Gr\xFCn");
+    EXPECT_EQ(readSlotSummary(dir() / "save5.gam", 5, CharTables()).nameText(), "Gr\xFCn");
 }
 
 TEST(SlotList, FolderTextsCompareWithoutTrailingSeparatorOrCase)
@@ -178,7 +158,7 @@ TEST(SlotList, FolderTextsCompareWithoutTrailingSeparatorOrCase)
 TEST_F(TempFolder, AtomicWriteReplacesWholeAndBacksUpOnce)
 {
     const auto target = writeFile("save1.gam", 10, 'o');
-    BackupKeeper keeper(m_dir / "backups");
+    BackupKeeper keeper(dir() / "backups");
     const std::vector<std::uint8_t> first(20, 'a');
     ASSERT_TRUE(writeFileAtomically(target, first, &keeper));
     EXPECT_EQ(contents(target), std::string(20, 'a'));
@@ -189,16 +169,16 @@ TEST_F(TempFolder, AtomicWriteReplacesWholeAndBacksUpOnce)
     const std::vector<std::uint8_t> second(5, 'b');
     ASSERT_TRUE(writeFileAtomically(target, second, &keeper));
     EXPECT_EQ(contents(target), "bbbbb");
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "backups"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "backups"), fs::directory_iterator()), 1);
 
     // A new session backs up again without touching the older copy.
-    BackupKeeper later(m_dir / "backups");
+    BackupKeeper later(dir() / "backups");
     ASSERT_TRUE(writeFileAtomically(target, first, &later));
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "backups"), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "backups"), fs::directory_iterator()), 2);
     EXPECT_EQ(contents(keeper.lastBackup()), std::string(10, 'o'));
 
     // No temporary file is left behind.
-    for (const auto& e : fs::directory_iterator(m_dir))
+    for (const auto& e : fs::directory_iterator(dir()))
         EXPECT_NE(e.path().filename().string().front(), '.');
 }
 
@@ -207,24 +187,24 @@ TEST_F(TempFolder, AFailedWriteKeepsTheOldFile)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root ignores folder permissions";
     const auto target = writeFile("save1.gam", 10, 'o');
-    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(dir(), fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_FALSE(writeFileAtomically(target, std::vector<std::uint8_t>(3, 'x')));
-    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(dir(), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(contents(target), std::string(10, 'o'));
 }
 
 TEST_F(TempFolder, AWriteIntoAMissingFolderFails)
 {
-    EXPECT_FALSE(writeFileAtomically(m_dir / "nope" / "save1.gam", std::vector<std::uint8_t>(3, 'x')));
-    BackupKeeper keeper(m_dir / "backups");
-    EXPECT_TRUE(writeFileAtomically(m_dir / "fresh.gam", std::vector<std::uint8_t>(3, 'x'), &keeper));
+    EXPECT_FALSE(writeFileAtomically(dir() / "nope" / "save1.gam", std::vector<std::uint8_t>(3, 'x')));
+    BackupKeeper keeper(dir() / "backups");
+    EXPECT_TRUE(writeFileAtomically(dir() / "fresh.gam", std::vector<std::uint8_t>(3, 'x'), &keeper));
     EXPECT_TRUE(keeper.lastBackup().empty()); // nothing to back up for a new file
 
     // A rename that cannot replace its target leaves neither a change nor a temporary file.
-    fs::create_directories(m_dir / "taken.gam" / "inside");
-    EXPECT_FALSE(writeFileAtomically(m_dir / "taken.gam", std::vector<std::uint8_t>(3, 'x')));
-    EXPECT_TRUE(fs::is_directory(m_dir / "taken.gam" / "inside"));
-    for (const auto& e : fs::directory_iterator(m_dir))
+    fs::create_directories(dir() / "taken.gam" / "inside");
+    EXPECT_FALSE(writeFileAtomically(dir() / "taken.gam", std::vector<std::uint8_t>(3, 'x')));
+    EXPECT_TRUE(fs::is_directory(dir() / "taken.gam" / "inside"));
+    for (const auto& e : fs::directory_iterator(dir()))
         EXPECT_NE(e.path().filename().string().front(), '.');
 }
 
