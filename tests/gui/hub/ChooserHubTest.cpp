@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <QDir>
+#include <QTimer>
 
 #include "ImageBuilder.h"
 #include "TempDir.h"
@@ -18,6 +19,7 @@
 #include "gui/WindowDriver.h"
 #include "hub/CAbout.h"
 #include "hub/COverview.h"
+#include "hub/COverview_Import.h"
 #include "hub/Hub.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "ui/Context.h"
@@ -290,6 +292,51 @@ TEST_F(ChooserHubTest, OpeningTheHubIsQuick)
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(best, 25.0);
 #endif
+}
+
+} // namespace
+} // namespace kesr
+
+namespace kesr {
+namespace {
+
+TEST_F(ChooserHubTest, ImportDialogStartsWithEverythingAndReportsTheChoice)
+{
+    start();
+    struct Case {
+        std::vector<int> untick;
+        std::optional<int> button;   // none: the close box
+        std::optional<ImportChoice> want;
+    };
+    const Case cases[] = {
+        {{}, COverview_Import::kOk, ImportChoice{true, true, true, true}},
+        {{COverview_Import::kLeaders, COverview_Import::kResearch}, COverview_Import::kOk, ImportChoice{false, true, true, false}},
+        {{COverview_Import::kCivilizations}, COverview_Import::kCancel, std::nullopt},
+        {{}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        COverview_Import dialog(context, nullptr);
+        WindowDriver driver(dialog);
+        for (int id : {COverview_Import::kLeaders, COverview_Import::kCivilizations, COverview_Import::kAbilities,
+                 COverview_Import::kResearch})
+            EXPECT_TRUE(driver.checked(id));
+        QTimer::singleShot(0, &dialog, [&] {
+            for (int id : c.untick)
+                driver.click(id);
+            if (c.button)
+                driver.click(*c.button);
+            else
+                dialog.close();
+        });
+        const auto choice = dialog.choose();
+        ASSERT_EQ(choice.has_value(), c.want.has_value());
+        if (choice) {
+            EXPECT_EQ(choice->leaders, c.want->leaders);
+            EXPECT_EQ(choice->civilizations, c.want->civilizations);
+            EXPECT_EQ(choice->abilities, c.want->abilities);
+            EXPECT_EQ(choice->research, c.want->research);
+        }
+    }
 }
 
 } // namespace
