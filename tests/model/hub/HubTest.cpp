@@ -37,7 +37,7 @@ protected:
         const int s = b.star("K{ln", 3);
         b.planet(s, 0, 3, 7);
         b.player("M#ller", "Volk");
-        b.setSaveName("Runde\x01 eins");
+        b.setSaveName("Run\x01" "de\x02 eins");
         return b.take();
     }
 
@@ -106,6 +106,30 @@ TEST_F(HubTest, SaveWritesTheGameCharactersAndRenewsTheChecksum)
     // The file it replaced is kept as a backup.
     ASSERT_FALSE(m_state.backups.lastBackup().empty());
     EXPECT_TRUE(test::TempDir::readImage(m_state.backups.lastBackup()) == gameSave());
+}
+
+// Opening and saving a save with holes and names in the game's own letters writes
+// exactly the compacted save the game expects, byte for byte.
+TEST_F(HubTest, OpenThenSaveIsByteExact)
+{
+    start();
+    const fs::path file = write("save1.gam", gameSave());
+    ASSERT_FALSE(openSaveFile(m_state, file));
+    openInHub(m_state);
+    ASSERT_FALSE(saveImage(m_state));
+
+    test::ImageBuilder b;
+    const int s = b.star("K{ln", 0);
+    b.planet(s, 0, 3, 0);
+    b.player("M#ller", "Volk");
+    b.setSaveName("Runde eins");
+    SaveImage expected = b.take();
+    expected.bytes()[SaveImage::kSaveName + 11] = 's'; // behind the new terminator the old bytes stay
+    writeI16(expected.bytes(), SaveImage::kStarCount, 1);
+    writeI16(expected.bytes(), SaveImage::kPlanetCount, 1);
+    const SaveImage written = test::TempDir::readImage(file);
+    for (std::size_t i = 0; i < SaveImage::kSize; ++i)
+        ASSERT_EQ(written.bytes()[i], expected.bytes()[i]) << "byte " << i;
 }
 
 TEST_F(HubTest, SaveAsWithoutExtensionAndAFailedSave)
