@@ -253,6 +253,7 @@ TEST_F(ChooserHubTest, InfoWindowShowsHistoryTxtUnlessTheTextSaysIntern)
 
 TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
 {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
     start();
     write("save1.gam", save("Erste Runde", 1234567));
     write("save4.gam", save("Vierte", 42));
