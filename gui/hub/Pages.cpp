@@ -1,12 +1,15 @@
 #include "hub/Pages.h"
 
 #include "hub/COverview.h"
+#include "pages/civilizations/CCivilization.h"
 
 namespace kesr {
 
 bool hasPage(int button)
 {
     switch (button) {
+    case COverview::kCivilizations:
+        return true;
     default:
         return false;
     }
@@ -14,10 +17,11 @@ bool hasPage(int button)
 
 int runPage(int button, ui::Context& context, EditorState& state, QWidget* hub)
 {
-    (void)context;
-    (void)state;
-    (void)hub;
     switch (button) {
+    case COverview::kCivilizations: {
+        CCivilization page(context, state, hub);
+        return page.run();
+    }
     default:
         return 1;
     }

@@ -182,6 +182,10 @@ Window::~Window()
     loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
     for (Window* window : routingStack())
         window->removeCompanion(this);
+    // The dialog still hides itself after this, and a control may report then (an
+    // editable combo matches its text when it loses the focus); nobody is left to hear it.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
 }
 
 void Window::build()

@@ -21,6 +21,13 @@ constexpr int kTachyonCommunications = 180;
 constexpr std::uint8_t kImperialRegime = 3;
 constexpr int kFieldIdBase = 26;
 
+// A name field up to its terminator, or the whole field when it has none.
+std::string textOf(ConstByteSpan field)
+{
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return std::string(field.begin(), end);
+}
+
 SaveImage& mut(const SaveImage& image) { return const_cast<SaveImage&>(image); }
 
 PlayerRecord player(SaveImage& image, int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)); }
@@ -93,6 +100,38 @@ Summary summarize(const SaveImage& constImage, int p)
     return s;
 }
 
+Profile profile(const SaveImage& constImage, int p)
+{
+    Profile out;
+    if (!isPlayer(constImage, p))
+        return out;
+    const PlayerRecord rec = player(mut(constImage), p);
+    out.leaderName = textOf(rec.field(PlayerRecord::kLeaderName, PlayerRecord::kLeaderNameLength));
+    out.civilizationName = textOf(rec.field(PlayerRecord::kRaceName, PlayerRecord::kRaceNameLength));
+    out.defeated = rec.u8(PlayerRecord::kDefeated) != 0;
+    out.race = rec.u8(PlayerRecord::kRace);
+    out.flagColour = rec.u8(PlayerRecord::kFlagColour);
+    out.personality = rec.u8(PlayerRecord::kPersonality);
+    out.objective = rec.u8(PlayerRecord::kObjective);
+    out.government = rec.u8(PlayerRecord::kGovernment);
+    out.capitalPlanet = rec.homePlanet();
+    out.treasury = rec.treasury();
+    out.taxRate = rec.u8(PlayerRecord::kTaxRate);
+    out.freighters = rec.i16(PlayerRecord::kFreighters);
+    out.freeFreighters = rec.i16(PlayerRecord::kFreeFreighters);
+    return out;
+}
+
+int otherHolders(const SaveImage& constImage, int p, int colour)
+{
+    int holders = 0;
+    TableCursor cursor(mut(constImage), TableType::Players);
+    while (Record r = cursor.take(TableType::Players))
+        if (r.index != p && PlayerRecord(r.bytes).u8(PlayerRecord::kFlagColour) == colour)
+            ++holders;
+    return holders;
+}
+
 std::vector<CapitalEntry> capitalList(const SaveImage& constImage, int p)
 {
     std::vector<CapitalEntry> list(1);
@@ -109,7 +148,7 @@ std::vector<CapitalEntry> capitalList(const SaveImage& constImage, int p)
             ColonyRecord colony(recordBytes(image, TableType::Colonies, planet.colony()));
             if (!colony.valid() || !colony.inUse() || colony.outpostByte() != 0 || colony.owner() != p)
                 continue;
-            list.push_back({star.planetSlot(slot), r.index, planet.orbit()});
+            list.push_back({star.planetSlot(slot), r.index, planet.orbit(), textOf(star.name())});
         }
     }
     return list;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,11 +35,35 @@ bool isPlayer(const SaveImage& image, int player);
 
 Summary summarize(const SaveImage& image, int player);
 
+// What the civilizations page shows of one record, read as stored.
+struct Profile {
+    std::string leaderName;        // display characters (Windows-1252), up to the terminator
+    std::string civilizationName;
+    bool defeated = false;
+    int race = 0;                  // 0..12 in a sound record
+    int flagColour = 0;            // 0..7 in a sound record
+    int personality = 0;
+    int objective = 0;             // as stored: 0..5, or 100 for a human player
+    int government = 0;
+    int capitalPlanet = -1;
+    std::int32_t treasury = 0;
+    int taxRate = 0;
+    int freighters = 0;
+    int freeFreighters = 0;
+};
+
+// The record of `player`; a default profile when there is no such record.
+Profile profile(const SaveImage& image, int player);
+
+// How many records other than `player`'s hold flag colour `colour`.
+int otherHolders(const SaveImage& image, int player, int colour);
+
 // One entry of the capital list; entry 0 is "no seat of government" (planet -1).
 struct CapitalEntry {
     int planet = -1;
     int star = -1;
     int orbit = -1;
+    std::string starName;  // display characters
 };
 
 // Entry 0, then every colony (not outpost) of `player` in star and orbit order.

@@ -172,6 +172,8 @@ TEST(CivilizationEdits, CapitalListAndChoice)
     EXPECT_EQ(list[1].orbit, 0);
     EXPECT_EQ(list[2].orbit, 2);
     EXPECT_EQ(list[3].star, 1);
+    EXPECT_EQ(list[1].starName, "Sol");
+    EXPECT_EQ(list[3].starName, "Tau");
     EXPECT_EQ(civ::capitalEntry(list, home), 2);
     EXPECT_EQ(civ::capitalEntry(list, 300), 0);
 

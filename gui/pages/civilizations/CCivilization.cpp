@@ -1,0 +1,394 @@
+#include "pages/civilizations/CCivilization.h"
+
+#include <utility>
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+
+#include "core/Format.h"
+#include "core/LanguageTable.h"
+#include "core/RecordTables.h"
+#include "pages/civilizations/FlagColours.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "ui/Context.h"
+#include "ui/Resources.h"
+#include "ui/Texts.h"
+
+namespace kesr {
+
+namespace {
+
+// Texts of the page.
+constexpr int kTitleText = 1325;
+constexpr int kMoneyText = 1341;            // "%s MC ( %i%% )"
+constexpr int kResearchPointsText = 1343;   // "%i RP / %i RP (%i RP)"
+constexpr int kPersonalityEntries = 1443;   // 7 entries
+constexpr int kObjectiveEntries = 1450;     // 7 entries, the last one the human player
+constexpr int kColourNames = 1457;          // 8 names
+constexpr int kRaceEntries = 1465;          // 13 entries with a leading blank
+constexpr int kNoCapitalText = 1478;
+constexpr int kCapitalText = 1479;          // " %s - %s": star, orbit numeral
+constexpr int kOrbitNumerals = 1480;
+constexpr int kTaxEntries = 1485;           // "0%" .. "50%"
+constexpr int kTaxEntryCount = 6;
+constexpr int kPercentText = 1491;
+constexpr int kTakenText = 1492;            // "(belegt)"
+constexpr int kNameStateText = 1493;
+constexpr int kNameRaceText = 1494;
+constexpr int kRaceNames = 1495;
+constexpr int kPersonalityObjectiveText = 1508;
+constexpr int kPersonalityNames = 1509;
+constexpr int kObjectiveNames = 1516;
+constexpr int kTreasuryText = 1523;         // "%s MC"
+constexpr int kGovernmentNames = 1528;
+constexpr int kCommunicationNames = 1536;   // by communication level 0..3
+constexpr int kAvailableText = 1540;        // "%i (%i)"
+constexpr int kQuestionText = 1541;
+constexpr int kQuestionCaption = 1542;
+constexpr int kAliveText = 1543;
+constexpr int kDefeatedText = 1544;
+constexpr int kFieldNames = 1605;           // + research field id
+
+// Labels that head the finances and the command points.
+constexpr int kHeadings[] = {1375, 1378};
+
+constexpr int kPersonalityCount = 7;
+constexpr int kObjectiveCount = 7;
+
+// Food is not computed by the editor; the overview says so.
+const QString kFoodText = QStringLiteral("--Disabled--");
+
+// Race portraits: one 58 x 64 cell per race, side by side.
+constexpr int kPortraitSheet = 163;
+constexpr int kPortraitWidth = 58;
+constexpr int kPortraitHeight = 64;
+
+const QColor kRowColour(255, 255, 255);
+const QColor kSelectedRowColour(221, 255, 255);
+const QColor kDefeatedColour(255, 0, 0);
+const QColor kLeaderColour(0, 0, 255);
+const QColor kTextColour(0, 0, 0);
+constexpr int kRowFontPixels = 12;
+constexpr int kLineHeight = 16;
+
+// Help bar: control -> text; a label shows the hint of the value it names.
+const std::vector<std::pair<int, int>> kHelpTexts{
+    {ui::Window::kBackground, 1545}, {1219, 1546}, {1220, 1547}, {1221, 1548}, {1359, 1549}, {1222, 1550},
+    {1364, 1551}, {1380, 1551}, {1365, 1552}, {1369, 1552}, {1366, 1553}, {1381, 1553}, {1367, 1554},
+    {1382, 1554}, {1368, 1555}, {1383, 1555}, {1370, 1556}, {1376, 1556}, {1371, 1557}, {1377, 1557},
+    {1372, 1558}, {1403, 1558}, {1373, 1559}, {1374, 1560}, {1379, 1560}, {1224, 1561}, {1384, 1561},
+    {1225, 1562}, {1385, 1562}, {1230, 1563}, {1386, 1563}, {1231, 1564}, {1387, 1564}, {1229, 1565},
+    {1388, 1565}, {1223, 1566}, {1389, 1566}, {1226, 1567}, {1390, 1567}, {1404, 1567}, {1400, 1568},
+    {1391, 1568}, {1227, 1569}, {1392, 1569}, {1360, 1570}, {1393, 1570}, {1361, 1571}, {1394, 1571},
+    {1362, 1572}, {1395, 1572}, {1363, 1573}, {1396, 1573}, {1232, 1574}, {1397, 1574}, {1375, 1575},
+    {1378, 1576}, {1399, 1577}, {1398, 1577},
+};
+
+QColor toQColor(civ::Rgb rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QFont rowFont(const QWidget* widget)
+{
+    QFont font = widget ? widget->font() : QFont();
+    font.setPixelSize(kRowFontPixels);
+    return font;
+}
+
+} // namespace
+
+CCivilization::CCivilization(ui::Context& context, EditorState& state, QWidget* parent)
+    : ui::Page(context, state, kTemplate, parent)
+    , m_portraits(ui::bitmap(kPortraitSheet))
+{
+    setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
+    setHelpTexts(kHelpTexts);
+    setSaveTitle(kTitleText);
+    for (const int id : kHeadings) {
+        if (QWidget* heading = item(id)) {
+            QFont font = heading->font();
+            font.setBold(true);
+            heading->setFont(font);
+        }
+    }
+
+    m_summaries.resize(civ::kMaxPlayers);
+    const int players = recordCount(image(), TableType::Players);
+    for (int p = 0; p < players && p < civ::kMaxPlayers; ++p)
+        m_summaries[static_cast<std::size_t>(p)] = civ::summarize(image(), p);
+
+    fillLists();
+    setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
+        drawCivilization(painter, row, index, rowState.selected);
+    });
+    setRowPainter(kFlagColour, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
+        drawFlagColour(painter, row, index, rowState.selected);
+    });
+    if (players > 0) {
+        setCurrentRow(kCivilizations, 0);
+        select(0);
+    }
+}
+
+void CCivilization::fillLists()
+{
+    const ui::Context& ctx = context();
+    const int players = recordCount(image(), TableType::Players);
+    for (int p = 0; p < players; ++p)
+        addRow(kCivilizations, QString(), p);
+    for (int i = 0; i < PlayerRecord::kRaces; ++i)
+        addRow(kRace, ctx.text(kRaceEntries + i), i);
+    for (int i = 0; i < kPersonalityCount; ++i)
+        addRow(kPersonality, ctx.text(kPersonalityEntries + i), i);
+    for (int i = 0; i < kObjectiveCount; ++i)
+        addRow(kObjective, ctx.text(kObjectiveEntries + i), i);
+    for (int i = 0; i < civ::kFlagColours; ++i)
+        addRow(kFlagColour, ctx.text(kColourNames + i), i);
+    for (int i = 0; i < kTaxEntryCount; ++i)
+        addRow(kTaxRate, ctx.text(kTaxEntries + i), i);
+}
+
+bool CCivilization::hasPlayer() const
+{
+    return m_player >= 0 && m_player < civ::kMaxPlayers && civ::isPlayer(image(), m_player);
+}
+
+void CCivilization::select(int player)
+{
+    m_player = player;
+    if (!hasPlayer())
+        return;
+    const civ::Profile profile = civ::profile(image(), player);
+    setText(kCivilizationName, ui::fromCp1252(profile.civilizationName));
+    setText(kLeaderName, ui::fromCp1252(profile.leaderName));
+    setCurrentRow(kRace, profile.race);
+    setCurrentRow(kPersonality, profile.personality);
+    setCurrentRow(kObjective, civ::objectiveEntry(static_cast<std::uint8_t>(profile.objective)));
+    setCurrentRow(kFlagColour, profile.flagColour);
+    fillCapitals();
+    setText(kTreasury, QString::number(profile.treasury));
+    showTaxRate(profile.taxRate);
+    setText(kFreighters, QString::number(profile.freighters));
+    showOverview();
+    redrawRows(kCivilizations);
+}
+
+void CCivilization::fillCapitals()
+{
+    const ui::Context& ctx = context();
+    m_capitals = civ::capitalList(image(), m_player);
+    clearRows(kCapital);
+    addRow(kCapital, ctx.text(kNoCapitalText), -1);
+    for (std::size_t i = 1; i < m_capitals.size(); ++i) {
+        const civ::CapitalEntry& entry = m_capitals[i];
+        addRow(kCapital,
+            ctx.format(kCapitalText, {entry.starName, ctx.texts().text(kOrbitNumerals + entry.orbit)}), entry.planet);
+    }
+    setCurrentRow(kCapital, civ::capitalEntry(m_capitals, civ::profile(image(), m_player).capitalPlanet));
+}
+
+void CCivilization::showOverview()
+{
+    const ui::Context& ctx = context();
+    const civ::Summary& s = m_summaries[static_cast<std::size_t>(m_player)];
+    const civ::Profile profile = civ::profile(image(), m_player);
+    setText(kMilitaryShips, QString::number(s.militaryShips));
+    setText(kCivilianShips, QString::number(s.civilianShips));
+    setText(kColonies, QString::number(s.colonies));
+    setText(kOutposts, QString::number(s.outposts));
+    setText(kStationPoints, QString::number(s.stationPoints));
+    setText(kCommunicationLabel, ctx.text(kCommunicationNames + s.communicationLevel));
+    setText(kCommunicationPoints, QString::number(s.communicationPoints));
+    setText(kOtherPoints, QString::number(s.otherPoints));
+    setText(kPointsUsed, QString::number(s.pointsUsed));
+    setText(kAvailable, ctx.format(kAvailableText, {std::int64_t{s.available}, std::int64_t{s.maximum}}));
+    setText(kResearchField, ctx.text(kFieldNames + s.researchField));
+    setText(kResearchPoints, ctx.format(kResearchPointsText,
+        {std::int64_t{s.researchPoints}, std::int64_t{s.fieldCost}, 2 * std::int64_t{s.fieldCost}}));
+    setText(kGovernment, ctx.text(kGovernmentNames + profile.government));
+    showFinances();
+}
+
+void CCivilization::showFinances()
+{
+    const civ::Profile profile = civ::profile(image(), m_player);
+    setText(kFood, kFoodText);
+    setText(kMoney, context().format(kMoneyText, {formatThousands(profile.treasury), std::int64_t{profile.taxRate}}));
+    setText(kFreeFreighters, QString::number(profile.freeFreighters));
+}
+
+void CCivilization::showTaxRate(int percent)
+{
+    // No entry stays selected, so that choosing any entry again is reported.
+    setCurrentRow(kTaxRate, -1);
+    setText(kTaxRate, context().format(kPercentText, {std::int64_t{percent}}));
+}
+
+void CCivilization::onPageCommand(int id, ui::Notify notify)
+{
+    if (notify != ui::Notify::SelectionChanged && id != kAbilities)
+        return;
+    if (id == kCivilizations) {
+        // A field still being typed belongs to the civilization shown so far.
+        commitPending();
+        select(currentRow(kCivilizations));
+        return;
+    }
+    if (!hasPlayer())
+        return;
+    const int row = currentRow(id);
+    switch (id) {
+    case kRace:
+        civ::setRace(image(), m_player, row);
+        redrawRows(kCivilizations);
+        break;
+    case kPersonality:
+        civ::setPersonality(image(), m_player, row);
+        redrawRows(kCivilizations);
+        break;
+    case kObjective:
+        civ::setObjective(image(), m_player, row);
+        redrawRows(kCivilizations);
+        break;
+    case kFlagColour:
+        if (row >= 0)
+            civ::chooseFlagColour(image(), m_player, static_cast<std::uint8_t>(row));
+        redrawRows(kCivilizations);
+        redrawRows(kFlagColour);
+        break;
+    case kCapital:
+        chooseCapital();
+        break;
+    case kTaxRate:
+        if (row < 0)
+            break;
+        civ::setTaxEntry(image(), m_player, row);
+        showTaxRate(civ::profile(image(), m_player).taxRate);
+        showFinances();
+        break;
+    case kAbilities:
+        openAbilities(m_player);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCivilization::chooseCapital()
+{
+    const int row = currentRow(kCapital);
+    if (row < 0 || row >= static_cast<int>(m_capitals.size()))
+        return;
+    const int planet = m_capitals[static_cast<std::size_t>(row)].planet;
+    if (row > 0 && planet < 0)
+        return;
+    civ::chooseCapital(image(), m_player, planet);
+}
+
+void CCivilization::openAbilities(int player)
+{
+    commitPending();
+    // The abilities dialog (CCiv_Properties) will run here for `player` with its own
+    // loop while the page is disabled. Until it exists the button only commits the
+    // field being typed and shows the player's summary anew.
+    if (player < 0 || player >= civ::kMaxPlayers || !civ::isPlayer(image(), player))
+        return;
+    m_summaries[static_cast<std::size_t>(player)] = civ::summarize(image(), player);
+    select(player);
+    raise();
+    activateWindow();
+}
+
+void CCivilization::commitField(int id)
+{
+    if (!hasPlayer())
+        return;
+    const std::string typed = ui::toCp1252(text(id));
+    auto rewrite = [this, id](const BoundedResult& result) {
+        if (result.text)
+            setText(id, ui::fromCp1252(*result.text));
+    };
+    switch (id) {
+    case kCivilizationName:
+        civ::commitName(image(), m_player, civ::NameField::Civilization, typed);
+        redrawRows(kCivilizations);
+        break;
+    case kLeaderName:
+        civ::commitName(image(), m_player, civ::NameField::Leader, typed);
+        redrawRows(kCivilizations);
+        break;
+    case kTreasury:
+        rewrite(civ::commitTreasury(image(), m_player, typed));
+        showFinances();
+        redrawRows(kCivilizations);
+        break;
+    case kTaxRate:
+        rewrite(civ::commitTaxRate(image(), m_player, typed));
+        showFinances();
+        break;
+    case kFreighters:
+        rewrite(civ::commitFreighters(image(), m_player, typed));
+        showFinances();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCivilization::drawCivilization(QPainter& painter, const QRect& row, int player, bool selected) const
+{
+    const ui::Context& ctx = context();
+    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    if (!civ::isPlayer(image(), player))
+        return;
+    const civ::Profile p = civ::profile(image(), player);
+    const int x = row.x();
+    const int y = row.y();
+    // The flag colour shows as a frame around the portrait.
+    painter.fillRect(QRect(QPoint(x + 3, y + 3), QPoint(x + 64, row.bottom() - 3)), toQColor(civ::flagColour(p.flagColour)));
+    if (p.race >= 0 && p.race < PlayerRecord::kRaces)
+        painter.drawImage(QPoint(x + 5, y + 5), m_portraits,
+            QRect(kPortraitWidth * p.race, 0, kPortraitWidth, kPortraitHeight));
+
+    const std::string nameLine = formatPlaceholders(ctx.texts().text(kNameStateText), "NAME=string;STATE=string",
+        {p.leaderName, ctx.texts().text(p.defeated ? kDefeatedText : kAliveText)})
+                                     .value_or(std::string());
+    const int objective = civ::objectiveEntry(static_cast<std::uint8_t>(p.objective));
+    const QString lines[] = {
+        ui::fromCp1252(nameLine),
+        ctx.format(kNameRaceText, {p.civilizationName, ctx.texts().text(kRaceNames + p.race)}),
+        ctx.format(kPersonalityObjectiveText,
+            {ctx.texts().text(kPersonalityNames + p.personality),
+                ctx.texts().text(objective < 0 ? kObjectiveNames + p.objective : kObjectiveNames + objective)}),
+        ctx.format(kTreasuryText, {formatThousands(p.treasury)}),
+    };
+    painter.setFont(rowFont(item(kCivilizations)));
+    const int textLeft = x + 70;
+    for (int i = 0; i < 4; ++i) {
+        painter.setPen(i == 0 ? (p.defeated ? kDefeatedColour : kLeaderColour) : kTextColour);
+        painter.drawText(QRect(textLeft, y + 5 + kLineHeight * i, row.right() - textLeft, kLineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
+    }
+}
+
+void CCivilization::drawFlagColour(QPainter& painter, const QRect& row, int colour, bool selected) const
+{
+    const ui::Context& ctx = context();
+    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    const int x = row.x();
+    painter.fillRect(QRect(QPoint(x + 2, row.y() + 2), QPoint(x + 39, row.bottom() - 2)),
+        toQColor(civ::flagColour(colour)));
+    painter.setFont(rowFont(item(kFlagColour)));
+    painter.setPen(kTextColour);
+    const QRect line(x + 50, row.y(), row.right() - x - 50, row.height());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(kColourNames + colour));
+    if (colour != currentRow(kFlagColour) && civ::otherHolders(image(), m_player, colour) > 0)
+        painter.drawText(QRect(x + 105, row.y(), row.right() - x - 105, row.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(kTakenText));
+}
+
+} // namespace kesr

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ImageBuilder.h"
+#include "core/ImageOps.h"
+#include "core/RecordTables.h"
+#include "pages/civilizations/CivilizationOps.h"
+#include "pages/civilizations/FlagColours.h"
+#include "pages/civilizations/PlayerRecord.h"
+
+namespace kesr {
+namespace {
+
+PlayerRecord player(SaveImage& image, int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)); }
+
+TEST(CivilizationProfile, ReadsEveryFieldThePageShows)
+{
+    test::ImageBuilder b;
+    b.player("Anna", "Volk");
+    b.player("Bert", "Horde");
+    PlayerRecord rec = player(b.image(), 1);
+    rec.setU8(PlayerRecord::kDefeated, 7);
+    rec.setU8(PlayerRecord::kRace, 12);
+    rec.setU8(PlayerRecord::kFlagColour, 5);
+    rec.setU8(PlayerRecord::kPersonality, 6);
+    rec.setU8(PlayerRecord::kObjective, PlayerRecord::kHumanObjective);
+    rec.setU8(PlayerRecord::kGovernment, 3);
+    rec.setHomePlanet(42);
+    rec.setI32(PlayerRecord::kTreasury, 2147483647);
+    rec.setU8(PlayerRecord::kTaxRate, 40);
+    rec.setI16(PlayerRecord::kFreighters, 10);
+    rec.setI16(PlayerRecord::kFreeFreighters, -1);
+
+    const civ::Profile p = civ::profile(b.image(), 1);
+    EXPECT_EQ(p.leaderName, "Bert");
+    EXPECT_EQ(p.civilizationName, "Horde");
+    EXPECT_TRUE(p.defeated);
+    EXPECT_EQ(p.race, 12);
+    EXPECT_EQ(p.flagColour, 5);
+    EXPECT_EQ(p.personality, 6);
+    EXPECT_EQ(p.objective, 100);
+    EXPECT_EQ(p.government, 3);
+    EXPECT_EQ(p.capitalPlanet, 42);
+    EXPECT_EQ(p.treasury, 2147483647);
+    EXPECT_EQ(p.taxRate, 40);
+    EXPECT_EQ(p.freighters, 10);
+    EXPECT_EQ(p.freeFreighters, -1);
+    EXPECT_FALSE(civ::profile(b.image(), 0).defeated);
+
+    // Beyond the player count there is no record to read.
+    const civ::Profile none = civ::profile(b.image(), 2);
+    EXPECT_TRUE(none.leaderName.empty());
+    EXPECT_EQ(none.capitalPlanet, -1);
+}
+
+TEST(CivilizationProfile, NamesWithoutTerminatorStopAtTheirField)
+{
+    test::ImageBuilder b;
+    b.player();
+    PlayerRecord rec = player(b.image(), 0);
+    // Both names filled to the last byte, the civilization name running into the defeated flag.
+    for (std::size_t i = 0; i < 20; ++i)
+        rec.setU8(PlayerRecord::kLeaderName + i, 'L');
+    for (std::size_t i = 0; i < 15; ++i)
+        rec.setU8(PlayerRecord::kRaceName + i, 'C');
+    const civ::Profile p = civ::profile(b.image(), 0);
+    EXPECT_EQ(p.leaderName, std::string(19, 'L'));
+    EXPECT_EQ(p.civilizationName, std::string(14, 'C'));
+}
+
+TEST(CivilizationProfile, OtherHoldersOfAColour)
+{
+    test::ImageBuilder b;
+    const int colours[] = {2, 5, 2, 7};
+    for (int i = 0; i < 4; ++i) {
+        b.player();
+        player(b.image(), i).setU8(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(colours[i]));
+    }
+    // A record behind the player count holds colour 7 as well and does not count.
+    player(b.image(), 4).setU8(PlayerRecord::kFlagColour, 7);
+    struct Case {
+        int player;
+        int colour;
+        int holders;
+    };
+    const Case cases[] = {{0, 2, 1}, {1, 2, 2}, {2, 5, 1}, {1, 5, 0}, {0, 7, 1}, {3, 7, 0}, {0, 0, 0}, {-1, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << c.player << " colour " << c.colour);
+        EXPECT_EQ(civ::otherHolders(b.image(), c.player, c.colour), c.holders);
+    }
+}
+
+TEST(FlagColours, TableAndBytesOutsideIt)
+{
+    EXPECT_EQ(civ::flagColour(0), (civ::Rgb{255, 0, 0}));
+    EXPECT_EQ(civ::flagColour(3), (civ::Rgb{169, 169, 169}));
+    EXPECT_EQ(civ::flagColour(5), (civ::Rgb{192, 127, 0}));
+    EXPECT_EQ(civ::flagColour(6), (civ::Rgb{221, 127, 255}));
+    EXPECT_EQ(civ::flagColour(7), (civ::Rgb{255, 192, 0}));
+    EXPECT_EQ(civ::flagColour(8), (civ::Rgb{0, 0, 0}));
+    EXPECT_EQ(civ::flagColour(-1), (civ::Rgb{0, 0, 0}));
+}
+
+TEST(SaveName, UpToTheTerminatorAndAtMost36Characters)
+{
+    test::ImageBuilder b;
+    b.setSaveName("Runde eins");
+    EXPECT_EQ(saveName(b.image()), "Runde eins");
+    for (std::size_t i = 0; i < SaveImage::kSaveNameLength; ++i)
+        b.image().bytes()[SaveImage::kSaveName + i] = 'x';
+    EXPECT_EQ(saveName(b.image()), std::string(36, 'x'));
+}
+
+} // namespace
+} // namespace kesr
