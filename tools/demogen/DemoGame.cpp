@@ -14,6 +14,7 @@
 #include "core/Random.h"
 #include "core/RecordTables.h"
 #include "pages/civilizations/PlayerRecord.h"
+#include "pages/research/ResearchTree.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/GalaxyFields.h"
 #include "pages/galaxy/StarRecord.h"
@@ -449,6 +450,46 @@ private:
         star(candidates[next]->index).setU8(StarRecord::kMarkerB, 1);
     }
 
+    // A research state as a game in progress has it: in every area the first
+    // fields researched, the next one marked, and a current field with a technology.
+    void makeResearch(const PlayerRecord& p)
+    {
+        constexpr std::uint8_t kResearchable = 1;
+        constexpr std::uint8_t kNext = 2;
+        constexpr std::uint8_t kResearched = 3;
+        constexpr int kFieldIdBase = 26;
+        int currentField = 0;
+        int currentTech = 0;
+        const int currentArea = range(0, research::kResearchAreas - 1);
+        for (int area = 0; area < research::kResearchAreas; ++area) {
+            int researched = range(1, 4);
+            std::uint8_t status = kResearched;
+            for (const research::TreeRow& row : research::areaRows(area)) {
+                if (row.type == research::kField) {
+                    if (status == kNext)
+                        status = kResearchable;
+                    else if (status == kResearched && researched-- == 0)
+                        status = kNext;
+                    p.setU8(PlayerRecord::kFieldStatus + static_cast<std::size_t>(row.id), status);
+                    if (status == kNext && area == currentArea)
+                        currentField = row.id;
+                } else if (row.type == research::kTechnology || row.type == research::kStartingTechnology) {
+                    const std::uint8_t tech = status == kResearched ? kResearched
+                        : status == kNext                           ? kResearchable
+                                                                    : 0;
+                    p.setU8(PlayerRecord::kTechStatus + static_cast<std::size_t>(row.id), tech);
+                    if (currentField != 0 && row.value == currentField && currentTech == 0)
+                        currentTech = row.id;
+                }
+            }
+        }
+        if (currentField != 0) {
+            p.setU8(PlayerRecord::kCurrentField, static_cast<std::uint8_t>(currentField - kFieldIdBase));
+            p.setU8(PlayerRecord::kCurrentTech, static_cast<std::uint8_t>(currentTech));
+        }
+        p.setI32(PlayerRecord::kResearchPoints, range(0, 40) * 25);
+    }
+
     void makePlayers()
     {
         std::vector<int> rulers(std::size(kRulers)), civs(std::size(kCivilizations));
@@ -479,6 +520,7 @@ private:
             p.setI16(PlayerRecord::kFreighters, static_cast<std::int16_t>(freighters));
             p.setI16(PlayerRecord::kFreeFreighters, static_cast<std::int16_t>(range(0, freighters)));
             p.setU8(PlayerRecord::kGovernment, static_cast<std::uint8_t>(range(0, 7)));
+            makeResearch(p);
 
             const Star& home = *m_homes[k];
             p.setHomePlanet(static_cast<std::int16_t>(home.homePlanet));
@@ -555,6 +597,14 @@ private:
             for (int e = 0; e < ColonyRecord::kBuildListLength; ++e)
                 c.setI16(ColonyRecord::kBuildList + 2 * static_cast<std::size_t>(e), -1);
             c.setU8(ColonyRecord::kCapital, capital ? 1 : 0);
+            // Capitals and some other colonies guard their orbit with a station.
+            if (kind == ColonyRecord::kKindColony && (capital || chance(30))) {
+                const int station = range(0, 2);
+                c.setU8(station == 0 ? ColonyRecord::kStarBase
+                        : station == 1 ? ColonyRecord::kBattleStation
+                                       : ColonyRecord::kStarFortress,
+                    1);
+            }
             planet(planetIndex).setI16(PlanetRecord::kColony, static_cast<std::int16_t>(index));
             taken[static_cast<std::size_t>(planetIndex)] = true;
             m_colonies.push_back({index, owner, planetIndex, m_planetStar[static_cast<std::size_t>(planetIndex)]});
