@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace kesr {
 
@@ -82,6 +84,12 @@ inline void writeU32(ByteSpan b, std::size_t off, std::uint32_t v)
 inline void writeI32(ByteSpan b, std::size_t off, std::int32_t v)
 {
     writeU32(b, off, static_cast<std::uint32_t>(v));
+}
+
+// The text of a NUL-terminated name field (the whole field when it holds no NUL).
+inline std::string fieldText(ConstByteSpan field)
+{
+    return std::string(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
 }
 
 // Base of the typed record views: a record is a span of the image, the

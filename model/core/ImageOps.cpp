@@ -232,9 +232,7 @@ void convertNames(SaveImage& image, const CharTables& tables, ConvertDirection d
 
 std::string saveName(const SaveImage& image)
 {
-    const ConstByteSpan field = image.bytes().subspan(SaveImage::kSaveName, SaveImage::kSaveNameLength - 1);
-    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-    return std::string(field.begin(), end);
+    return fieldText(image.bytes().subspan(SaveImage::kSaveName, SaveImage::kSaveNameLength - 1));
 }
 
 void sanitizeSaveName(ByteSpan name)

@@ -11,13 +11,7 @@ namespace kesr {
 
 std::string SlotSummary::nameText() const
 {
-    std::string out;
-    for (auto b : name) {
-        if (!b)
-            break;
-        out += static_cast<char>(b);
-    }
-    return out;
+    return fieldText(name);
 }
 
 std::filesystem::path slotPath(const std::filesystem::path& folder, int n)

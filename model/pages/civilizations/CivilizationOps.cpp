@@ -21,13 +21,6 @@ constexpr int kTachyonCommunications = 180;
 constexpr std::uint8_t kImperialRegime = 3;
 constexpr int kFieldIdBase = 26;
 
-// A name field up to its terminator, or the whole field when it has none.
-std::string textOf(ConstByteSpan field)
-{
-    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-    return std::string(field.begin(), end);
-}
-
 SaveImage& mut(const SaveImage& image) { return const_cast<SaveImage&>(image); }
 
 PlayerRecord player(SaveImage& image, int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)); }
@@ -106,8 +99,8 @@ Profile profile(const SaveImage& constImage, int p)
     if (!isPlayer(constImage, p))
         return out;
     const PlayerRecord rec = player(mut(constImage), p);
-    out.leaderName = textOf(rec.field(PlayerRecord::kLeaderName, PlayerRecord::kLeaderNameLength));
-    out.civilizationName = textOf(rec.field(PlayerRecord::kRaceName, PlayerRecord::kRaceNameLength));
+    out.leaderName = fieldText(rec.field(PlayerRecord::kLeaderName, PlayerRecord::kLeaderNameLength));
+    out.civilizationName = fieldText(rec.field(PlayerRecord::kRaceName, PlayerRecord::kRaceNameLength));
     out.defeated = rec.u8(PlayerRecord::kDefeated) != 0;
     out.race = rec.u8(PlayerRecord::kRace);
     out.flagColour = rec.u8(PlayerRecord::kFlagColour);
@@ -148,7 +141,7 @@ std::vector<CapitalEntry> capitalList(const SaveImage& constImage, int p)
             ColonyRecord colony(recordBytes(image, TableType::Colonies, planet.colony()));
             if (!colony.valid() || !colony.inUse() || colony.outpostByte() != 0 || colony.owner() != p)
                 continue;
-            list.push_back({star.planetSlot(slot), r.index, planet.orbit(), textOf(star.name())});
+            list.push_back({star.planetSlot(slot), r.index, planet.orbit(), fieldText(star.name())});
         }
     }
     return list;

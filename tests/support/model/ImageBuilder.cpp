@@ -21,13 +21,7 @@ void putName(ByteSpan field, std::string_view text)
 
 std::string nameOf(ConstByteSpan field)
 {
-    std::string out;
-    for (auto b : field) {
-        if (!b)
-            break;
-        out += static_cast<char>(b);
-    }
-    return out;
+    return fieldText(field);
 }
 
 ImageBuilder::ImageBuilder()
