@@ -10,7 +10,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kesr"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kesr"));
     QApplication::setDesktopFileName(QStringLiteral("kesr"));
     QApplication::setWindowIcon(kesr::ui::programIcon());
 
