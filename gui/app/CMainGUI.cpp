@@ -206,20 +206,26 @@ bool CMainGUI::onInput(const ui::InputEvent& input)
     return false;
 }
 
+bool CMainGUI::openDropped(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return false;
+    openFile(urls.front().toLocalFile());
+    return true;
+}
+
 void CMainGUI::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1
-        && event->mimeData()->urls().front().isLocalFile())
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
         event->acceptProposedAction();
 }
 
 void CMainGUI::dropEvent(QDropEvent* event)
 {
-    const auto urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile()) {
+    if (openDropped(*event->mimeData()))
         event->acceptProposedAction();
-        openFile(urls.front().toLocalFile());
-    }
 }
 
 } // namespace kesr

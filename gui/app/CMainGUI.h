@@ -2,6 +2,8 @@
 
 #include "ui/Window.h"
 
+class QMimeData;
+
 namespace kesr {
 
 struct EditorState;
@@ -32,6 +34,8 @@ public:
     void rereadFolder();
     // Reads the save given on the command line or dropped on the window, as "Datei öffnen" does.
     bool openFile(const QString& path);
+    // A single local file dropped on the window opens as "Datei öffnen" would; false for anything else.
+    bool openDropped(const QMimeData& data);
 
 protected:
     void onCommand(int id, ui::Notify notify) override;

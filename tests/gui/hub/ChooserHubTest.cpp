@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include <QDir>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include "ImageBuilder.h"
 #include "TempDir.h"
@@ -338,6 +340,45 @@ TEST_F(ChooserHubTest, ImportDialogStartsWithEverythingAndReportsTheChoice)
             EXPECT_EQ(choice->research, c.want->research);
         }
     }
+}
+
+} // namespace
+} // namespace kesr
+
+namespace kesr {
+namespace {
+
+TEST_F(ChooserHubTest, ASaveDroppedOnTheChooserOpensLikeDateiOeffnen)
+{
+    start();
+    const fs::path good = write("elsewhere.gam", save("Abgelegt", 3));
+    SaveImage wrong = save("X", 1);
+    wrong.bytes()[0] = 0;
+    const fs::path bad = write("broken.gam", wrong);
+    CMainGUI chooser(context, state, surfaces);
+    WindowDriver driver(chooser);
+
+    auto drop = [&](const fs::path& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        return chooser.openDropped(data);
+    };
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(QStringLiteral("/a.gam")), QUrl::fromLocalFile(QStringLiteral("/b.gam"))});
+    EXPECT_FALSE(chooser.openDropped(two));
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.invalid/save1.gam"))});
+    EXPECT_FALSE(chooser.openDropped(remote));
+
+    prompt.answer(ui::Answer::Ok);
+    drop(bad);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].message.caption, "Ladefehler");
+
+    const int code = driver.runLoop(ui::kChooserLoop, [&] { drop(good); });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(state.filePath, good);
+    EXPECT_EQ(state.slotNumber, -1);
 }
 
 } // namespace
