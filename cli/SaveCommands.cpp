@@ -148,18 +148,12 @@ int runSlots(const Environment& env, std::span<const std::string_view> args)
         return usage("slots FOLDER");
     Session s(env);
     const auto slots = readSlots(std::string(args[0]), s.state.chars);
-    const LanguageTable& t = s.state.texts;
-    using V = std::int64_t;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        const SlotSummary& slot = slots[i];
-        std::string row = formatText(t.text(13), {V(i + 1)}) + " ";
-        if (slot.empty()) {
-            row += t.text(6);
-        } else {
-            row += slot.nameText() + "  " + formatText(t.text(14), {V{slot.starDate / 10}, V{slot.starDate % 10}})
-                + "  " + formatText(t.text(15), {slot.money});
-        }
-        s.print(stdout, row);
+        const SlotRowTexts row = slotRowTexts(slots[i], static_cast<int>(i), s.state.texts);
+        std::string line = row.number + " " + row.name;
+        if (!slots[i].empty())
+            line += "  " + row.starDate + "  " + row.money;
+        s.print(stdout, line);
     }
     return kExitOk;
 }

@@ -26,10 +26,6 @@ constexpr int kNumberX = 5;
 constexpr int kNameX = 25;
 constexpr int kStarDateX = 270;
 constexpr int kMoneyX = 390;
-constexpr int kEmptyText = 6;
-constexpr int kNumberText = 13;
-constexpr int kStarDateText = 14;
-constexpr int kMoneyText = 15;
 constexpr int kBrowseTitle = 9;
 constexpr int kOpenTitle = 10;
 constexpr int kGameFilter = 7;
@@ -102,15 +98,13 @@ void CMainGUI::paintRow(QPainter& painter, const QRect& row, int index, ui::RowS
     painter.setFont(font());
     const int baseline = row.top() + kTextTop + painter.fontMetrics().ascent();
     auto draw = [&](int x, const QString& text) { painter.drawText(row.left() + x, baseline, text); };
-    using V = std::int64_t;
-    draw(kNumberX, context().format(kNumberText, {V{index + 1}}));
-    if (slot.empty()) {
-        draw(kNameX, context().text(kEmptyText));
+    const SlotRowTexts texts = slotRowTexts(slot, index, m_state.texts);
+    draw(kNumberX, ui::fromCp1252(texts.number));
+    draw(kNameX, ui::fromCp1252(texts.name));
+    if (slot.empty())
         return;
-    }
-    draw(kNameX, ui::fromCp1252(slot.nameText()));
-    draw(kStarDateX, context().format(kStarDateText, {V{slot.starDate / 10}, V{slot.starDate % 10}}));
-    draw(kMoneyX, context().format(kMoneyText, {slot.money}));
+    draw(kStarDateX, ui::fromCp1252(texts.starDate));
+    draw(kMoneyX, ui::fromCp1252(texts.money));
 }
 
 void CMainGUI::selectionChanged()

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/ImageOps.h"
 #include "core/LanguageFile.h"
+#include "core/LanguageTable.h"
 #include "core/SaveFile.h"
 
 namespace kesr {
@@ -12,6 +13,25 @@ namespace kesr {
 std::string SlotSummary::nameText() const
 {
     return fieldText(name);
+}
+
+SlotRowTexts slotRowTexts(const SlotSummary& slot, int index, const LanguageTable& texts)
+{
+    constexpr int kEmptyText = 6;
+    constexpr int kNumberText = 13;
+    constexpr int kStarDateText = 14;
+    constexpr int kMoneyText = 15;
+    using V = std::int64_t;
+    SlotRowTexts row;
+    row.number = formatText(texts.text(kNumberText), {V{index + 1}});
+    if (slot.empty()) {
+        row.name = texts.text(kEmptyText);
+        return row;
+    }
+    row.name = slot.nameText();
+    row.starDate = formatText(texts.text(kStarDateText), {V{slot.starDate / 10}, V{slot.starDate % 10}});
+    row.money = formatText(texts.text(kMoneyText), {slot.money});
+    return row;
 }
 
 std::filesystem::path slotPath(const std::filesystem::path& folder, int n)

@@ -24,6 +24,18 @@ struct SlotSummary {
     std::string nameText() const;       // the name up to its terminator
 };
 
+class LanguageTable;
+
+// The pieces of a chooser row, in Windows-1252: "01:", the name (or "<Leer>"),
+// the star date and the money; the last two are empty for an empty slot.
+struct SlotRowTexts {
+    std::string number;
+    std::string name;
+    std::string starDate;
+    std::string money;
+};
+SlotRowTexts slotRowTexts(const SlotSummary& slot, int index, const LanguageTable& texts);
+
 // The file of slot n (1..10) in a folder: save<n>.gam in any letter case;
 // save<n>.gam itself when no such file exists.
 std::filesystem::path slotPath(const std::filesystem::path& folder, int n);

@@ -29,6 +29,14 @@ QBrush shaded(const QRectF& bounds, const QColor& base, double contrast = 1.0)
 
 QPen outline(const QColor& base, double width = 0.9) { return QPen(base.darker(320), width); }
 
+// A shape in its colour, lit from the top left, with a dark outline.
+void fillShaded(QPainter& p, const QPainterPath& shape, const QColor& colour, double contrast = 1.0)
+{
+    p.setPen(outline(colour));
+    p.setBrush(shaded(shape.boundingRect(), colour, contrast));
+    p.drawPath(shape);
+}
+
 void eye(QPainter& p, QPointF c, double rx, double ry, const QColor& iris, const QColor& white, double pupil,
          bool slit = false)
 {
@@ -152,9 +160,7 @@ void sage(QPainter& p, const AlienLook& l)
     head.cubicTo(37, 45, 33, 47, 29, 47);
     head.cubicTo(25, 47, 21, 45, 17, 36);
     head.cubicTo(12, 26, 13, 3, 29, 3);
-    p.setPen(outline(l.skin));
-    p.setBrush(shaded(head.boundingRect(), l.skin));
-    p.drawPath(head);
+    fillShaded(p, head, l.skin);
     for (const double side : {-1.0, 1.0}) {
         QPainterPath e;
         const double cx = 29 + side * 7;
@@ -287,9 +293,7 @@ void insectoid(QPainter& p, const AlienLook& l)
     head.cubicTo(38, 40, 33, 44, 29, 44);
     head.cubicTo(25, 44, 20, 40, 16, 32);
     head.cubicTo(11, 22, 14, 9, 29, 9);
-    p.setPen(outline(l.skin));
-    p.setBrush(shaded(head.boundingRect(), l.skin, 1.4));
-    p.drawPath(head);
+    fillShaded(p, head, l.skin, 1.4);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 90));
     p.drawEllipse(QPointF(24, 14), 4, 2);
@@ -506,9 +510,7 @@ void frilled(QPainter& p, const AlienLook& l)
     head.cubicTo(38, 40, 34, 47, 29, 47);
     head.cubicTo(24, 47, 20, 40, 18, 30);
     head.cubicTo(16, 22, 18, 12, 29, 12);
-    p.setPen(outline(l.skin));
-    p.setBrush(shaded(head.boundingRect(), l.skin));
-    p.drawPath(head);
+    fillShaded(p, head, l.skin);
     p.save();
     p.setClipPath(head);
     p.setPen(QPen(l.skin.darker(135), 0.5));
@@ -547,9 +549,7 @@ void fungal(QPainter& p, const AlienLook& l)
     cap.cubicTo(4, 6, 54, 6, 55, 27);
     cap.quadTo(29, 22, 3, 27);
     QColor capColour = mix(l.skin, l.accent, 0.25).darker(160);
-    p.setPen(outline(capColour));
-    p.setBrush(shaded(cap.boundingRect(), capColour));
-    p.drawPath(cap);
+    fillShaded(p, cap, capColour);
     p.setPen(QPen(capColour.lighter(160), 0.5));
     for (int i = 0; i < 9; ++i)
         p.drawLine(QPointF(8 + i * 5.3, 26 - std::abs(i - 4) * 0.3), QPointF(12 + i * 4.3, 24.5));
@@ -585,9 +585,7 @@ void stalker(QPainter& p, const AlienLook& l)
         p.setPen(QPen(l.skin.lighter(110), 1.6, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(stalk);
     }
-    p.setPen(outline(l.skin));
-    p.setBrush(shaded(body.boundingRect(), l.skin));
-    p.drawPath(body);
+    fillShaded(p, body, l.skin);
     p.save();
     p.setClipPath(body);
     p.setPen(QPen(l.skin.darker(140), 2.2));
@@ -618,9 +616,7 @@ void furred(QPainter& p, const AlienLook& l)
         ear.quadTo(29 + side * 30, 4, 29 + side * 27, 0);
         ear.quadTo(29 + side * 24, 18, 29 + side * 15, 28);
         ear.closeSubpath();
-        p.setPen(outline(l.skin));
-        p.setBrush(shaded(ear.boundingRect(), l.skin));
-        p.drawPath(ear);
+        fillShaded(p, ear, l.skin);
         QPainterPath inner;
         inner.moveTo(29 + side * 12, 19);
         inner.quadTo(29 + side * 26, 7, 29 + side * 25, 3);
@@ -639,9 +635,7 @@ void furred(QPainter& p, const AlienLook& l)
         i == 0 ? face.moveTo(pt) : face.lineTo(pt);
     }
     face.closeSubpath();
-    p.setPen(outline(l.skin));
-    p.setBrush(shaded(face.boundingRect(), l.skin));
-    p.drawPath(face);
+    fillShaded(p, face, l.skin);
     p.setPen(Qt::NoPen);
     p.setBrush(l.skin.lighter(135));
     p.drawEllipse(QPointF(29, 39), 8, 5.5);

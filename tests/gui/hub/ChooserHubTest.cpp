@@ -64,6 +64,13 @@ protected:
     {
         return m_dir.writeImage(fs::path("game") / name, image, size);
     }
+    // The editor started with one save open, as the chooser leaves it for the hub.
+    void startWithSave()
+    {
+        start();
+        ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
+    }
+    static QString qpath(const fs::path& p) { return QString::fromStdString(p.string()); }
     QString gameFolder() const { return QString::fromStdString((m_dir / "game").string()); }
 
     test::TempDir m_dir;
@@ -186,12 +193,11 @@ TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
 
 TEST_F(ChooserHubTest, SaveAsKeepsTheNameAsTypedAndAFailureKeepsTheQuestion)
 {
-    start();
-    ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
+    startWithSave();
     COverview hub(context, state, surfaces);
     WindowDriver driver(hub);
     const fs::path target = m_dir / "game" / "kopie";
-    prompt.chooseSave(QString::fromStdString(target.string()));
+    prompt.chooseSave(qpath(target));
     driver.menu(COverview::kMenuSaveAs);
     EXPECT_EQ(fs::file_size(target), SaveImage::kSize);
     EXPECT_TRUE(prompt.calls()[0].file.confirmOverwrite);
@@ -227,12 +233,11 @@ TEST_F(ChooserHubTest, LanguageMenuSwitchesTextsWithoutAnUnsavedChange)
 
 TEST_F(ChooserHubTest, ExportWritesTheExchangeFile)
 {
-    start();
-    ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
+    startWithSave();
     COverview hub(context, state, surfaces);
     WindowDriver driver(hub);
     const fs::path target = m_dir / "game" / "daten.kse";
-    prompt.chooseSave(QString::fromStdString(target.string()));
+    prompt.chooseSave(qpath(target));
     driver.menu(COverview::kMenuExport);
     EXPECT_EQ(fs::file_size(target), 33992u);
     EXPECT_EQ(prompt.calls()[0].file.presetName, "*.kse");
@@ -269,6 +274,10 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
     COverview hub(context, state, surfaces);
     WindowDriver driver(hub);
     EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/hub.png")));
+    COverview_Import import(context, &hub);
+    EXPECT_TRUE(WindowDriver(import).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/import.png")));
+    CAbout about(context, state, &hub);
+    EXPECT_TRUE(WindowDriver(about).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/about.png")));
 }
 
 } // namespace

@@ -140,6 +140,19 @@ TEST_F(TempFolder, SlotRows)
     EXPECT_TRUE(slots[9].empty());
     EXPECT_EQ(slots[9].path.filename(), "save10.gam");
 
+    // The row texts: star date 35005 reads 3500.5, money 1234567 reads 1.234.567.
+    LanguageTable texts;
+    texts.build(1);
+    const SlotRowTexts row = slotRowTexts(slots[0], 0, texts);
+    EXPECT_EQ(row.number, "01:");
+    EXPECT_EQ(row.name, "MeinSpiel");
+    EXPECT_EQ(row.starDate, "Sternzeit:   3500.5");
+    EXPECT_EQ(row.money, "MC:   1.234.567");
+    const SlotRowTexts empty = slotRowTexts(slots[9], 9, texts);
+    EXPECT_EQ(empty.number, "10:");
+    EXPECT_EQ(empty.name, "<Leer>");
+    EXPECT_EQ(empty.starDate, "");
+
     // The name is shown in display characters.
     test::ImageBuilder b;
     b.setSaveName("Gr#n");
