@@ -50,11 +50,7 @@ int CKesrApp::run(const std::optional<QString>& saveFile)
         if (runHub() != kSwitch)
             break;
         // The language chosen in the hub stays in force.
-        if (m_state.hubLanguage != m_state.language) {
-            m_state.language = m_state.hubLanguage;
-            if (m_state.language < 0 || m_state.language > m_state.languageCount() - 1)
-                m_state.language = 0;
-        }
+        adoptHubLanguage(m_state);
     }
     return 0;
 }

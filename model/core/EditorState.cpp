@@ -15,6 +15,15 @@ void startUp(EditorState& state, std::string_view programPath)
     state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
 }
 
+void adoptHubLanguage(EditorState& state)
+{
+    if (state.hubLanguage == state.language)
+        return;
+    state.language = state.hubLanguage;
+    if (state.language < 0 || state.language > state.languageCount() - 1)
+        state.language = 0;
+}
+
 void loadLanguage(EditorState& state, int n)
 {
     state.texts.loadLanguage(state.paths.languageFile, n);

@@ -40,6 +40,9 @@ struct EditorState {
 // of Kesr.lng, the default language, its texts, and the character tables named by text 0.
 void startUp(EditorState& state, std::string_view programPath);
 
+// After the hub: the language chosen there becomes the language, 0 when out of range.
+void adoptHubLanguage(EditorState& state);
+
 // Loads language n over the texts (a missing file changes nothing).
 void loadLanguage(EditorState& state, int n);
 

@@ -172,6 +172,22 @@ TEST_F(HubTest, LanguageChangeConvertsNamesAndLeavesNoChangeBehind)
     EXPECT_EQ(m_state.texts.text(12), "Ladefehler");
 }
 
+TEST_F(HubTest, TheHubsLanguageStaysForTheNextCycle)
+{
+    start("[LANG]\n[LANG]\n");
+    const struct {
+        int hub;
+        int language;
+    } cases[] = {{1, 1}, {0, 0}, {2, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hub);
+        m_state.language = 1 - c.language;
+        m_state.hubLanguage = c.hub;
+        adoptHubLanguage(m_state);
+        EXPECT_EQ(m_state.language, c.language);
+    }
+}
+
 TEST_F(HubTest, ExportAndImportMessages)
 {
     start();
