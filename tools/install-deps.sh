@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what the editor needs to build, run and test on Debian 12.
 set -e
-PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
+PACKAGES="cmake ninja-build ccache g++ clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-dejavu-core"
 missing=""
 for p in $PACKAGES; do

@@ -35,8 +35,12 @@ std::string shown(std::int64_t value, bool isSigned, FieldWidth width)
 {
     switch (width) {
     case FieldWidth::Byte:
+        if (isSigned)
+            return std::to_string(static_cast<std::int8_t>(value));
         return std::to_string(static_cast<std::uint8_t>(value));
     case FieldWidth::Word:
+        if (isSigned)
+            return std::to_string(static_cast<std::int16_t>(value));
         return std::to_string(static_cast<std::uint16_t>(value));
     case FieldWidth::Int:
         if (!isSigned)

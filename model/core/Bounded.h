@@ -20,7 +20,8 @@ struct BoundedResult {
 // text that is not a whole number keeps the value and rewrites the field; a
 // number outside min..max is clamped and rewrites the field.
 // `current` is the stored value (for word and byte fields its stored bits);
-// the rewritten text shows word and byte values unsigned.
+// the rewritten text shows the value as the field's type holds it, so a signed
+// byte clamped to -100 reads "-100", an unsigned one 255 "255".
 BoundedResult applyBoundedNumber(std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max,
     bool isSigned, FieldWidth width);
 

@@ -1,50 +1,101 @@
 #pragma once
 
-#include "core/Bytes.h"
+#include <algorithm>
+
+#include "core/Record.h"
 
 namespace kesr {
 
-// One civilization (3753 bytes).
-class PlayerRecord : public RecordView {
-public:
-    static constexpr std::size_t kSize = 3753;
-    static constexpr std::size_t kLeaderName = 1;      // 19 bytes
-    static constexpr std::size_t kLeaderNameLength = 19;
-    static constexpr std::size_t kRaceName = 21;       // 14 bytes
-    static constexpr std::size_t kRaceNameLength = 14;
-    static constexpr std::size_t kDefeated = 36;       // not zero: defeated
-    static constexpr std::size_t kRace = 37;           // 0..12
-    static constexpr std::size_t kFlagColour = 38;     // 0..7
-    static constexpr std::size_t kPersonality = 39;    // 0..6
-    static constexpr std::size_t kObjective = 40;      // 0..5, kHumanObjective for a human player
-    static constexpr std::size_t kTaxRate = 49;        // percent
-    static constexpr std::size_t kFreighters = 54;     // int16
-    static constexpr std::size_t kFreeFreighters = 56; // int16
-    static constexpr std::size_t kFieldStatus = 170;   // + field id 27..99
-    static constexpr std::size_t kTechStatus = 279;    // + technology number 0..211
-    static constexpr std::size_t kResearchPoints = 491; // int32
-    static constexpr std::size_t kCurrentField = 801;  // field id - 26, 0 for none
-    static constexpr std::size_t kCurrentTech = 802;
-    static constexpr std::size_t kUncreative = 2228;
-    static constexpr std::size_t kCreative = 2229;
-    static constexpr std::size_t kWarlord = 2237;
-    static constexpr std::size_t kRelations = 1559;    // signed byte per player, -100..100
-    static constexpr std::size_t kTreatyStatus = 1575; // byte per player, 0..6
-    static constexpr std::size_t kGovernment = 2207;   // 0..7
+// One civilization (3753 bytes); its index 0..7 is the player number that every
+// other record uses. The walk visits records 0..count-1, all in use.
+struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
+    static constexpr std::size_t kCountOffset = 109068;  // int16 player count, clamped to 0..8 before use
+
+    static int count(const SaveImage& image) { return std::clamp<int>(readI16(image.bytes(), kCountOffset), 0, 8); }
+    static bool inUse(const SaveImage& image, int index) { return index >= 0 && index < count(image); }
+
+    static constexpr Name kLeaderName{1, 19};
+    static constexpr Name kCivilizationName{21, 14};
+    static constexpr Field<std::uint8_t> kDefeated{36};        // not zero: defeated
+    static constexpr Field<std::uint8_t> kRace{37};            // 0..12, also the portrait cell
+    static constexpr Field<std::uint8_t> kFlagColour{38};      // 0..7
+    static constexpr Field<std::uint8_t> kPersonality{39};     // 0..6
+    static constexpr Field<std::uint8_t> kObjective{40};       // 0..5, kHumanObjective for a human player
+    static constexpr Field<std::int16_t> kCapital{41};         // planet index, -1 for none
+    static constexpr BoundedField<std::uint8_t> kTaxRate{{49}, 0, 100};
+    static constexpr BoundedField<std::int32_t> kTreasury{{50}, 0, 2147483647};
+    static constexpr BoundedField<std::int16_t> kFreighters{{54}, 0, 32767};
+    static constexpr Field<std::int16_t> kFreeFreighters{56};
+    static constexpr ArrayField<std::uint8_t> kFieldStatus{196, 75};     // research field id f at 170 + f
+    static constexpr ArrayField<std::uint8_t> kHyperStatus{271, 8};      // next hyper-advanced step per area
+    static constexpr ArrayField<std::uint8_t> kTechStatus{279, 212};     // technology number n at 279 + n
+    static constexpr BoundedField<std::int32_t> kResearchPoints{{491}, 0, 2147483647};
+    static constexpr ArrayField<std::uint8_t> kHyperLevel{540, 8};       // hyper-advanced level per area
+    static constexpr Field<std::uint8_t> kCurrentField{801};   // research field id - 26
+    static constexpr Field<std::uint8_t> kCurrentTech{802};    // technology number
+    static constexpr ArrayField<std::uint8_t> kDesignNames{806, 5, 99};  // first byte of each 99-byte design
+    static constexpr ArrayField<std::int16_t> kTradeAmount{1444, 8};     // per other player
+    static constexpr ArrayField<std::int16_t> kResearchAmount{1478, 8};
+    static constexpr ArrayField<std::int8_t> kRelation{1559, 8};         // -100..100
+    static constexpr ArrayField<std::uint8_t> kTreatyStatus{1575, 8};    // 0..6
+    static constexpr ArrayField<std::uint8_t> kTradeTreaty{1583, 8};     // 0/1
+    static constexpr ArrayField<std::uint8_t> kResearchTreaty{1591, 8};  // 0/1
+    static constexpr ArrayField<std::int16_t> kTribute{1599, 8};         // 0 none, 1 five, 2 ten per cent
+    static constexpr Field<std::uint8_t> kGovernment{2207};    // 0..7
+    static constexpr ArrayField<std::int8_t> kGradedAbilities{2208, 9};
+    static constexpr ArrayField<std::uint8_t> kSpecialAbilities{2217, 21};
+    static constexpr Field<std::uint8_t> kUncreative{2228};    // special abilities 11, 12 and 20
+    static constexpr Field<std::uint8_t> kCreative{2229};
+    static constexpr Field<std::uint8_t> kWarlord{2237};
+    static constexpr Field<std::uint8_t> kDefensiveAgents{3671};       // bits 0..5
+    static constexpr ArrayField<std::uint8_t> kSpies{3672, 7};         // the seven other civilizations
+    static constexpr Field<std::uint8_t> kIgnored{3680};               // bit j: player j is ignored
+
+    static constexpr std::size_t kDesignSize = 99;
+    static constexpr std::size_t kDesignNameLength = 14;
     static constexpr std::uint8_t kHumanObjective = 100;
     static constexpr int kRaces = 13;
-    static constexpr std::size_t kHomePlanet = 41;     // int16, -1 for none
-    static constexpr std::size_t kTreasury = 50;       // int32
-    static constexpr std::size_t kNamedEntries = 806;  // five 99-byte entries with a 14-byte name each
-    static constexpr std::size_t kNamedEntryStride = 99;
-    static constexpr std::size_t kNamedEntryNameLength = 14;
-    static constexpr int kNamedEntryCount = 5;
+    static constexpr int kFieldIdBase = 26;      // current field byte = field id - 26
+    static constexpr int kFirstFieldId = 27;
+    static constexpr std::size_t kFieldStatusBase = 170;  // offset of field id 0, which is never used
 
-    using RecordView::RecordView;
-
-    std::int16_t homePlanet() const { return i16(kHomePlanet); }
-    void setHomePlanet(std::int16_t planet) const { setI16(kHomePlanet, planet); }
-    std::int32_t treasury() const { return i32(kTreasury); }
+    static constexpr FieldInfo kFields[] = {
+        describe("leader_name", kLeaderName, "name of the leader, 19 characters"),
+        describe("civilization_name", kCivilizationName, "name of the civilization, 14 characters"),
+        describe("defeated", kDefeated, "not zero: the civilization is defeated"),
+        describe("race", kRace, "race 0..12"),
+        describe("flag_colour", kFlagColour, "flag colour 0..7, unique among the civilizations"),
+        describe("personality", kPersonality, "personality of the leader 0..6"),
+        describe("objective", kObjective, "objective 0..5, 100 for a human player"),
+        describe("capital", kCapital, "planet of the seat of government, -1 for none"),
+        describe("tax_rate", kTaxRate, "tax rate in per cent"),
+        describe("treasury", kTreasury, "money in the treasury (MC)"),
+        describe("freighters", kFreighters, "freighters owned; the free ones change alike"),
+        describe("free_freighters", kFreeFreighters, "freighters not in use"),
+        describe("field_status", kFieldStatus, "status of research fields 27..99"),
+        describe("hyper_status", kHyperStatus, "next hyper-advanced step of areas 0..7"),
+        describe("tech_status", kTechStatus, "status of technologies 0..211"),
+        describe("research_points", kResearchPoints, "research points accumulated (RP)"),
+        describe("hyper_level", kHyperLevel, "hyper-advanced level of areas 0..7"),
+        describe("current_field", kCurrentField, "current research field id - 26"),
+        describe("current_tech", kCurrentTech, "current technology number"),
+        describe("design_names", kDesignNames, "first byte of the five stored designs"),
+        describe("trade_amount", kTradeAmount, "trade treaty amount with each player"),
+        describe("research_amount", kResearchAmount, "research treaty amount with each player"),
+        describe("relation", kRelation, "relation value with each player, -100..100"),
+        describe("treaty_status", kTreatyStatus, "treaty status with each player, 0..6"),
+        describe("trade_treaty", kTradeTreaty, "trade treaty with each player, 0/1"),
+        describe("research_treaty", kResearchTreaty, "research treaty with each player, 0/1"),
+        describe("tribute", kTribute, "tribute to each player: 0 none, 1 five, 2 ten per cent"),
+        describe("government", kGovernment, "government 0..7"),
+        describe("graded_abilities", kGradedAbilities, "graded abilities"),
+        describe("special_abilities", kSpecialAbilities, "special abilities, one byte each"),
+        describe("defensive_agents", kDefensiveAgents, "defensive agents in bits 0..5"),
+        describe("spies", kSpies, "spies at the seven other civilizations"),
+        describe("ignored", kIgnored, "bit j: player j is ignored"),
+    };
 };
+
+static_assert(fieldsFit<PlayerRecord>());
 
 } // namespace kesr
