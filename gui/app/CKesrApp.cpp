@@ -21,13 +21,13 @@ CKesrApp::CKesrApp(std::string_view programPath)
 
 int CKesrApp::runChooser()
 {
-    CMainGUI chooser(m_context, m_state, m_surfaces);
+    CMainGUI chooser(m_workspace);
     return chooser.run();
 }
 
 int CKesrApp::runHub()
 {
-    COverview hub(m_context, m_state, m_surfaces);
+    COverview hub(m_workspace);
     return hub.run();
 }
 

@@ -5,9 +5,10 @@
 
 #include <QString>
 
-#include "app/MapSurfaces.h"
 #include "core/EditorState.h"
 #include "ui/Context.h"
+#include "ui/MapSurfaces.h"
+#include "ui/Workspace.h"
 
 namespace kesr {
 
@@ -22,7 +23,8 @@ public:
 
     EditorState& state() { return m_state; }
     ui::Context& context() { return m_context; }
-    MapSurfaces& surfaces() { return m_surfaces; }
+    ui::MapSurfaces& surfaces() { return m_surfaces; }
+    ui::Workspace& workspace() { return m_workspace; }
 
     // One turn of each window, for the cycle and for tests.
     int runChooser();
@@ -31,7 +33,8 @@ public:
 private:
     EditorState m_state;
     ui::Context m_context;
-    MapSurfaces m_surfaces;
+    ui::MapSurfaces m_surfaces;
+    ui::Workspace m_workspace{m_context, m_state, m_surfaces};
 };
 
 } // namespace kesr

@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include "app/MapSurfaces.h"
+#include "ui/MapSurfaces.h"
 #include "app/Messages.h"
 #include "core/EditorState.h"
 #include "core/Format.h"
@@ -33,12 +33,12 @@ constexpr int kAllFilter = 8;
 
 } // namespace
 
-CMainGUI::CMainGUI(ui::Context& context, EditorState& state, MapSurfaces& surfaces)
-    : ui::Window(context, kTemplate)
-    , m_state(state)
+CMainGUI::CMainGUI(ui::Workspace& workspace)
+    : ui::Window(workspace.context, kTemplate)
+    , m_state(workspace.state)
 {
-    if (!surfaces.sprites.isCreated())
-        surfaces.create();
+    if (!workspace.surfaces.sprites.isCreated())
+        workspace.surfaces.create();
     setTitle(QStringLiteral("Kessarine - Savegame Editor v%1.%2(BETA)").arg(QStringLiteral("0"), QStringLiteral("40")));
     setWindowIcon(ui::programIcon());
     setAcceptDrops(true);
@@ -158,20 +158,27 @@ void CMainGUI::chooseFile()
         openFile(*path);
 }
 
-void CMainGUI::onCommand(int id, ui::Notify notify)
+bool CMainGUI::interceptClick(int id)
+{
+    // The close box and Escape end the program.
+    if (id != kCommandCancel)
+        return false;
+    post(kMessageEnd);
+    return true;
+}
+
+void CMainGUI::onSelect(int id)
+{
+    if (id == kSlots)
+        selectionChanged();
+}
+
+void CMainGUI::onClick(int id)
 {
     switch (id) {
     case kCommandOk:
     case kOpen:
-        if (notify == ui::Notify::Clicked)
-            openSelectedSlot();
-        break;
-    case kCommandCancel:
-        post(kMessageEnd);
-        break;
-    case kSlots:
-        if (notify == ui::Notify::SelectionChanged)
-            selectionChanged();
+        openSelectedSlot();
         break;
     case kBrowse:
         browse();

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "ui/Window.h"
+#include "ui/Workspace.h"
 
 class QMimeData;
 
 namespace kesr {
 
-struct EditorState;
-struct MapSurfaces;
 
 // The save-slot chooser: the game's folder, its ten slots, and any file.
 class CMainGUI final : public ui::Window {
@@ -25,7 +24,7 @@ public:
     };
     static constexpr int kTemplate = 100;
 
-    CMainGUI(ui::Context& context, EditorState& state, MapSurfaces& surfaces);
+    explicit CMainGUI(ui::Workspace& workspace);
 
     // Runs the chooser's loop: 1 when a save was read (the hub opens next), 2 to end, 3 at the end of the session.
     int run();
@@ -38,7 +37,9 @@ public:
     bool openDropped(const QMimeData& data);
 
 protected:
-    void onCommand(int id, ui::Notify notify) override;
+    void onClick(int id) override;
+    void onSelect(int id) override;
+    bool interceptClick(int id) override;
     bool onInput(const ui::InputEvent& input) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

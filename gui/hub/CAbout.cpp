@@ -31,7 +31,7 @@ QString releaseInformation(const EditorState& state)
 }
 
 CAbout::CAbout(ui::Context& context, const EditorState& state, QWidget* parent)
-    : ui::Window(context, kTemplate, parent)
+    : ui::Dialog(context, kTemplate, parent)
 {
     item(kHistory)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setPicture(kIcon, ui::programIcon().pixmap(kIconSize, kIconSize).toImage());
@@ -39,12 +39,10 @@ CAbout::CAbout(ui::Context& context, const EditorState& state, QWidget* parent)
     setText(kHistory, releaseInformation(state));
 }
 
-void CAbout::onCommand(int id, ui::Notify notify)
+void CAbout::onClick(int id)
 {
-    if (notify != ui::Notify::Clicked)
-        return;
-    if (id == kOk || id == kCommandOk || id == kCommandCancel)
-        endModal(id);
+    if (id == kOk || id == kCommandOk)
+        finish(id);
 }
 
 } // namespace kesr

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/Window.h"
+#include "ui/Dialog.h"
 
 namespace kesr {
 
 struct EditorState;
 
 // The info window: program line, version and the release history.
-class CAbout final : public ui::Window {
+class CAbout final : public ui::Dialog {
     Q_OBJECT
 public:
     enum : int { kProgramLine = 3000, kHistory = 3001, kIcon = 3002, kGroup = 3003, kOk = 3004 };
@@ -16,7 +16,7 @@ public:
     CAbout(ui::Context& context, const EditorState& state, QWidget* parent);
 
 protected:
-    void onCommand(int id, ui::Notify notify) override;
+    void onClick(int id) override;
 };
 
 // The release information: History.txt beside the program unless text 2264 says

@@ -2,7 +2,7 @@
 
 #include <QMenu>
 
-#include "app/MapSurfaces.h"
+#include "ui/MapSurfaces.h"
 #include "app/Messages.h"
 #include "core/EditorState.h"
 #include "core/ImageOps.h"
@@ -32,14 +32,6 @@ constexpr int kImportTitle = 60;
 constexpr int kExchangeFilterLength = 39;
 constexpr int kFirstLanguageName = 2275;
 
-// The help bar: control -> text.
-const std::vector<std::pair<int, int>> kHelpTexts = {
-    {ui::Window::kBackground, 69}, {COverview::kStars, 70}, {COverview::kColonies, 71}, {COverview::kShips, 72},
-    {COverview::kMisc, 73}, {COverview::kCivilizations, 74}, {COverview::kResearch, 75},
-    {COverview::kDiplomacy, 76}, {COverview::kLeaders, 77}, {COverview::kPoints, 78}, {1023, 79}, {1024, 79},
-    {1025, 79}, {1026, 79}, {1027, 79}, {1028, 79}, {COverview::kBack, 80}, {COverview::kPlanets, 81},
-};
-
 std::vector<ui::FileFilter> exchangeFilters(const ui::Context& context)
 {
     return {{context.text(kExportFilter).left(kExchangeFilterLength), QStringLiteral("*.kse")},
@@ -48,18 +40,17 @@ std::vector<ui::FileFilter> exchangeFilters(const ui::Context& context)
 
 } // namespace
 
-COverview::COverview(ui::Context& context, EditorState& state, MapSurfaces& surfaces)
-    : ui::Window(context, kTemplate)
-    , m_state(state)
-    , m_surfaces(surfaces)
+COverview::COverview(ui::Workspace& workspace)
+    : ui::Window(workspace.context, kTemplate)
+    , m_workspace(workspace)
+    , m_state(workspace.state)
 {
     openInHub(m_state);
     setWindowIcon(ui::programIcon());
     renderGalaxyMap();
-    setHelpTexts(kHelpTexts);
     // A page button stays disabled until its page is built.
     for (int button : {kStars, kPlanets, kColonies, kShips, kCivilizations, kResearch, kDiplomacy, kLeaders})
-        setItemEnabled(button, hasPage(button));
+        setItemEnabled(button, findPage(button) != nullptr);
     applyLanguageTexts();
     ui::centerOnScreen(this);
 }
@@ -74,7 +65,7 @@ void COverview::renderGalaxyMap()
 {
     // The galaxy map's background is rendered here once a save is open; the map
     // itself arrives with the star systems page.
-    (void)m_surfaces;
+    (void)m_workspace.surfaces;
 }
 
 void COverview::buildLanguageMenu()
@@ -110,10 +101,11 @@ void COverview::refreshSummary()
 
 void COverview::openPage(int button)
 {
-    if (!hasPage(button))
+    const PageEntry* page = findPage(button);
+    if (!page)
         return;
     hide();
-    const int code = runPage(button, context(), m_state, this);
+    const int code = page->run(m_workspace, this);
     refreshSummary();
     show();
     if (code == 0)
@@ -197,10 +189,17 @@ void COverview::changeLanguage(int n)
     applyLanguageTexts();
 }
 
-void COverview::onCommand(int id, ui::Notify notify)
+bool COverview::interceptClick(int id)
 {
-    if (notify != ui::Notify::Clicked)
-        return;
+    // The close box and Escape end the program, as "&Beenden" does.
+    if (id != kCommandCancel)
+        return false;
+    leave(kMessageEnd);
+    return true;
+}
+
+void COverview::onClick(int id)
+{
     if (id >= kMenuLanguage && id < kMenuLanguage + m_state.languageCount()) {
         changeLanguage(id - kMenuLanguage);
         return;
@@ -229,12 +228,11 @@ void COverview::onCommand(int id, ui::Notify notify)
         leave(kMessageSwitch);
         break;
     case kMenuEnd:
-    case kCommandCancel:
         leave(kMessageEnd);
         break;
     case kMenuInfo: {
         CAbout about(context(), m_state, this);
-        about.runModal();
+        about.exec();
         break;
     }
     case kMenuExport:

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "ui/Window.h"
+#include "ui/Workspace.h"
 
 namespace kesr {
 
-struct EditorState;
-struct MapSurfaces;
 
 // The editor hub: the summary of the open save, the pages, saving, the language,
 // export and import.
@@ -39,7 +38,7 @@ public:
     static constexpr int kTemplate = 101;
     static constexpr int kLanguageMenu = 1;
 
-    COverview(ui::Context& context, EditorState& state, MapSurfaces& surfaces);
+    explicit COverview(ui::Workspace& workspace);
 
     // Runs the hub's loop: 1 back to the chooser, 2 to end, 3 at the end of the session.
     int run();
@@ -47,7 +46,8 @@ public:
     void refreshSummary();
 
 protected:
-    void onCommand(int id, ui::Notify notify) override;
+    void onClick(int id) override;
+    bool interceptClick(int id) override;
     bool onInput(const ui::InputEvent& input) override;
 
 private:
@@ -62,8 +62,8 @@ private:
     void importData();
     void changeLanguage(int n);
 
+    ui::Workspace& m_workspace;
     EditorState& m_state;
-    MapSurfaces& m_surfaces;
 };
 
 } // namespace kesr

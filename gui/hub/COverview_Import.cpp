@@ -3,21 +3,20 @@
 namespace kesr {
 
 COverview_Import::COverview_Import(ui::Context& context, QWidget* parent)
-    : ui::Window(context, kTemplate, parent)
+    : ui::Dialog(context, kTemplate, parent)
 {
+    setCancelCode(kCancel);
     for (int id : {kLeaders, kCivilizations, kAbilities, kResearch})
         setChecked(id, true);
 }
 
 std::optional<ImportChoice> COverview_Import::choose()
 {
-    return runModal() == kOk ? std::optional<ImportChoice>(m_choice) : std::nullopt;
+    return exec() == kOk ? std::optional<ImportChoice>(m_choice) : std::nullopt;
 }
 
-void COverview_Import::onCommand(int id, ui::Notify notify)
+void COverview_Import::onClick(int id)
 {
-    if (notify != ui::Notify::Clicked)
-        return;
     switch (id) {
     case kLeaders:
         m_choice.leaders = checked(id);
@@ -33,11 +32,10 @@ void COverview_Import::onCommand(int id, ui::Notify notify)
         break;
     case kOk:
     case kCommandOk:
-        endModal(kOk);
+        finish(kOk);
         break;
     case kCancel:
-    case kCommandCancel:
-        endModal(kCancel);
+        finish(kCancel);
         break;
     default:
         break;

@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "hub/Exchange.h"
-#include "ui/Window.h"
+#include "ui/Dialog.h"
 
 namespace kesr {
 
 // Which parts of an exchange file to import; all four are chosen when it opens.
-class COverview_Import final : public ui::Window {
+class COverview_Import final : public ui::Dialog {
     Q_OBJECT
 public:
     enum : int {
@@ -28,7 +28,7 @@ public:
     const ImportChoice& choice() const { return m_choice; }
 
 protected:
-    void onCommand(int id, ui::Notify notify) override;
+    void onClick(int id) override;
 
 private:
     ImportChoice m_choice;

@@ -1,30 +1,36 @@
 #include "hub/Pages.h"
 
+#include <algorithm>
+
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
 
 namespace kesr {
 
-bool hasPage(int button)
+namespace {
+
+template <class P>
+int runPage(ui::Workspace& workspace, QWidget* hub)
 {
-    switch (button) {
-    case COverview::kCivilizations:
-        return true;
-    default:
-        return false;
-    }
+    P page(workspace, hub);
+    return page.run();
 }
 
-int runPage(int button, ui::Context& context, EditorState& state, QWidget* hub)
+constexpr PageEntry kPages[] = {
+    {COverview::kCivilizations, &runPage<CCivilization>},
+};
+
+} // namespace
+
+std::span<const PageEntry> pageTable()
 {
-    switch (button) {
-    case COverview::kCivilizations: {
-        CCivilization page(context, state, hub);
-        return page.run();
-    }
-    default:
-        return 1;
-    }
+    return kPages;
+}
+
+const PageEntry* findPage(int button)
+{
+    const auto it = std::find_if(std::begin(kPages), std::end(kPages), [button](const PageEntry& e) { return e.button == button; });
+    return it == std::end(kPages) ? nullptr : &*it;
 }
 
 } // namespace kesr

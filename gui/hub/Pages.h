@@ -1,20 +1,25 @@
 #pragma once
 
+#include <span>
+
 class QWidget;
+
+namespace kesr::ui {
+struct Workspace;
+}
 
 namespace kesr {
 
-struct EditorState;
+// One row per page: the hub button that opens it and how it runs.
+struct PageEntry {
+    int button;
+    // Creates the page, runs its loop and destroys it: 1 when it was closed, 0 when the session is ending.
+    int (*run)(ui::Workspace& workspace, QWidget* hub);
+};
 
-namespace ui {
-class Context;
-}
-
-// Whether the hub button `button` has a page to open.
-bool hasPage(int button);
-
-// Creates the page of hub button `button`, runs its loop and destroys it.
-// Returns the page's code: 1 when it was closed, 0 when the session is ending.
-int runPage(int button, ui::Context& context, EditorState& state, QWidget* hub);
+// Every page the hub can open.
+std::span<const PageEntry> pageTable();
+// The page of hub button `button`, nullptr when it has none.
+const PageEntry* findPage(int button);
 
 } // namespace kesr

@@ -3,7 +3,35 @@
 #include "core/LanguageTable.h"
 #include "ui/Texts.h"
 
+#include <QtGlobal>
+
 namespace kesr::ui {
+
+namespace {
+
+void warnMissingText(int id)
+{
+    qWarning("no text %d in the language table", id);
+}
+
+MissingTextHandler& missingTextHandler()
+{
+    static MissingTextHandler handler = warnMissingText;
+    return handler;
+}
+
+void checkText(const LanguageTable& texts, int id)
+{
+    if (!texts.has(id))
+        missingTextHandler()(id);
+}
+
+} // namespace
+
+void setMissingTextHandler(MissingTextHandler handler)
+{
+    missingTextHandler() = handler ? handler : warnMissingText;
+}
 
 Context::Context(const LanguageTable& texts, Prompt* prompt)
     : m_texts(texts)
@@ -13,11 +41,13 @@ Context::Context(const LanguageTable& texts, Prompt* prompt)
 
 QString Context::text(int id) const
 {
+    checkText(m_texts, id);
     return uiText(m_texts, id);
 }
 
 QString Context::format(int id, const std::vector<PlaceholderValue>& args) const
 {
+    checkText(m_texts, id);
     return uiFormat(m_texts, id, args);
 }
 
@@ -36,6 +66,12 @@ Answer Context::ask(QWidget* parent, int textId, int captionId, const std::vecto
     request.icon = icon;
     request.defaultButton = defaultButton;
     return m_prompt->message(parent, request);
+}
+
+Answer Context::ask(QWidget* parent, const Question& question) const
+{
+    return ask(parent, question.textId, question.captionId, question.args, question.buttons, question.icon,
+        question.defaultAnswer);
 }
 
 FileFilter Context::filter(int textId, const QString& pattern) const

@@ -15,6 +15,10 @@ class LanguageTable;
 
 namespace kesr::ui {
 
+// Called when a window asks for a text number the language table lacks; tests make it a failure.
+using MissingTextHandler = void (*)(int id);
+void setMissingTextHandler(MissingTextHandler handler);
+
 // What every window of the editor shares: the language table (changed in place
 // when the user switches the language; windows re-apply their texts afterwards)
 // and the prompt that asks the user.
@@ -41,10 +45,24 @@ public:
     // A file filter whose description is text `textId` cut to its length.
     FileFilter filter(int textId, const QString& pattern) const;
 
+    // Answers a rule's question with a message box over `parent`.
+    Answer ask(QWidget* parent, const Question& question) const;
+
 private:
     const LanguageTable& m_texts;
     DesktopPrompt m_desktop;
     Prompt* m_prompt;
+};
+
+// The questions of an operation, answered with message boxes over a window.
+class WindowQuestions final : public Questions {
+public:
+    WindowQuestions(const Context& context, QWidget* parent) : m_context(context), m_parent(parent) { }
+    Answer ask(const Question& question) override { return m_context.ask(m_parent, question); }
+
+private:
+    const Context& m_context;
+    QWidget* m_parent;
 };
 
 } // namespace kesr::ui

@@ -1,16 +1,28 @@
 #include "ui/Page.h"
 
+#include <algorithm>
+
 #include "core/ImageOps.h"
 #include "ui/Context.h"
 
 namespace kesr::ui {
 
-Page::Page(Context& context, EditorState& state, int templateNumber, QWidget* parent)
-    : Window(context, templateNumber, parent)
-    , m_state(state)
-    , m_backup(state.image)
-    , m_checksum(checksum(state.image))
+// ---- page
+
+Page::Page(Workspace& workspace, int templateNumber, QWidget* parent)
+    : Window(workspace.context, templateNumber, parent)
+    , m_workspace(workspace)
+    , m_backup(workspace.state.image)
+    , m_shadow(workspace.state.image)
+    , m_checksum(checksum(workspace.state.image))
 {
+}
+
+Page::~Page()
+{
+    // Companions go first, while the page they refer to is still whole.
+    for (const QPointer<Companion>& companion : m_companions)
+        delete companion.data();
 }
 
 int Page::run()
@@ -19,6 +31,10 @@ int Page::run()
     raise();
     activateWindow();
     const int code = runLoop(kPageLoop);
+    for (const QPointer<Companion>& companion : m_companions) {
+        if (companion)
+            companion->hide();
+    }
     hide();
     return code;
 }
@@ -28,14 +44,152 @@ void Page::setSaveTitle(int textId)
     setTitle(context().format(textId, {saveName(image())}));
 }
 
-void Page::onPageCommand(int, Notify) {}
+void Page::refresh(const Changes&) {}
 void Page::beforeKeep() {}
 
-void Page::onCommand(int id, Notify notify)
+Page::EditScope::EditScope(Page& page, Window& source, EditKey key)
+    : m_page(page)
+    , m_source(source)
+    , m_key(key)
+{
+    ++m_page.m_editDepth;
+}
+
+Page::EditScope::~EditScope()
+{
+    if (--m_page.m_editDepth == 0)
+        m_page.finishEdit(m_source, m_key);
+}
+
+void Page::finishEdit(Window& source, EditKey key)
+{
+    const std::vector<ByteRun> runs = m_history.record(m_shadow, image(), key, source.helpText(key.control));
+    if (runs.empty())
+        return;
+    for (const ByteRun& run : runs)
+        std::copy(run.after.begin(), run.after.end(), m_shadow.data() + run.offset);
+    // The field the user is typing in keeps its text while everything refreshes.
+    source.m_keptText = key.control;
+    notify({runs, key.control, false});
+    source.m_keptText = kBackground - 1;
+}
+
+void Page::notify(const Changes& changes)
+{
+    refresh(changes);
+    for (const QPointer<Companion>& companion : m_companions) {
+        if (companion)
+            companion->refresh(changes);
+    }
+}
+
+void Page::showStep(int textId, int label)
+{
+    setStatusText(0, context().format(textId, {context().texts().text(label)}));
+}
+
+void Page::undo()
+{
+    commitAll();
+    const UndoHistory::Step* step = m_history.undo(m_workspace.state.image);
+    if (!step) {
+        setStatusText(0, context().text(kNothingToUndoText));
+        return;
+    }
+    m_shadow = image();
+    showStep(kUndoneText, step->label);
+    notify({step->runs, -1, true});
+}
+
+void Page::redo()
+{
+    commitAll();
+    const UndoHistory::Step* step = m_history.redo(m_workspace.state.image);
+    if (!step) {
+        setStatusText(0, context().text(kNothingToRedoText));
+        return;
+    }
+    m_shadow = image();
+    showStep(kRedoneText, step->label);
+    notify({step->runs, -1, true});
+}
+
+bool Page::onShortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool control = modifiers & Qt::ControlModifier;
+    if (!control || m_closed)
+        return false;
+    if (key == Qt::Key_Z && !(modifiers & Qt::ShiftModifier)) {
+        undo();
+        return true;
+    }
+    if ((key == Qt::Key_Z && (modifiers & Qt::ShiftModifier)) || key == Qt::Key_Y) {
+        redo();
+        return true;
+    }
+    return false;
+}
+
+// ---- current record and companions
+
+void Page::adoptCompanion(Companion* companion)
+{
+    m_companions.push_back(companion);
+    addCompanion(companion);
+    companion->followRecord(m_currentRecord);
+}
+
+void Page::setCurrentRecord(int record)
+{
+    // A field still being typed belongs to the record shown so far.
+    commitAll();
+    m_history.closeStep();
+    m_currentRecord = record;
+    for (const QPointer<Companion>& companion : m_companions) {
+        if (companion)
+            companion->followRecord(record);
+    }
+}
+
+void Page::postToCompanions(int message, std::intptr_t first, std::intptr_t second)
+{
+    for (const QPointer<Companion>& companion : m_companions) {
+        if (companion)
+            companion->post(message, first, second);
+    }
+}
+
+int Page::runChild(Window& child)
+{
+    commitAll();
+    setEnabled(false);
+    child.show();
+    child.raise();
+    child.activateWindow();
+    const int code = child.runLoop(kPageLoop);
+    child.hide();
+    setEnabled(true);
+    raise();
+    activateWindow();
+    return code;
+}
+
+void Page::commitAll()
+{
+    for (const QPointer<Companion>& companion : m_companions) {
+        if (companion)
+            companion->commitPending();
+    }
+    commitPending();
+}
+
+// ---- OK, Apply, Cancel and the close box
+
+bool Page::interceptClick(int id)
 {
     // A command queued before the page closed must not undo what closing did.
     if (m_closed)
-        return;
+        return true;
     if (id == m_commands.ok)
         keepAndClose();
     else if (id == m_commands.apply)
@@ -45,32 +199,39 @@ void Page::onCommand(int id, Notify notify)
     else if (id == kCommandCancel)
         askBeforeClosing();
     else
-        onPageCommand(id, notify);
+        return false;
+    return true;
 }
 
 void Page::keepAndClose()
 {
-    commitPending();
+    commitAll();
     beforeKeep();
     finish();
 }
 
 void Page::apply()
 {
-    commitPending();
+    commitAll();
     beforeKeep();
     m_backup = image();
 }
 
 void Page::restoreAndClose()
 {
-    image() = m_backup;
+    for (const QPointer<Companion>& companion : m_companions) {
+        if (companion)
+            companion->dropPending();
+    }
+    m_pendingField = -1;
+    m_workspace.state.image = m_backup;
+    m_history.clear();
     finish();
 }
 
 void Page::askBeforeClosing()
 {
-    commitPending();
+    commitAll();
     if (checksum(image()) == m_checksum) {
         restoreAndClose();
         return;
@@ -87,6 +248,54 @@ void Page::finish()
 {
     m_closed = true;
     postQuit();
+}
+
+// ---- companion
+
+Companion::Companion(Page& page, int templateNumber)
+    : Window(page.context(), templateNumber, &page)
+    , m_page(page)
+{
+}
+
+Companion::~Companion()
+{
+    m_page.removeCompanion(this);
+}
+
+void Companion::follow(int) {}
+void Companion::refresh(const Changes&) {}
+
+void Companion::followRecord(int record)
+{
+    commitPending();
+    m_record = record;
+    follow(record);
+}
+
+void Companion::postToPage(int message, std::intptr_t first, std::intptr_t second)
+{
+    m_page.post(message, first, second);
+}
+
+void Companion::dropPending()
+{
+    m_pendingField = -1;
+}
+
+bool Companion::onShortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    return m_page.onShortcut(key, modifiers);
+}
+
+bool Companion::interceptClick(int id)
+{
+    // The close box and Escape hide a companion; the page decides when it goes.
+    if (id != kCommandCancel)
+        return false;
+    commitPending();
+    hide();
+    return true;
 }
 
 } // namespace kesr::ui

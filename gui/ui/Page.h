@@ -1,12 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
-#include "core/EditorState.h"
+#include <QPointer>
+
 #include "core/SaveImage.h"
+#include "core/UndoHistory.h"
 #include "ui/Window.h"
+#include "ui/Workspace.h"
 
 namespace kesr::ui {
+
+using kesr::EditKey;
+class Companion;
 
 // The buttons of a page and the texts of its unsaved-changes question.
 struct PageCommands {
@@ -17,6 +27,13 @@ struct PageCommands {
     int questionCaption = -1;
 };
 
+// What an edit, an undo or a redo changed, as the page and its companions hear it.
+struct Changes {
+    const std::vector<ByteRun>& runs;
+    int source = -1;      // the control that made the edit; -1 for undo, redo and restoring
+    bool restored = false; // undo or redo: every control shows the image anew
+};
+
 // An editing page opened from the hub. It edits the save image of the editor state
 // in place and keeps a backup image, a full copy taken when the page opens:
 // OK keeps the image and closes, Apply copies the image into the backup, Cancel
@@ -24,50 +41,185 @@ struct PageCommands {
 // the changes when the image's checksum differs from the one taken at opening
 // (Yes acts as OK, No as Cancel, Cancel stays); without changes they act as Cancel.
 //
-// A subclass names its buttons with setCommands(), handles its own controls in
-// onPageCommand() and stores its fields in commitField(); the pending-field commit
-// and the help bar come from Window.
+// Every change goes through edit(): it runs a model operation on the image,
+// records an undo step, and tells the page and its companions what changed, so
+// that they show the image anew in refresh(). Ctrl+Z undoes a step, Ctrl+Shift+Z
+// and Ctrl+Y redo it; the help bar names the step. The page reads the image
+// through image(), which gives no way to write it.
 //
-//     CCivilization page(context, state, hub);
+//     CCivilization page(workspace);
 //     const int code = page.run();  // 1 closed, 0 the session ended
 class Page : public Window {
     Q_OBJECT
 public:
-    Page(Context& context, EditorState& state, int templateNumber, QWidget* parent = nullptr);
+    // Texts of the help bar after undo and redo: "Rückgängig:%s", "Wiederhergestellt:%s".
+    static constexpr int kUndoneText = 3000;
+    static constexpr int kRedoneText = 3001;
+    static constexpr int kNothingToUndoText = 3002;
+    static constexpr int kNothingToRedoText = 3003;
+
+    Page(Workspace& workspace, int templateNumber, QWidget* parent = nullptr);
+    ~Page() override;
 
     // Shows the page and runs its loop until it closes (1) or the session ends (0).
     int run();
 
-    EditorState& state() const { return m_state; }
-    SaveImage& image() const { return m_state.image; }
+    Workspace& workspace() const { return m_workspace; }
+    EditorState& state() const { return m_workspace.state; }
+    const SaveImage& image() const { return m_workspace.state.image; }
     // Whether OK, Cancel or an answer to the question has closed the page.
     bool closed() const { return m_closed; }
+
+    // Runs `operation(SaveImage&)` as one step of the page: the image changes, the
+    // step is recorded for undo, the page and its companions refresh. Returns what
+    // the operation returns. While the page and companions refresh, `key.control`
+    // keeps the text the user typed (a correction is the caller's to show).
+    template <class Operation>
+    decltype(auto) edit(EditKey key, Operation&& operation)
+    {
+        EditScope scope(*this, *this, key);
+        return std::forward<Operation>(operation)(m_workspace.state.image);
+    }
+
+    void undo();
+    void redo();
+    const UndoHistory& history() const { return m_history; }
+
+    // The record the page shows; its companions follow it. A field still being
+    // typed in a companion is stored into the record it was typed for first.
+    int currentRecord() const { return m_currentRecord; }
+    void setCurrentRecord(int record);
+
+    // The companion of type C, created on first use and destroyed with the page.
+    template <class C>
+    C& companion()
+    {
+        static_assert(std::is_base_of_v<Companion, C>);
+        for (const QPointer<Companion>& c : m_companions) {
+            if (auto* found = dynamic_cast<C*>(c.data()))
+                return *found;
+        }
+        auto* created = new C(*this);
+        adoptCompanion(created);
+        return *created;
+    }
+    // The companion of type C if it exists.
+    template <class C>
+    C* findCompanion() const
+    {
+        for (const QPointer<Companion>& c : m_companions) {
+            if (auto* found = dynamic_cast<C*>(c.data()))
+                return found;
+        }
+        return nullptr;
+    }
+    // Posts a message to every companion.
+    void postToCompanions(int message, std::intptr_t first = 0, std::intptr_t second = 0);
+
+    // Runs `child` with its own loop while the page is disabled: the pending field is
+    // stored first, and the page comes back to the front afterwards. The child
+    // changes the image through this page's edit(). Returns the child's loop code.
+    int runChild(Window& child);
 
 protected:
     void setCommands(const PageCommands& commands) { m_commands = commands; }
     // Title text `textId` ("%s - ...") filled with the save's name.
     void setSaveTitle(int textId);
 
-    // A command of the page's own controls (not OK, Apply, Cancel or the close box).
-    virtual void onPageCommand(int id, Notify notify);
-    // Runs after the pending field is committed and before OK or Apply keeps the
-    // image: the place for normalising the image.
+    // Shows the image anew after an edit, an undo or a redo; `changes.source` names
+    // the control the user is working in (its text stays as typed).
+    virtual void refresh(const Changes& changes);
+    // Runs after the pending fields are committed and before OK or Apply keeps the
+    // image: the place for normalising the image (it goes through edit() too).
     virtual void beforeKeep();
 
-    void onCommand(int id, Notify notify) final;
+    bool interceptClick(int id) override;
+    bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    friend class Companion;
+    // Records the step when the outermost edit ends; `source` is the window whose
+    // control made it (the page or a companion).
+    class EditScope {
+    public:
+        EditScope(Page& page, Window& source, EditKey key);
+        ~EditScope();
+        EditScope(const EditScope&) = delete;
+        EditScope& operator=(const EditScope&) = delete;
+
+    private:
+        Page& m_page;
+        Window& m_source;
+        EditKey m_key;
+    };
+
+    void adoptCompanion(Companion* companion);
+    void finishEdit(Window& source, EditKey key);
+    void notify(const Changes& changes);
+    void showStep(int textId, int label);
+    void commitAll();
     void keepAndClose();
     void apply();
     void restoreAndClose();
     void askBeforeClosing();
     void finish();
 
-    EditorState& m_state;
+    Workspace& m_workspace;
     SaveImage m_backup;
+    SaveImage m_shadow;  // the image as of the last recorded step
     std::uint16_t m_checksum;
     PageCommands m_commands;
+    UndoHistory m_history;
+    std::vector<QPointer<Companion>> m_companions;
+    int m_editDepth = 0;
+    int m_currentRecord = -1;
     bool m_closed = false;
+};
+
+// A modeless window beside a page that follows the page's current record (the
+// ships page's design dialogs, the treaties dialog). The page creates it on first
+// use, hands it its key and mouse messages and destroys it with itself. Its edits
+// go through the page's edit(), so undo covers page and companions alike; its
+// pending field is stored into the record it was typed for before it follows
+// another record, and before the page's OK and Apply.
+class Companion : public Window {
+    Q_OBJECT
+public:
+    Companion(Page& page, int templateNumber);
+    ~Companion() override;
+
+    Page& page() const { return m_page; }
+    const SaveImage& image() const { return m_page.image(); }
+    // The record shown, as the page gave it last.
+    int record() const { return m_record; }
+
+    template <class Operation>
+    decltype(auto) edit(EditKey key, Operation&& operation)
+    {
+        Page::EditScope scope(m_page, *this, key);
+        return std::forward<Operation>(operation)(m_page.m_workspace.state.image);
+    }
+
+    // Posts a message to the page.
+    void postToPage(int message, std::intptr_t first = 0, std::intptr_t second = 0);
+    // Throws away a field being typed (the page was cancelled or reset).
+    void dropPending();
+
+protected:
+    // The page now shows `record`; show it too.
+    virtual void follow(int record);
+    // The image changed; show it anew (see Page::refresh).
+    virtual void refresh(const Changes& changes);
+
+    bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
+    bool interceptClick(int id) override;
+
+private:
+    friend class Page;
+    void followRecord(int record);
+
+    Page& m_page;
+    int m_record = -1;
 };
 
 } // namespace kesr::ui

@@ -5,13 +5,16 @@
 
 #include <QString>
 
+#include "core/Questions.h"
+
 class QWidget;
 
 namespace kesr::ui {
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Icon { None, Warning, Error };
-enum class Answer { Ok, Cancel, Yes, No };
+// Messages of the windows and questions of the rules share one vocabulary.
+using kesr::Answer;
+using kesr::Buttons;
+using kesr::Icon;
 
 struct MessageRequest {
     QString text;

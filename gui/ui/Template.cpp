@@ -99,7 +99,7 @@ public:
         info.id = integer(object, "id", 0, where);
         where = QStringLiteral("control %1").arg(info.id);
         checkKeys(object,
-            {"id", "kind", "rect", "text", "limit", "rowHeight", "bitmap", "readOnly", "multiline",
+            {"id", "kind", "rect", "text", "help", "bold", "limit", "rowHeight", "bitmap", "readOnly", "multiline",
                 "ownerDrawn", "sorted", "editable", "threeState", "groupStart", "default", "commit", "frame", "align",
                 "parts"},
             where);
@@ -125,6 +125,8 @@ public:
             errors << where + QStringLiteral(": empty rectangle");
 
         info.textId = integer(object, "text", -1, where);
+        info.helpId = integer(object, "help", -1, where);
+        info.bold = flag(object, "bold", where);
         info.limit = integer(object, "limit", 0, where);
         info.rowHeight = integer(object, "rowHeight", 0, where);
         info.bitmap = integer(object, "bitmap", 0, where);
@@ -202,12 +204,13 @@ std::optional<Template> parseTemplate(const QByteArray& json, QString* error)
     }
     const QJsonObject root = document.object();
     Reader reader;
-    reader.checkKeys(root, {"number", "testOnly", "title", "size", "menu", "controls", "comment"}, "template");
+    reader.checkKeys(root, {"number", "testOnly", "title", "help", "size", "menu", "controls", "comment"}, "template");
 
     Template result;
     result.number = reader.integer(root, "number", 0, "template");
     result.testOnly = reader.flag(root, "testOnly", "template");
     result.titleId = reader.integer(root, "title", -1, "template");
+    result.helpId = reader.integer(root, "help", -1, "template");
     const std::vector<int> size = reader.integers(root, "size", "template");
     if (size.size() == 2 && size[0] > 0 && size[1] > 0)
         result.size = QSize(size[0], size[1]);

@@ -33,6 +33,8 @@ struct ControlInfo {
     ControlKind kind = ControlKind::Label;
     QRect rect;
     int textId = -1;  // -1: no caption
+    int helpId = -1;  // help bar text while the pointer is over the control; -1: none
+    bool bold = false;
     int limit = 0;    // characters an edit field takes; 0 for no limit
     int rowHeight = 0;
     int bitmap = 0;
@@ -65,6 +67,7 @@ struct Template {
     int number = 0;
     bool testOnly = false;  // a template the program itself never opens
     int titleId = -1;
+    int helpId = -1;        // help bar text over the window's background
     QSize size;             // client size in pixels
     std::vector<MenuInfo> menus;
     std::vector<ControlInfo> controls;

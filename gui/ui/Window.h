@@ -26,8 +26,13 @@ namespace kesr::ui {
 class Context;
 class Surface;
 
-// What a control reports to its window's command handler.
+// What a control reports: a click (buttons, check boxes, menu items), a new
+// selection (lists, combos), a keystroke in a field, a double click in a list.
 enum class Notify { Clicked, SelectionChanged, EditChanged, DoubleClicked };
+
+// Called when a window names a control id its template lacks; tests make it a failure.
+using MissingIdHandler = void (*)(int templateNumber, int id);
+void setMissingIdHandler(MissingIdHandler handler);
 
 // A key or mouse event seen by a window's loop before normal dispatch.
 struct InputEvent {
@@ -50,7 +55,8 @@ inline constexpr LoopCodes kHubLoop{1, 3};
 inline constexpr LoopCodes kPageLoop{1, 0};
 
 // A window built from a dialog template. Controls are reached by their ids; the
-// subclass supplies what commands, posted messages and field commits do.
+// subclass supplies what clicks, selections, edits, posted messages and field
+// commits do. Help texts and bold labels come from the template's rows.
 //
 // Modeless windows run their own loop (runLoop) which ends with a return code:
 // posting kMessageEnd gives 2, kMessageSwitch gives 1, postQuit() and the end
@@ -133,7 +139,10 @@ public:
     void setMenuText(int command, const QString& text);
 
     // The help bar: control id -> text id; kBackground names the window itself.
-    void setHelpTexts(std::vector<std::pair<int, int>> table);
+    // The template's rows fill it; a window may set a text of its own.
+    void setHelpText(int id, int textId);
+    // The help text id of a control, -1 when it has none.
+    int helpText(int id) const;
     QString statusText(int part = 0) const;
     void setStatusText(int part, const QString& text);
     void setStatusParts(std::vector<int> rightEdges);
@@ -142,6 +151,8 @@ public:
     // key up, when a key goes down in another control, and by commitPending().
     void commitPending();
     int pendingField() const { return m_pendingField; }
+    // Whether a refresh leaves the text of `id` as the user typed it (see Page::edit).
+    bool keepsText(int id) const { return id == m_keptText; }
 
     // Reads edit field `id` by the bounded-number rule and rewrites the field when
     // the value was corrected.
@@ -179,7 +190,17 @@ public:
     bool route(QObject* receiver, QEvent* event);
 
 protected:
-    virtual void onCommand(int id, Notify notify);
+    // The entry points of the controls: each report reaches exactly one of them.
+    virtual void onClick(int id);
+    virtual void onSelect(int id);
+    virtual void onEdit(int id);
+    virtual void onDoubleClick(int id);
+    // The layer's own window classes take their buttons here first (OK, Cancel,
+    // the close box and Escape arrive as kCommandCancel); true when taken.
+    virtual bool interceptClick(int id);
+    // A key pressed anywhere in the window or its companions, before anything
+    // else sees it; true when it was a shortcut the window used.
+    virtual bool onShortcut(int key, Qt::KeyboardModifiers modifiers);
     virtual void onMessage(int message, std::intptr_t first, std::intptr_t second);
     // A key or mouse event before dispatch; return true to drop it.
     virtual bool onInput(const InputEvent& input);
@@ -201,6 +222,9 @@ private:
 
     void build();
     void layoutFrame();
+    static void watchSession();
+    void detachFromLoops();
+    const Control* find(int id) const;
     QWidget* createControl(const ControlInfo& info, QWidget* parent);
     void dispatch(int id, Notify notify);
     bool routeOwn(QWidget* target, QEvent* event);
@@ -222,6 +246,9 @@ private:
     int m_lastHelpControl = kBackground - 1;
     int m_pendingField = -1;
     int m_silent = 0;  // set while the window itself changes a control
+    int m_keptText = kBackground - 1;  // a field whose typed text a refresh leaves alone
+    friend class Page;
+    friend class Companion;
     QEventLoop* m_loop = nullptr;
     LoopCodes m_codes{1, 0};
     std::optional<int> m_endCode;

@@ -177,10 +177,10 @@ int defaultLanguageIndex(const std::optional<std::string>& value, int languageCo
 std::string writeLanguageSection(const LanguageTable& table)
 {
     std::string out = "[LANG]\n";
-    for (int n = 0; n < table.size(); ++n) {
+    table.forEachNumber([&](int n) {
         const std::string& text = table.text(n);
         if (text.empty())
-            continue;
+            return;
         out += std::to_string(n);
         out += " = \"";
         // A line end would split the entry; the value's own quotes need no escape,
@@ -188,7 +188,7 @@ std::string writeLanguageSection(const LanguageTable& table)
         for (char c : text)
             out += (c == '\n' || c == '\r') ? ' ' : c;
         out += "\"\n";
-    }
+    });
     return out;
 }
 

@@ -14,13 +14,21 @@ const std::string kNoText;
 void LanguageTable::build(std::string_view builtinSource, int languageCount)
 {
     m_texts.assign(static_cast<std::size_t>(kFirstLanguageName + std::max(languageCount, 1)), std::string());
+    m_added.clear();
     // The built-in source is UTF-8 for the sake of its editors; the table holds Windows-1252.
     forEachLine(builtinSource, std::string_view::npos, [&](std::string_view raw) {
         const ParsedLine line = parseLine(raw, std::string_view::npos);
-        if (line.kind != ParsedLine::Kind::Entry || line.key < 0 || line.key >= kBuiltinCount)
+        if (line.kind != ParsedLine::Kind::Entry)
             return;
-        if (line.key < size())
-            setText(static_cast<int>(line.key), utf8ToCp1252(line.value));
+        if (line.key >= kFirstAdded && line.key < kFirstAdded + kAddedCapacity) {
+            // The added texts reach as far as the highest number the program defines.
+            const auto index = static_cast<std::size_t>(line.key - kFirstAdded);
+            if (m_added.size() <= index)
+                m_added.resize(index + 1);
+        } else if (line.key < 0 || line.key >= kBuiltinCount) {
+            return;
+        }
+        setText(static_cast<int>(line.key), utf8ToCp1252(line.value));
     });
 }
 
@@ -42,24 +50,39 @@ bool LanguageTable::loadLanguage(const std::filesystem::path& file, int n)
             } else {
                 active = false;
             }
-        } else if (line.kind == ParsedLine::Kind::Entry && active && line.key >= 0 && line.key < size()) {
+        } else if (line.kind == ParsedLine::Kind::Entry && active && has(static_cast<int>(line.key))) {
             setText(static_cast<int>(line.key), line.value);
         }
     });
 }
 
+bool LanguageTable::has(int n) const
+{
+    if (n >= kFirstAdded)
+        return n - kFirstAdded < static_cast<int>(m_added.size());
+    return n >= 0 && n < size();
+}
+
+std::string* LanguageTable::slot(int n)
+{
+    if (!has(n))
+        return nullptr;
+    if (n >= kFirstAdded)
+        return &m_added[static_cast<std::size_t>(n - kFirstAdded)];
+    return &m_texts[static_cast<std::size_t>(n)];
+}
+
 const std::string& LanguageTable::text(int n) const
 {
-    if (n < 0 || n >= size())
+    if (!has(n))
         return kNoText;
-    return m_texts[static_cast<std::size_t>(n)];
+    return n >= kFirstAdded ? m_added[static_cast<std::size_t>(n - kFirstAdded)] : m_texts[static_cast<std::size_t>(n)];
 }
 
 void LanguageTable::setText(int n, std::string_view value)
 {
-    if (n < 0 || n >= size())
-        return;
-    m_texts[static_cast<std::size_t>(n)] = std::string(value.substr(0, kTextCapacity));
+    if (std::string* text = slot(n))
+        *text = std::string(value.substr(0, kTextCapacity));
 }
 
 } // namespace kesr

@@ -9,11 +9,15 @@
 namespace kesr {
 
 // The numbered texts of the interface, in Windows-1252 bytes.
-// Slots 0..2274 are the interface; the last L slots (2275..2274+L) name the L languages.
+// Slots 0..2274 are the interface; the next L slots (2275..2274+L) name the L languages.
+// Texts added since the first release are numbered from 3000 on (kFirstAdded), so
+// that they never meet the language names, however many languages a file has.
 class LanguageTable {
 public:
     static constexpr int kBuiltinCount = 2276;
     static constexpr int kFirstLanguageName = 2275;
+    static constexpr int kFirstAdded = 3000;
+    static constexpr int kAddedCapacity = 2000;  // texts 3000..4999
 
     LanguageTable() = default;
 
@@ -26,7 +30,20 @@ public:
     // Overwrites texts from the n-th [LANG] section of the file; false if it cannot be read.
     bool loadLanguage(const std::filesystem::path& file, int n);
 
+    // Slots of the original numbering (interface and language names); texts from
+    // kFirstAdded on are counted apart.
     int size() const { return static_cast<int>(m_texts.size()); }
+    // Whether text n has a slot in the table.
+    bool has(int n) const;
+    // Every number with a slot, ascending.
+    template <class F>
+    void forEachNumber(F&& f) const
+    {
+        for (int n = 0; n < size(); ++n)
+            f(n);
+        for (int n = kFirstAdded; n < kFirstAdded + static_cast<int>(m_added.size()); ++n)
+            f(n);
+    }
     int languageCount() const { return size() - kFirstLanguageName; }
     // Text n, or an empty text for a number outside the table.
     const std::string& text(int n) const;
@@ -34,7 +51,10 @@ public:
     bool empty() const { return m_texts.empty(); }
 
 private:
+    std::string* slot(int n);
+
     std::vector<std::string> m_texts;
+    std::vector<std::string> m_added;
 };
 
 // The program's built-in texts (language-file grammar, UTF-8) and release history.

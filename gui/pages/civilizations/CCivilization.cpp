@@ -10,9 +10,7 @@
 
 #include "core/Format.h"
 #include "core/LanguageTable.h"
-#include "core/RecordTables.h"
 #include "pages/civilizations/FlagColours.h"
-#include "pages/civilizations/PlayerRecord.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
@@ -52,10 +50,10 @@ constexpr int kAliveText = 1543;
 constexpr int kDefeatedText = 1544;
 constexpr int kFieldNames = 1605;           // + research field id
 
-// Labels that head the finances and the command points.
-constexpr int kHeadings[] = {1375, 1378};
-
 constexpr int kPersonalityCount = 7;
+constexpr int kGovernmentCount = 8;
+constexpr int kFirstFieldId = 26;         // what a current-field byte of 0 names
+constexpr int kFieldCount = 75;           // field ids 26..100 have names
 constexpr int kObjectiveCount = 7;
 
 // Food is not computed by the editor; the overview says so.
@@ -74,19 +72,6 @@ const QColor kTextColour(0, 0, 0);
 constexpr int kRowFontPixels = 12;
 constexpr int kLineHeight = 16;
 
-// Help bar: control -> text; a label shows the hint of the value it names.
-const std::vector<std::pair<int, int>> kHelpTexts{
-    {ui::Window::kBackground, 1545}, {1219, 1546}, {1220, 1547}, {1221, 1548}, {1359, 1549}, {1222, 1550},
-    {1364, 1551}, {1380, 1551}, {1365, 1552}, {1369, 1552}, {1366, 1553}, {1381, 1553}, {1367, 1554},
-    {1382, 1554}, {1368, 1555}, {1383, 1555}, {1370, 1556}, {1376, 1556}, {1371, 1557}, {1377, 1557},
-    {1372, 1558}, {1403, 1558}, {1373, 1559}, {1374, 1560}, {1379, 1560}, {1224, 1561}, {1384, 1561},
-    {1225, 1562}, {1385, 1562}, {1230, 1563}, {1386, 1563}, {1231, 1564}, {1387, 1564}, {1229, 1565},
-    {1388, 1565}, {1223, 1566}, {1389, 1566}, {1226, 1567}, {1390, 1567}, {1404, 1567}, {1400, 1568},
-    {1391, 1568}, {1227, 1569}, {1392, 1569}, {1360, 1570}, {1393, 1570}, {1361, 1571}, {1394, 1571},
-    {1362, 1572}, {1395, 1572}, {1363, 1573}, {1396, 1573}, {1232, 1574}, {1397, 1574}, {1375, 1575},
-    {1378, 1576}, {1399, 1577}, {1398, 1577},
-};
-
 QColor toQColor(civ::Rgb rgb)
 {
     return QColor(rgb.red, rgb.green, rgb.blue);
@@ -101,25 +86,25 @@ QFont rowFont(const QWidget* widget)
 
 } // namespace
 
-CCivilization::CCivilization(ui::Context& context, EditorState& state, QWidget* parent)
-    : ui::Page(context, state, kTemplate, parent)
+QString CCivilization::rangedText(int first, int count, int value) const
+{
+    // A corrupt byte shows no text rather than an unrelated one.
+    return value >= 0 && value < count ? context().text(first + value) : QString();
+}
+
+CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
+    : ui::Page(workspace, kTemplate, parent)
     , m_portraits(ui::bitmap(kPortraitSheet))
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
-    setHelpTexts(kHelpTexts);
     setSaveTitle(kTitleText);
-    for (const int id : kHeadings) {
-        if (QWidget* heading = item(id)) {
-            QFont font = heading->font();
-            font.setBold(true);
-            heading->setFont(font);
-        }
-    }
 
     m_summaries.resize(civ::kMaxPlayers);
-    const int players = recordCount(image(), TableType::Players);
-    for (int p = 0; p < players && p < civ::kMaxPlayers; ++p)
-        m_summaries[static_cast<std::size_t>(p)] = civ::summarize(image(), p);
+    int players = 0;
+    while (players < civ::kMaxPlayers && civ::isPlayer(image(), players)) {
+        m_summaries[static_cast<std::size_t>(players)] = civ::summarize(image(), players);
+        ++players;
+    }
 
     fillLists();
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
@@ -137,10 +122,9 @@ CCivilization::CCivilization(ui::Context& context, EditorState& state, QWidget* 
 void CCivilization::fillLists()
 {
     const ui::Context& ctx = context();
-    const int players = recordCount(image(), TableType::Players);
-    for (int p = 0; p < players; ++p)
+    for (int p = 0; p < civ::kMaxPlayers && civ::isPlayer(image(), p); ++p)
         addRow(kCivilizations, QString(), p);
-    for (int i = 0; i < PlayerRecord::kRaces; ++i)
+    for (int i = 0; i < civ::kRaces; ++i)
         addRow(kRace, ctx.text(kRaceEntries + i), i);
     for (int i = 0; i < kPersonalityCount; ++i)
         addRow(kPersonality, ctx.text(kPersonalityEntries + i), i);
@@ -159,7 +143,19 @@ bool CCivilization::hasPlayer() const
 
 void CCivilization::select(int player)
 {
+    // A field still being typed belongs to the civilization shown so far.
+    setCurrentRecord(player);
     m_player = player;
+    showCivilization(player);
+}
+
+void CCivilization::refresh(const ui::Changes&)
+{
+    showCivilization(m_player);
+}
+
+void CCivilization::showCivilization(int player)
+{
     if (!hasPlayer())
         return;
     const civ::Profile profile = civ::profile(image(), player);
@@ -206,10 +202,10 @@ void CCivilization::showOverview()
     setText(kOtherPoints, QString::number(s.otherPoints));
     setText(kPointsUsed, QString::number(s.pointsUsed));
     setText(kAvailable, ctx.format(kAvailableText, {std::int64_t{s.available}, std::int64_t{s.maximum}}));
-    setText(kResearchField, ctx.text(kFieldNames + s.researchField));
+    setText(kResearchField, rangedText(kFieldNames + kFirstFieldId, kFieldCount, s.researchField - kFirstFieldId));
     setText(kResearchPoints, ctx.format(kResearchPointsText,
         {std::int64_t{s.researchPoints}, std::int64_t{s.fieldCost}, 2 * std::int64_t{s.fieldCost}}));
-    setText(kGovernment, ctx.text(kGovernmentNames + profile.government));
+    setText(kGovernment, rangedText(kGovernmentNames, kGovernmentCount, profile.government));
     showFinances();
 }
 
@@ -223,82 +219,68 @@ void CCivilization::showFinances()
 
 void CCivilization::showTaxRate(int percent)
 {
+    // While the user types a rate the field keeps it.
+    if (keepsText(kTaxRate))
+        return;
     // No entry stays selected, so that choosing any entry again is reported.
     setCurrentRow(kTaxRate, -1);
     setText(kTaxRate, context().format(kPercentText, {std::int64_t{percent}}));
 }
 
-void CCivilization::onPageCommand(int id, ui::Notify notify)
+void CCivilization::onSelect(int id)
 {
-    if (notify != ui::Notify::SelectionChanged && id != kAbilities)
-        return;
     if (id == kCivilizations) {
-        // A field still being typed belongs to the civilization shown so far.
-        commitPending();
         select(currentRow(kCivilizations));
         return;
     }
-    if (!hasPlayer())
-        return;
     const int row = currentRow(id);
+    if (!hasPlayer() || row < 0)
+        return;
+    const int p = m_player;
+    const EditKey key = EditKey::action(id, p);
     switch (id) {
     case kRace:
-        civ::setRace(image(), m_player, row);
-        redrawRows(kCivilizations);
+        edit(key, [&](SaveImage& image) { civ::setRace(image, p, row); });
         break;
     case kPersonality:
-        civ::setPersonality(image(), m_player, row);
-        redrawRows(kCivilizations);
+        edit(key, [&](SaveImage& image) { civ::setPersonality(image, p, row); });
         break;
     case kObjective:
-        civ::setObjective(image(), m_player, row);
-        redrawRows(kCivilizations);
+        edit(key, [&](SaveImage& image) { civ::setObjective(image, p, row); });
         break;
     case kFlagColour:
-        if (row >= 0)
-            civ::chooseFlagColour(image(), m_player, static_cast<std::uint8_t>(row));
-        redrawRows(kCivilizations);
-        redrawRows(kFlagColour);
+        edit(key, [&](SaveImage& image) { civ::chooseFlagColour(image, p, static_cast<std::uint8_t>(row)); });
         break;
     case kCapital:
-        chooseCapital();
+        if (row < static_cast<int>(m_capitals.size()) && (row == 0 || m_capitals[static_cast<std::size_t>(row)].planet >= 0)) {
+            const int planet = m_capitals[static_cast<std::size_t>(row)].planet;
+            edit(key, [&](SaveImage& image) { civ::chooseCapital(image, p, planet); });
+        }
         break;
     case kTaxRate:
-        if (row < 0)
-            break;
-        civ::setTaxEntry(image(), m_player, row);
-        showTaxRate(civ::profile(image(), m_player).taxRate);
-        showFinances();
-        break;
-    case kAbilities:
-        openAbilities(m_player);
+        edit(key, [&](SaveImage& image) { civ::setTaxEntry(image, p, row); });
         break;
     default:
         break;
     }
 }
 
-void CCivilization::chooseCapital()
+void CCivilization::onClick(int id)
 {
-    const int row = currentRow(kCapital);
-    if (row < 0 || row >= static_cast<int>(m_capitals.size()))
-        return;
-    const int planet = m_capitals[static_cast<std::size_t>(row)].planet;
-    if (row > 0 && planet < 0)
-        return;
-    civ::chooseCapital(image(), m_player, planet);
+    if (id == kAbilities)
+        openAbilities(m_player);
 }
 
 void CCivilization::openAbilities(int player)
 {
     commitPending();
-    // The abilities dialog (CCiv_Properties) will run here for `player` with its own
-    // loop while the page is disabled. Until it exists the button only commits the
-    // field being typed and shows the player's summary anew.
+    // The abilities dialog (CCiv_Properties) will run here for `player` as a child
+    // window (runChild) while the page is disabled. Until it exists the button only
+    // commits the field being typed and shows the player's summary anew.
     if (player < 0 || player >= civ::kMaxPlayers || !civ::isPlayer(image(), player))
         return;
     m_summaries[static_cast<std::size_t>(player)] = civ::summarize(image(), player);
-    select(player);
+    showCivilization(player);
     raise();
     activateWindow();
 }
@@ -308,31 +290,30 @@ void CCivilization::commitField(int id)
     if (!hasPlayer())
         return;
     const std::string typed = ui::toCp1252(text(id));
-    auto rewrite = [this, id](const BoundedResult& result) {
+    const int p = m_player;
+    const EditKey key = EditKey::field(id, p);
+    auto number = [&](civ::Number which) {
+        const BoundedResult result
+            = edit(key, [&](SaveImage& image) { return civ::commitNumber(image, p, which, typed); });
+        // The field shows the value as stored when it was not taken as typed.
         if (result.text)
             setText(id, ui::fromCp1252(*result.text));
     };
     switch (id) {
     case kCivilizationName:
-        civ::commitName(image(), m_player, civ::NameField::Civilization, typed);
-        redrawRows(kCivilizations);
+        edit(key, [&](SaveImage& image) { civ::commitName(image, p, civ::NameField::Civilization, typed); });
         break;
     case kLeaderName:
-        civ::commitName(image(), m_player, civ::NameField::Leader, typed);
-        redrawRows(kCivilizations);
+        edit(key, [&](SaveImage& image) { civ::commitName(image, p, civ::NameField::Leader, typed); });
         break;
     case kTreasury:
-        rewrite(civ::commitTreasury(image(), m_player, typed));
-        showFinances();
-        redrawRows(kCivilizations);
+        number(civ::Number::Treasury);
         break;
     case kTaxRate:
-        rewrite(civ::commitTaxRate(image(), m_player, typed));
-        showFinances();
+        number(civ::Number::TaxRate);
         break;
     case kFreighters:
-        rewrite(civ::commitFreighters(image(), m_player, typed));
-        showFinances();
+        number(civ::Number::Freighters);
         break;
     default:
         break;
@@ -350,7 +331,7 @@ void CCivilization::drawCivilization(QPainter& painter, const QRect& row, int pl
     const int y = row.y();
     // The flag colour shows as a frame around the portrait.
     painter.fillRect(QRect(QPoint(x + 3, y + 3), QPoint(x + 64, row.bottom() - 3)), toQColor(civ::flagColour(p.flagColour)));
-    if (p.race >= 0 && p.race < PlayerRecord::kRaces)
+    if (p.race >= 0 && p.race < civ::kRaces)
         painter.drawImage(QPoint(x + 5, y + 5), m_portraits,
             QRect(kPortraitWidth * p.race, 0, kPortraitWidth, kPortraitHeight));
 
@@ -358,12 +339,14 @@ void CCivilization::drawCivilization(QPainter& painter, const QRect& row, int pl
         {p.leaderName, ctx.texts().text(p.defeated ? kDefeatedText : kAliveText)})
                                      .value_or(std::string());
     const int objective = civ::objectiveEntry(static_cast<std::uint8_t>(p.objective));
+    auto name = [&](int first, int count, int value) {
+        return ui::toCp1252(rangedText(first, count, value));
+    };
     const QString lines[] = {
         ui::fromCp1252(nameLine),
-        ctx.format(kNameRaceText, {p.civilizationName, ctx.texts().text(kRaceNames + p.race)}),
+        ctx.format(kNameRaceText, {p.civilizationName, name(kRaceNames, civ::kRaces, p.race)}),
         ctx.format(kPersonalityObjectiveText,
-            {ctx.texts().text(kPersonalityNames + p.personality),
-                ctx.texts().text(objective < 0 ? kObjectiveNames + p.objective : kObjectiveNames + objective)}),
+            {name(kPersonalityNames, kPersonalityCount, p.personality), name(kObjectiveNames, kObjectiveCount, objective)}),
         ctx.format(kTreasuryText, {formatThousands(p.treasury)}),
     };
     painter.setFont(rowFont(item(kCivilizations)));

@@ -52,22 +52,25 @@ public:
     static constexpr int kFreeFreighters = 1399;
     static constexpr int kTaxRate = 1400;
 
-    CCivilization(ui::Context& context, EditorState& state, QWidget* parent = nullptr);
+    explicit CCivilization(ui::Workspace& workspace, QWidget* parent = nullptr);
 
     int selectedPlayer() const { return m_player; }
 
 protected:
-    void onPageCommand(int id, ui::Notify notify) override;
+    void onSelect(int id) override;
+    void onClick(int id) override;
     void commitField(int id) override;
+    void refresh(const ui::Changes& changes) override;
 
 private:
     void fillLists();
     void select(int player);
+    void showCivilization(int player);
+    QString rangedText(int first, int count, int value) const;
     void fillCapitals();
     void showOverview();
     void showFinances();
     void showTaxRate(int percent);
-    void chooseCapital();
     void openAbilities(int player);
     bool hasPlayer() const;
 

@@ -97,3 +97,17 @@ BoundedResult commitTaxRate(SaveImage& image, int player, std::string_view text)
 BoundedResult commitFreighters(SaveImage& image, int player, std::string_view text);
 
 } // namespace kesr::civ
+
+namespace kesr::civ {
+inline constexpr int kRaces = 13;
+enum class Number { Treasury, TaxRate, Freighters };
+inline BoundedResult commitNumber(SaveImage& image, int player, Number which, std::string_view text)
+{
+    switch (which) {
+    case Number::Treasury: return commitTreasury(image, player, text);
+    case Number::TaxRate: return commitTaxRate(image, player, text);
+    case Number::Freighters: return commitFreighters(image, player, text);
+    }
+    return {0, false, std::nullopt};
+}
+} // namespace kesr::civ

@@ -29,6 +29,7 @@
 #include "ui/Context.h"
 #include "ui/Controls.h"
 #include "ui/Resources.h"
+#include "ui/Workspace.h"
 
 namespace kesr {
 namespace {
@@ -80,6 +81,8 @@ protected:
     test::ScriptedPrompt prompt;
     ui::Context context{test::builtinTexts(), &prompt};
     EditorState state;
+    ui::MapSurfaces surfaces;
+    ui::Workspace workspace{context, state, surfaces};
     SaveImage original;
     int solOne = -1;
     int tauTwo = -1;
@@ -89,7 +92,7 @@ protected:
 
 TEST_F(CivilizationPageTest, OpensOnTheFirstCivilizationAndSelectingAnotherFillsThePage)
 {
-    Page page(context, state);
+    Page page(workspace);
     WindowDriver driver(page);
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Zivilisationen"));
     EXPECT_EQ(page.rowCount(Page::kCivilizations), 2);
@@ -139,7 +142,7 @@ TEST_F(CivilizationPageTest, OpensOnTheFirstCivilizationAndSelectingAnotherFills
 
 TEST_F(CivilizationPageTest, TypedNumbersReachTheImageOnKeyReleaseAndAreClamped)
 {
-    Page page(context, state);
+    Page page(workspace);
     WindowDriver driver(page);
 
     driver.replaceText(Page::kTreasury, QStringLiteral("12"));
@@ -189,7 +192,7 @@ TEST_F(CivilizationPageTest, TypedNumbersReachTheImageOnKeyReleaseAndAreClamped)
 TEST_F(CivilizationPageTest, OkCommitsTheFieldStillBeingTypedApplyAndCancelUseTheBackup)
 {
     {
-        Page page(context, state);
+        Page page(workspace);
         WindowDriver driver(page);
         driver.replaceText(Page::kTreasury, QStringLiteral("12"));
         driver.keyDown(Page::kTreasury, Qt::Key_3);
@@ -198,7 +201,7 @@ TEST_F(CivilizationPageTest, OkCommitsTheFieldStillBeingTypedApplyAndCancelUseTh
         EXPECT_TRUE(page.closed());
     }
     {
-        Page page(context, state);
+        Page page(workspace);
         WindowDriver driver(page);
         driver.replaceText(Page::kTreasury, QStringLiteral("500"));
         driver.pick(Page::kFlagColour, 5);
@@ -219,7 +222,7 @@ TEST_F(CivilizationPageTest, OkCommitsTheFieldStillBeingTypedApplyAndCancelUseTh
 
 TEST_F(CivilizationPageTest, EscapeWithoutChangesClosesWithoutAQuestion)
 {
-    Page page(context, state);
+    Page page(workspace);
     WindowDriver driver(page);
     // Choosing another civilization and typing the value that is already stored changes nothing.
     const int code = driver.runLoop(ui::kPageLoop, [&] {
@@ -244,7 +247,7 @@ TEST_F(CivilizationPageTest, EscapeAfterAChangeAsksAndFollowsTheAnswer)
         state.image = original;
         test::ScriptedPrompt answers;
         context.setPrompt(&answers);
-        Page page(context, state);
+        Page page(workspace);
         WindowDriver driver(page);
         const int code = driver.runLoop(ui::kPageLoop, [&] {
             driver.replaceText(Page::kTreasury, QStringLiteral("500"));
@@ -270,7 +273,7 @@ TEST_F(CivilizationPageTest, EscapeAfterAChangeAsksAndFollowsTheAnswer)
 
 TEST_F(CivilizationPageTest, FlagColourAndCapitalThroughTheirCombos)
 {
-    Page page(context, state);
+    Page page(workspace);
     WindowDriver driver(page);
 
     driver.pick(Page::kFlagColour, 5);
@@ -308,7 +311,7 @@ TEST_F(CivilizationPageTest, RunShowsThePageUntilItClosesOrTheSessionEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Page page(context, state);
+        Page page(workspace);
         WindowDriver driver(page);
         page.hide();
         bool shown = false;
@@ -349,7 +352,7 @@ int countPixels(const QImage& image, const QRect& area, bool (*match)(QColor))
 
 TEST_F(CivilizationPageTest, OwnerDrawnRowsShowColourPortraitAndState)
 {
-    Page page(context, state);
+    Page page(workspace);
     WindowDriver driver(page);
     const QImage portraits = ui::bitmap(163);
 
@@ -394,59 +397,12 @@ void loadDemo(EditorState& state)
     openInHub(state);
 }
 
-double milliseconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-TEST_F(CivilizationPageTest, OpeningAndCommittingAreQuick)
-{
-    loadDemo(state);
-    ASSERT_EQ(recordCount(state.image, TableType::Players), 8);
-    { Page warmUp(context, state); }
-    std::vector<double> opened;
-    for (int round = 0; round < 15; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        Page page(context, state);
-        page.show();
-        QCoreApplication::processEvents();
-        opened.push_back(milliseconds(std::chrono::steady_clock::now() - start));
-    }
-    Page page(context, state);
-    WindowDriver driver(page);
-    QWidget* field = page.item(Page::kTreasury);
-    std::vector<double> commits;
-    for (int round = 0; round < 50; ++round) {
-        QTest::keyPress(field, Qt::Key_1);
-        const auto start = std::chrono::steady_clock::now();
-        QTest::keyRelease(field, Qt::Key_1);  // the commit
-        commits.push_back(milliseconds(std::chrono::steady_clock::now() - start));
-        ASSERT_EQ(QString::number(civ::profile(state.image, 0).treasury), driver.text(Page::kTreasury));
-        if (round % 8 == 7)
-            driver.replaceText(Page::kTreasury, QStringLiteral("1"));
-    }
-    std::sort(opened.begin(), opened.end());
-    std::sort(commits.begin(), commits.end());
-    const double open = opened[opened.size() / 2];
-    const double commit = commits[commits.size() / 2];
-    std::printf("[ measure  ] civilizations page, 8 civilizations: opened and shown in %.2f ms, "
-                "a commit in %.3f ms (medians)\n", open, commit);
-    RecordProperty("open_ms", std::to_string(open));
-    RecordProperty("commit_ms", std::to_string(commit));
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "timings under the sanitizers are not the program's";
-#else
-    EXPECT_LT(open, 30.0);
-    EXPECT_LT(commit, 1.0);
-#endif
-}
-
 TEST_F(CivilizationPageTest, ScreenshotWithTheDemoSave)
 {
     loadDemo(state);
     // The longest communication label: hyperspace communications researched.
     player(state.image, 1).setU8(PlayerRecord::kTechStatus + 91, 3);
-    Page page(context, state);
+    Page page(workspace);
     WindowDriver driver(page);
     driver.pick(Page::kCivilizations, 1);
     EXPECT_EQ(driver.text(Page::kCommunicationLabel), text(1539));

@@ -21,7 +21,8 @@ protected:
 
 TEST_F(HelpBarTest, ShowsTheTextOfTheControlUnderThePointer)
 {
-    window.setHelpTexts({{Window::kBackground, 69}, {1, 70}, {1010, 71}, {1024, 72}});
+    for (const auto& [id, textId] : std::vector<std::pair<int, int>>{{Window::kBackground, 69}, {1, 70}, {1010, 71}, {1024, 72}})
+        window.setHelpText(id, textId);
     WindowDriver driver(window);
     driver.moveMouse(1);
     EXPECT_EQ(driver.statusText(), context.text(70));
@@ -40,7 +41,8 @@ TEST_F(HelpBarTest, ShowsTheTextOfTheControlUnderThePointer)
 
 TEST_F(HelpBarTest, SetsTheTextOnlyWhenTheControlChanges)
 {
-    window.setHelpTexts({{1, 70}, {2, 70}});
+    window.setHelpText(1, 70);
+    window.setHelpText(2, 70);
     WindowDriver driver(window);
     driver.moveMouse(1, {3, 3});
     window.setStatusText(0, QStringLiteral("set by the window"));

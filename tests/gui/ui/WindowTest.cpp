@@ -72,8 +72,6 @@ TEST_F(WindowTest, BuildsEveryControlByIdWithCaptionsFromTheTable)
             EXPECT_EQ(window.text(c.id), context.text(c.textId));
         }
     }
-    EXPECT_EQ(window.item(4711), nullptr);
-    EXPECT_EQ(window.text(4711), QString());
     // The template's rectangles are client pixels.
     EXPECT_EQ(window.item(1010)->geometry(), QRect(278, 8, 274, 152));
     EXPECT_EQ(window.itemAs<QLineEdit>(1001)->maxLength(), 14);
@@ -230,13 +228,43 @@ TEST_F(WindowTest, MenuChecksAndTextsSetAtRunTime)
     EXPECT_EQ(languages->actions().size(), 1);
 }
 
-TEST_F(WindowTest, MissingTemplateGivesAnEmptyWindowNotACrash)
+// Records what the layer reports instead of failing the test.
+struct MissingNames {
+    static inline std::vector<std::pair<int, int>> ids;
+    static inline std::vector<int> texts;
+    MissingNames()
+    {
+        ids.clear();
+        texts.clear();
+        setMissingIdHandler([](int window, int id) { ids.emplace_back(window, id); });
+        setMissingTextHandler([](int id) { texts.push_back(id); });
+    }
+    ~MissingNames()
+    {
+        setMissingIdHandler([](int window, int id) { ADD_FAILURE() << "window " << window << " lacks " << id; });
+        setMissingTextHandler([](int id) { ADD_FAILURE() << "no text " << id; });
+    }
+};
+
+TEST_F(WindowTest, MissingControlsAndTextsAreReportedNeverACrash)
 {
+    MissingNames missing;
     RecordingWindow window(context, 8999);
     EXPECT_EQ(window.item(1), nullptr);
     window.setText(1, QStringLiteral("x"));
     window.addRow(1, QStringLiteral("x"));
     EXPECT_EQ(window.rowCount(1), 0);
+    ASSERT_GE(missing.ids.size(), 4u) << "item, setText, addRow and rowCount each report";
+    for (const auto& reported : missing.ids)
+        EXPECT_EQ(reported, std::make_pair(8999, 1));
+
+    RecordingWindow whole(context, kTestTemplate);
+    whole.setChecked(4242, true);
+    EXPECT_EQ(missing.ids.back(), std::make_pair(kTestTemplate, 4242));
+    EXPECT_EQ(context.text(2999), QString());
+    EXPECT_EQ(context.text(-1), QString());
+    EXPECT_EQ(missing.texts, (std::vector<int>{2999, -1}));
+    EXPECT_FALSE(context.text(3000).isEmpty()) << "the texts added since the first release have slots";
 }
 
 TEST_F(WindowTest, PlaceWindowMovesByTheDialogsBorders)

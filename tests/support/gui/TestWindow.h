@@ -45,7 +45,10 @@ public:
     std::optional<ui::InputEvent::Kind> swallow;
 
 protected:
-    void onCommand(int id, ui::Notify notify) override { commands.push_back({id, notify}); }
+    void onClick(int id) override { commands.push_back({id, ui::Notify::Clicked}); }
+    void onSelect(int id) override { commands.push_back({id, ui::Notify::SelectionChanged}); }
+    void onEdit(int id) override { commands.push_back({id, ui::Notify::EditChanged}); }
+    void onDoubleClick(int id) override { commands.push_back({id, ui::Notify::DoubleClicked}); }
     void onMessage(int message, std::intptr_t first, std::intptr_t second) override
     {
         messages.push_back({message, first, second});

@@ -1,150 +1,48 @@
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QFont>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QItemSelection>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSessionManager>
 
 #include "ui/Context.h"
 #include "ui/Resources.h"
-#include "ui/Surface.h"
 #include "ui/Texts.h"
+
+// Building a window from its template, its controls by id, texts, states, menus,
+// the help bar and the bounded fields.
 
 namespace kesr::ui {
 
 namespace {
 
-constexpr int kQuitMessage = -1;
 constexpr int kDefaultWidth = 200;
 constexpr int kDefaultHeight = 100;
 constexpr char kDataProperty[] = "kesrChecked";
 
-QEvent::Type postedType()
+void warnMissingId(int templateNumber, int id)
 {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
+    qWarning("window %d has no control %d", templateNumber, id);
 }
 
-// A message posted to a window: it arrives after the events already queued.
-class PostedEvent final : public QEvent {
-public:
-    PostedEvent(int message, std::intptr_t first, std::intptr_t second)
-        : QEvent(postedType())
-        , message(message)
-        , first(first)
-        , second(second)
-    {
-    }
-    int message;
-    std::intptr_t first;
-    std::intptr_t second;
-};
-
-std::vector<Window*>& routingStack()
+MissingIdHandler& missingIdHandler()
 {
-    static std::vector<Window*> stack;
-    return stack;
-}
-
-std::vector<Window*>& runningLoops()
-{
-    static std::vector<Window*> loops;
-    return loops;
-}
-
-// One application-wide filter hands input events to the innermost routing window.
-class Router final : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            break;
-        default:
-            return false;
-        }
-        auto* widget = qobject_cast<QWidget*>(receiver);
-        if (!widget || routingStack().empty())
-            return false;
-        // An event a widget ignores travels on to its parents (as a copy for mouse
-        // events): it is routed once, where it arrived first.
-        const Signature signature = signatureOf(event);
-        if (signature == m_last && m_lastReceiver && widget != m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
-            return false;
-        m_last = signature;
-        m_lastReceiver = widget;
-        return routingStack().back()->route(receiver, event);
-    }
-
-private:
-    // What stays the same while an event travels to the parents.
-    struct Signature {
-        QEvent::Type type = QEvent::None;
-        quint64 timestamp = 0;
-        int key = 0;
-        QPointF global;
-        bool operator==(const Signature&) const = default;
-    };
-
-    static Signature signatureOf(QEvent* event)
-    {
-        Signature signature;
-        signature.type = event->type();
-        signature.timestamp = static_cast<QInputEvent*>(event)->timestamp();
-        if (signature.type == QEvent::KeyPress || signature.type == QEvent::KeyRelease)
-            signature.key = static_cast<QKeyEvent*>(event)->key();
-        else
-            signature.global = static_cast<QMouseEvent*>(event)->globalPosition();
-        return signature;
-    }
-
-    Signature m_last;
-    QPointer<QWidget> m_lastReceiver;
-};
-
-Router* router()
-{
-    static Router* instance = new Router(QCoreApplication::instance());
-    return instance;
-}
-
-void connectSession()
-{
-#ifndef QT_NO_SESSIONMANAGER
-    static bool connected = false;
-    if (connected || !qGuiApp)
-        return;
-    connected = true;
-    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [](QSessionManager&) { Window::endSession(); });
-#endif
+    static MissingIdHandler handler = warnMissingId;
+    return handler;
 }
 
 Template missingTemplate(int number)
@@ -156,6 +54,12 @@ Template missingTemplate(int number)
 }
 
 } // namespace
+
+
+void setMissingIdHandler(MissingIdHandler handler)
+{
+    missingIdHandler() = handler ? handler : warnMissingId;
+}
 
 Window::Window(Context& context, int templateNumber, QWidget* parent)
     : Window(context, [templateNumber] {
@@ -170,18 +74,13 @@ Window::Window(Context& context, const Template& layout, QWidget* parent)
     , m_context(context)
     , m_layout(layout)
 {
-    connectSession();
+    watchSession();
     build();
 }
 
 Window::~Window()
 {
-    auto& stack = routingStack();
-    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
-    auto& loops = runningLoops();
-    loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
-    for (Window* window : routingStack())
-        window->removeCompanion(this);
+    detachFromLoops();
     // The dialog still hides itself after this, and a control may report then (an
     // editable combo matches its text when it loses the focus); nobody is left to hear it.
     for (QObject* child : findChildren<QObject*>())
@@ -219,7 +118,16 @@ void Window::build()
         }
         widget->setGeometry(info.rect);
         m_ids.insert(widget, info.id);
+        if (info.helpId >= 0)
+            m_helpTexts[info.id] = info.helpId;
+        if (info.bold) {
+            QFont font = widget->font();
+            font.setBold(true);
+            widget->setFont(font);
+        }
     }
+    if (m_layout.helpId >= 0)
+        m_helpTexts[kBackground] = m_layout.helpId;
     // Group boxes are frames drawn behind their neighbours; they take no clicks.
     for (const ControlInfo& info : m_layout.controls) {
         if (info.kind == ControlKind::Group)
@@ -355,10 +263,18 @@ QWidget* Window::createControl(const ControlInfo& info, QWidget* parent)
     return widget;
 }
 
-const Window::Control* Window::control(int id) const
+const Window::Control* Window::find(int id) const
 {
     const auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : &it->second;
+}
+
+const Window::Control* Window::control(int id) const
+{
+    const Control* entry = find(id);
+    if (!entry)
+        missingIdHandler()(m_layout.number, id);
+    return entry;
 }
 
 QWidget* Window::item(int id) const
@@ -387,7 +303,7 @@ std::vector<int> Window::ids() const
 
 bool Window::isEditField(int id) const
 {
-    const Control* entry = control(id);
+    const Control* entry = find(id);
     if (!entry)
         return false;
     if (entry->info->kind == ControlKind::Edit)
@@ -428,7 +344,7 @@ QString Window::text(int id) const
 void Window::setText(int id, const QString& text)
 {
     const Control* entry = control(id);
-    if (!entry)
+    if (!entry || id == m_keptText)
         return;
     QWidget* w = entry->widget;
     ++m_silent;
@@ -548,187 +464,6 @@ void Window::setItemVisible(int id, bool on)
         w->setVisible(on);
 }
 
-// ---- lists and combos
-
-int Window::insertPosition(int id, const QString& text) const
-{
-    // The first row that sorts after the new one, ignoring case like the system's sorted lists.
-    int low = 0;
-    int high = rowCount(id);
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (QString::compare(rowText(id, mid), text, Qt::CaseInsensitive) <= 0)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
-}
-
-void Window::clearRows(int id)
-{
-    ++m_silent;
-    if (auto* list = itemAs<QListWidget>(id))
-        list->clear();
-    else if (auto* combo = itemAs<QComboBox>(id))
-        combo->clear();
-    --m_silent;
-}
-
-int Window::addRow(int id, const QString& text, std::int64_t data)
-{
-    const Control* entry = control(id);
-    if (!entry)
-        return -1;
-    const int row = entry->info->sorted ? insertPosition(id, text) : rowCount(id);
-    ++m_silent;
-    if (auto* list = itemAs<QListWidget>(id)) {
-        auto* item = new QListWidgetItem(text);
-        item->setData(Qt::UserRole, QVariant::fromValue<qint64>(data));
-        list->insertItem(row, item);
-    } else if (auto* combo = itemAs<QComboBox>(id)) {
-        combo->insertItem(row, text, QVariant::fromValue<qint64>(data));
-    }
-    --m_silent;
-    return row;
-}
-
-int Window::rowCount(int id) const
-{
-    if (auto* list = itemAs<QListWidget>(id))
-        return list->count();
-    if (auto* combo = itemAs<QComboBox>(id))
-        return combo->count();
-    return 0;
-}
-
-QString Window::rowText(int id, int row) const
-{
-    if (auto* list = itemAs<QListWidget>(id)) {
-        const QListWidgetItem* item = list->item(row);
-        return item ? item->text() : QString();
-    }
-    if (auto* combo = itemAs<QComboBox>(id))
-        return row >= 0 && row < combo->count() ? combo->itemText(row) : QString();
-    return {};
-}
-
-void Window::setRowText(int id, int row, const QString& text)
-{
-    ++m_silent;
-    if (auto* list = itemAs<QListWidget>(id)) {
-        if (QListWidgetItem* item = list->item(row))
-            item->setText(text);
-    } else if (auto* combo = itemAs<QComboBox>(id)) {
-        if (row >= 0 && row < combo->count())
-            combo->setItemText(row, text);
-    }
-    --m_silent;
-}
-
-std::int64_t Window::rowData(int id, int row) const
-{
-    if (auto* list = itemAs<QListWidget>(id)) {
-        const QListWidgetItem* item = list->item(row);
-        return item ? item->data(Qt::UserRole).toLongLong() : 0;
-    }
-    if (auto* combo = itemAs<QComboBox>(id))
-        return row >= 0 && row < combo->count() ? combo->itemData(row).toLongLong() : 0;
-    return 0;
-}
-
-int Window::findRow(int id, std::int64_t data) const
-{
-    const int count = rowCount(id);
-    for (int row = 0; row < count; ++row) {
-        if (rowData(id, row) == data)
-            return row;
-    }
-    return -1;
-}
-
-int Window::currentRow(int id) const
-{
-    if (auto* list = itemAs<QListWidget>(id))
-        return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
-    if (auto* combo = itemAs<QComboBox>(id))
-        return combo->currentIndex();
-    return -1;
-}
-
-void Window::setCurrentRow(int id, int row)
-{
-    ++m_silent;
-    if (auto* list = itemAs<QListWidget>(id)) {
-        if (row >= 0 && row < list->count()) {
-            list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        } else {
-            list->clearSelection();
-            list->setCurrentItem(nullptr);
-        }
-    } else if (auto* combo = itemAs<QComboBox>(id)) {
-        combo->setCurrentIndex(row >= 0 && row < combo->count() ? row : -1);
-    }
-    --m_silent;
-}
-
-int Window::topRow(int id) const
-{
-    if (auto* list = itemAs<QListWidget>(id)) {
-        const int row = list->indexAt(QPoint(0, 0)).row();
-        return std::max(row, 0);
-    }
-    return 0;
-}
-
-void Window::setTopRow(int id, int row)
-{
-    if (auto* list = itemAs<QListWidget>(id)) {
-        if (QListWidgetItem* item = list->item(row))
-            list->scrollToItem(item, QAbstractItemView::PositionAtTop);
-    }
-}
-
-int Window::rowAt(int id, QPoint pos) const
-{
-    if (auto* list = itemAs<QListWidget>(id))
-        return list->indexAt(list->viewport()->mapFrom(list, pos)).row();
-    return -1;
-}
-
-void Window::setRowPainter(int id, RowPainter painter)
-{
-    const Control* entry = control(id);
-    if (!entry || !entry->rows)
-        return;
-    entry->rows->setPainter(std::move(painter));
-    redrawRows(id);
-}
-
-void Window::redrawRows(int id)
-{
-    if (auto* list = itemAs<QListWidget>(id))
-        list->viewport()->update();
-    else if (auto* combo = itemAs<QComboBox>(id)) {
-        combo->update();
-        combo->view()->viewport()->update();
-    }
-}
-
-// ---- pictures
-
-void Window::setPicture(int id, const QImage& image)
-{
-    if (auto* picture = itemAs<Picture>(id))
-        picture->setImage(image);
-}
-
-void Window::updatePicture(int id, const Surface& surface, const QRect& rect)
-{
-    if (auto* picture = itemAs<Picture>(id))
-        picture->updateRect(surface.image(), rect);
-}
-
 // ---- menus
 
 QMenu* Window::menu(int position) const
@@ -783,29 +518,38 @@ void Window::setMenuText(int command, const QString& text)
 
 // ---- help bar
 
-void Window::setHelpTexts(std::vector<std::pair<int, int>> table)
+void Window::setHelpText(int id, int textId)
 {
-    m_helpTexts.clear();
-    for (const auto& [id, textId] : table)
-        m_helpTexts[id] = textId;
+    if (id != kBackground)
+        control(id);
+    m_helpTexts[id] = textId;
     m_lastHelpControl = kBackground - 1;
+}
+
+int Window::helpText(int id) const
+{
+    const auto it = m_helpTexts.find(id);
+    return it == m_helpTexts.end() ? -1 : it->second;
 }
 
 QString Window::statusText(int part) const
 {
-    auto* bar = itemAs<StatusBar>(kHelpBar);
+    const Control* entry = find(kHelpBar);
+    auto* bar = entry ? qobject_cast<StatusBar*>(entry->widget) : nullptr;
     return bar ? bar->text(part) : QString();
 }
 
 void Window::setStatusText(int part, const QString& text)
 {
-    if (auto* bar = itemAs<StatusBar>(kHelpBar))
+    const Control* entry = find(kHelpBar);
+    if (auto* bar = entry ? qobject_cast<StatusBar*>(entry->widget) : nullptr)
         bar->setText(part, text);
 }
 
 void Window::setStatusParts(std::vector<int> rightEdges)
 {
-    if (auto* bar = itemAs<StatusBar>(kHelpBar))
+    const Control* entry = find(kHelpBar);
+    if (auto* bar = entry ? qobject_cast<StatusBar*>(entry->widget) : nullptr)
         bar->setParts(std::move(rightEdges));
 }
 
@@ -841,235 +585,6 @@ BoundedResult Window::readBounded(
     if (result.text)
         setText(id, fromCp1252(*result.text));
     return result;
-}
-
-// ---- commands and routing
-
-void Window::dispatch(int id, Notify notify)
-{
-    if (m_silent > 0)
-        return;
-    const Control* entry = control(id);
-    if (entry && entry->info->commit)
-        commitPending();
-    onCommand(id, notify);
-}
-
-void Window::onCommand(int, Notify) {}
-void Window::onMessage(int, std::intptr_t, std::intptr_t) {}
-bool Window::onInput(const InputEvent&) { return false; }
-void Window::onRowClick(int, int, QPoint) {}
-void Window::commitField(int) {}
-
-void Window::reject()
-{
-    dispatch(kCommandCancel, Notify::Clicked);
-}
-
-void Window::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    dispatch(kCommandCancel, Notify::Clicked);
-}
-
-void Window::addCompanion(Window* companion)
-{
-    if (companion && companion != this
-        && std::find(m_companions.begin(), m_companions.end(), companion) == m_companions.end())
-        m_companions.push_back(companion);
-}
-
-void Window::removeCompanion(Window* companion)
-{
-    m_companions.erase(std::remove(m_companions.begin(), m_companions.end(), companion), m_companions.end());
-}
-
-bool Window::route(QObject* receiver, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget)
-        return false;
-    QWidget* top = widget->window();
-    if (top == this)
-        return routeOwn(widget, event);
-    for (Window* companion : m_companions) {
-        if (top == companion)
-            return companion->routeOwn(widget, event);
-    }
-    return false;
-}
-
-bool Window::routeOwn(QWidget* target, QEvent* event)
-{
-    InputEvent input;
-    input.control = idOf(target);
-    QWidget* controlWidget = input.control == kBackground ? m_client : item(input.control);
-
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        input.kind = InputEvent::Kind::KeyDown;
-        input.key = key->key();
-        input.modifiers = key->modifiers();
-        if (m_pendingField != -1 && m_pendingField != input.control)
-            commitPending();
-        if (isEditField(input.control))
-            m_pendingField = input.control;
-        break;
-    }
-    case QEvent::KeyRelease: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        input.kind = InputEvent::Kind::KeyUp;
-        input.key = key->key();
-        input.modifiers = key->modifiers();
-        const int field = m_pendingField != -1 ? m_pendingField : isEditField(input.control) ? input.control : -1;
-        if (field != -1)
-            commitField(field);
-        break;
-    }
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint global = mouse->globalPosition().toPoint();
-        input.pos = controlWidget->mapFromGlobal(global);
-        input.button = mouse->button();
-        input.modifiers = mouse->modifiers();
-        if (event->type() == QEvent::MouseMove) {
-            input.kind = InputEvent::Kind::MouseMove;
-            updateHelp(input.control);
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            input.kind = InputEvent::Kind::ButtonDown;
-            auto* list = qobject_cast<QListWidget*>(controlWidget);
-            if (list && input.button == Qt::LeftButton && (list->viewport() == target || list->viewport()->isAncestorOf(target))) {
-                const QPoint inView = list->viewport()->mapFromGlobal(global);
-                const QModelIndex index = list->indexAt(inView);
-                if (index.isValid())
-                    onRowClick(input.control, index.row(), inView - list->visualRect(index).topLeft());
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            input.kind = InputEvent::Kind::ButtonUp;
-        } else {
-            input.kind = InputEvent::Kind::DoubleClick;
-        }
-        break;
-    }
-    default:
-        return false;
-    }
-    return onInput(input);
-}
-
-// ---- loops
-
-bool Window::event(QEvent* event)
-{
-    if (event->type() != postedType())
-        return QDialog::event(event);
-    const auto* posted = static_cast<PostedEvent*>(event);
-    switch (posted->message) {
-    case kMessageEnd: endLoop(kCodeEnd); break;
-    case kMessageSwitch: endLoop(kCodeSwitch); break;
-    case kQuitMessage:
-        if (m_loop)
-            endLoop(m_codes.quit);
-        else
-            m_quitPending = true;
-        break;
-    default: onMessage(posted->message, posted->first, posted->second); break;
-    }
-    return true;
-}
-
-void Window::post(int message, std::intptr_t first, std::intptr_t second)
-{
-    QCoreApplication::postEvent(this, new PostedEvent(message, first, second));
-}
-
-void Window::postQuit()
-{
-    post(kQuitMessage);
-}
-
-void Window::endLoop(int code)
-{
-    if (!m_loop) {
-        if (!m_endCode)
-            m_endCode = code;
-        return;
-    }
-    // The first ending wins: a loop suspended under another one may be told twice.
-    if (m_ending)
-        return;
-    m_ending = true;
-    m_loop->exit(code);
-}
-
-int Window::runLoop(LoopCodes codes)
-{
-    if (m_loop)
-        return -1;
-    m_codes = codes;
-    if (m_endCode) {
-        const int code = *m_endCode;
-        m_endCode.reset();
-        return code;
-    }
-    if (m_quitPending) {
-        m_quitPending = false;
-        return codes.quit;
-    }
-    QEventLoop loop;
-    m_loop = &loop;
-    m_ending = false;
-    int code = 0;
-    {
-        Routing routing(*this);
-        runningLoops().push_back(this);
-        code = loop.exec();
-        auto& loops = runningLoops();
-        loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
-    }
-    m_loop = nullptr;
-    return code;
-}
-
-int Window::runModal()
-{
-    Routing routing(*this);
-    return exec();
-}
-
-void Window::endModal(int code)
-{
-    done(code);
-}
-
-void Window::endSession()
-{
-    const std::vector<Window*> loops = runningLoops();
-    for (Window* window : loops)
-        window->endLoop(window->m_codes.session);
-}
-
-Window::Routing::Routing(Window& window)
-    : m_window(window)
-{
-    auto& stack = routingStack();
-    if (stack.empty())
-        QCoreApplication::instance()->installEventFilter(router());
-    stack.push_back(&window);
-}
-
-Window::Routing::~Routing()
-{
-    auto& stack = routingStack();
-    const auto it = std::find(stack.rbegin(), stack.rend(), &m_window);
-    if (it != stack.rend())
-        stack.erase(std::next(it).base());
-    if (stack.empty() && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(router());
 }
 
 // ---- placing windows

@@ -2,7 +2,7 @@
 
 #include "ui/Surface.h"
 
-namespace kesr {
+namespace kesr::ui {
 
 // The shared drawing surfaces of the galaxy map: the sprite sheet and the plain,
 // named and working maps. They live as long as the program.
@@ -11,10 +11,10 @@ struct MapSurfaces {
     static constexpr int kMapHeight = 269;
     static constexpr int kSpriteSheet = 149;
 
-    ui::Surface sprites;
-    ui::Surface plain;
-    ui::Surface named;
-    ui::Surface working;
+    Surface sprites;
+    Surface plain;
+    Surface named;
+    Surface working;
 
     void create()
     {
@@ -25,4 +25,4 @@ struct MapSurfaces {
     }
 };
 
-} // namespace kesr
+} // namespace kesr::ui
