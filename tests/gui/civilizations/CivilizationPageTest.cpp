@@ -220,55 +220,35 @@ TEST_F(CivilizationPageTest, OkCommitsTheFieldStillBeingTypedApplyAndCancelUseTh
     }
 }
 
-TEST_F(CivilizationPageTest, EscapeWithoutChangesClosesWithoutAQuestion)
+TEST_F(CivilizationPageTest, UndoRestoresNamesCombosAndTheColourSwapAndTheControlsShowIt)
 {
     Page page(workspace);
     WindowDriver driver(page);
-    // Choosing another civilization and typing the value that is already stored changes nothing.
-    const int code = driver.runLoop(ui::kPageLoop, [&] {
-        driver.pick(Page::kCivilizations, 1);
-        driver.replaceText(Page::kTreasury, QStringLiteral("2500000"));
-        driver.key(Page::kTreasury, Qt::Key_Escape);
-    });
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(prompt.calls().empty());
-    EXPECT_TRUE(state.image == original);
-}
+    driver.replaceText(Page::kCivilizationName, QStringLiteral("Schwarm"));
+    driver.pick(Page::kFlagColour, 5);
+    driver.pick(Page::kCapital, 2);
+    driver.replaceText(Page::kTreasury, QStringLiteral("777"));
+    EXPECT_EQ(civ::profile(state.image, 1).flagColour, 2);
 
-TEST_F(CivilizationPageTest, EscapeAfterAChangeAsksAndFollowsTheAnswer)
-{
-    struct Case {
-        ui::Answer answer;
-        std::int32_t kept;
-    };
-    const Case cases[] = {{ui::Answer::Yes, 500}, {ui::Answer::No, 1000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kept);
-        state.image = original;
-        test::ScriptedPrompt answers;
-        context.setPrompt(&answers);
-        Page page(workspace);
-        WindowDriver driver(page);
-        const int code = driver.runLoop(ui::kPageLoop, [&] {
-            driver.replaceText(Page::kTreasury, QStringLiteral("500"));
-            answers.answer(ui::Answer::Cancel);
-            driver.key(Page::kTreasury, Qt::Key_Escape);
-            EXPECT_FALSE(page.closed()) << "Cancel keeps the page open";
-            EXPECT_EQ(treasury(0), 500);
-            answers.answer(c.answer);
-            page.close();  // the close box
-        });
-        EXPECT_EQ(code, 1);
-        EXPECT_TRUE(page.closed());
-        EXPECT_EQ(treasury(0), c.kept);
-        ASSERT_EQ(answers.calls().size(), 2u);
-        const ui::MessageRequest& asked = answers.calls()[0].message;
-        EXPECT_EQ(asked.text, QStringLiteral("Änderungen übernehmen?"));
-        EXPECT_EQ(asked.caption, QStringLiteral("Warnung"));
-        EXPECT_EQ(asked.buttons, ui::Buttons::YesNoCancel);
-        EXPECT_EQ(asked.icon, ui::Icon::Warning);
-        context.setPrompt(&prompt);
-    }
+    auto undo = [&] { driver.key(Page::kLeaderName, Qt::Key_Z, Qt::ControlModifier); };
+    undo();
+    EXPECT_EQ(treasury(0), 1000);
+    EXPECT_EQ(driver.text(Page::kTreasury), QStringLiteral("1000"));
+    EXPECT_EQ(driver.text(Page::kMoney), QStringLiteral("1.000 MC ( 30% )"));
+    undo();
+    EXPECT_EQ(civ::profile(state.image, 0).capitalPlanet, solOne);
+    EXPECT_EQ(page.currentRow(Page::kCapital), 1);
+    undo();
+    EXPECT_EQ(civ::profile(state.image, 0).flagColour, 2);
+    EXPECT_EQ(civ::profile(state.image, 1).flagColour, 5) << "the colour swap is one step";
+    EXPECT_EQ(page.currentRow(Page::kFlagColour), 2);
+    undo();
+    EXPECT_EQ(driver.text(Page::kCivilizationName), QStringLiteral("Volk"));
+    EXPECT_TRUE(state.image == original);
+
+    driver.key(Page::kLeaderName, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(civ::profile(state.image, 0).civilizationName, "Schwarm");
+    EXPECT_EQ(driver.statusText(), context.format(ui::Page::kRedoneText, {context.texts().text(1561)}));
 }
 
 TEST_F(CivilizationPageTest, FlagColourAndCapitalThroughTheirCombos)
@@ -295,34 +275,6 @@ TEST_F(CivilizationPageTest, FlagColourAndCapitalThroughTheirCombos)
     EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kRace), 12);
     EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kPersonality), 3);
     EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kObjective), PlayerRecord::kHumanObjective);
-}
-
-TEST_F(CivilizationPageTest, RunShowsThePageUntilItClosesOrTheSessionEnds)
-{
-    struct Case {
-        const char* what;
-        std::function<void(Page&, WindowDriver&)> end;
-        int code;
-    };
-    const Case cases[] = {
-        {"OK", [](Page&, WindowDriver& driver) { driver.click(Page::kOk); }, 1},
-        {"Abbrechen", [](Page&, WindowDriver& driver) { driver.click(Page::kCancel); }, 1},
-        {"session end", [](Page&, WindowDriver&) { ui::Window::endSession(); }, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Page page(workspace);
-        WindowDriver driver(page);
-        page.hide();
-        bool shown = false;
-        QTimer::singleShot(0, &page, [&] {
-            shown = page.isVisible();
-            c.end(page, driver);
-        });
-        EXPECT_EQ(page.run(), c.code);
-        EXPECT_TRUE(shown);
-        EXPECT_FALSE(page.isVisible());
-    }
 }
 
 // Paints row `row` of owner-drawn combo `id` into an image of the row's size.

@@ -94,11 +94,32 @@ TEST_F(PageTest, LifecycleOfAPage)
     }
 }
 
-TEST_F(PageTest, TheLoopEndsWithOneWhenThePageCloses)
+TEST_F(PageTest, RunShowsThePageUntilItClosesOrTheSessionEnds)
 {
-    TestPage page(workspace);
-    WindowDriver driver(page);
-    EXPECT_EQ(driver.runLoop(kPageLoop, [&] { driver.click(1); }), 1);
+    struct Case {
+        const char* what;
+        std::function<void(WindowDriver&)> end;
+        int code;
+    };
+    const Case cases[] = {
+        {"OK", [](WindowDriver& driver) { driver.click(1); }, 1},
+        {"Cancel", [](WindowDriver& driver) { driver.click(1025); }, 1},
+        {"session end", [](WindowDriver&) { Window::endSession(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPage page(workspace);
+        WindowDriver driver(page);
+        page.hide();
+        bool shown = false;
+        QTimer::singleShot(0, &page, [&] {
+            shown = page.isVisible();
+            c.end(driver);
+        });
+        EXPECT_EQ(page.run(), c.code);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(page.isVisible());
+    }
 }
 
 // Undo and redo over a table of edit sequences: each step acts and then expects the
