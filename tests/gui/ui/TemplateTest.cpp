@@ -17,7 +17,10 @@ std::set<long> builtinTextIds()
     std::set<long> ids;
     forEachLine(builtinLanguageSource(), kLanguageLinePiece, [&](std::string_view line) {
         const ParsedLine parsed = parseLine(line);
-        if (parsed.kind == ParsedLine::Kind::Entry && parsed.key >= 0 && parsed.key < LanguageTable::kBuiltinCount)
+        const bool original = parsed.key >= 0 && parsed.key < LanguageTable::kBuiltinCount;
+        const bool added = parsed.key >= LanguageTable::kFirstAdded
+            && parsed.key < LanguageTable::kFirstAdded + LanguageTable::kAddedCapacity;
+        if (parsed.kind == ParsedLine::Kind::Entry && (original || added))
             ids.insert(parsed.key);
     });
     return ids;
@@ -38,11 +41,17 @@ TEST(TemplateContract, EveryTemplateIsSound)
         if (layout->titleId >= 0) {
             EXPECT_TRUE(texts.count(layout->titleId)) << "title text " << layout->titleId;
         }
+        if (layout->helpId >= 0) {
+            EXPECT_TRUE(texts.count(layout->helpId)) << "help text " << layout->helpId;
+        }
         std::set<int> ids;
         for (const ControlInfo& control : layout->controls) {
             EXPECT_TRUE(ids.insert(control.id).second) << "control id " << control.id << " twice";
             if (control.textId >= 0) {
                 EXPECT_TRUE(texts.count(control.textId)) << "control " << control.id << " text " << control.textId;
+            }
+            if (control.helpId >= 0) {
+                EXPECT_TRUE(texts.count(control.helpId)) << "control " << control.id << " help " << control.helpId;
             }
             EXPECT_TRUE(client.contains(control.rect)) << "control " << control.id << " outside the window";
         }

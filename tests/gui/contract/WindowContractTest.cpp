@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "DemoGame.h"
+#include "core/EditorState.h"
+#include "gui/ScriptedPrompt.h"
+#include "gui/TestWindow.h"
+#include "gui/WindowDriver.h"
+#include "app/CMainGUI.h"
+#include "hub/CAbout.h"
+#include "hub/COverview.h"
+#include "hub/COverview_Import.h"
+#include "hub/Hub.h"
+#include "hub/Pages.h"
+#include "ui/Context.h"
+#include "ui/MapSurfaces.h"
+#include "ui/Page.h"
+#include "ui/Workspace.h"
+
+// Every window class of the editor, opened on each demo save and walked through
+// its lists: a control id its template lacks or a text id the table lacks fails
+// the test (the test program reports both), and so does a crash on a save.
+// A new window adds its row here; every page of the hub's table is opened.
+
+namespace kesr {
+namespace {
+
+struct WindowRow {
+    const char* name;
+    std::function<std::unique_ptr<ui::Window>(ui::Workspace&)> open;
+};
+
+const std::vector<WindowRow>& windows()
+{
+    static const std::vector<WindowRow> rows = {
+        {"CMainGUI", [](ui::Workspace& w) { return std::make_unique<CMainGUI>(w); }},
+        {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
+        {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
+        {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
+    };
+    return rows;
+}
+
+// Selects every row of every list and combo, as a user looking around would.
+void walkLists(ui::Window& window)
+{
+    test::WindowDriver driver(window);
+    for (const ui::ControlInfo& control : window.layout().controls) {
+        if (control.kind != ui::ControlKind::List && control.kind != ui::ControlKind::Combo)
+            continue;
+        if (!window.itemEnabled(control.id))
+            continue;
+        const int rows = std::min(window.rowCount(control.id), 80);
+        for (int row = 0; row < rows; ++row)
+            driver.pick(control.id, row);
+    }
+    driver.settle();
+}
+
+class WindowContract : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        state.texts.build(2);
+        state.image = demo::makeDemoSave(GetParam());
+        openInHub(state);
+    }
+
+    EditorState state;
+    test::ScriptedPrompt prompt;
+    ui::Context context{state.texts, &prompt};
+    ui::MapSurfaces surfaces;
+    ui::Workspace workspace{context, state, surfaces};
+};
+
+TEST_P(WindowContract, EveryWindowOpensAndWalksItsListsOnTheDemoSave)
+{
+    for (const WindowRow& row : windows()) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<ui::Window> window = row.open(workspace);
+        walkLists(*window);
+    }
+}
+
+TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
+{
+    for (const PageEntry& entry : pageTable()) {
+        SCOPED_TRACE("hub button " + std::to_string(entry.button));
+        const SaveImage before = state.image;
+        int walked = 0;
+        // The page runs its own loop: walk it from inside, then leave with Escape and No.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* window = dynamic_cast<ui::Page*>(top);
+                if (!window || !window->isVisible())
+                    continue;
+                walkLists(*window);
+                ++walked;
+                if (!(state.image == before))
+                    prompt.answer(ui::Answer::No);
+                window->close();
+            }
+        });
+        EXPECT_EQ(entry.run(workspace, nullptr), 1);
+        EXPECT_EQ(walked, 1);
+        EXPECT_TRUE(state.image == before) << "leaving with No restores the save";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoSaves, WindowContract, ::testing::Range(1, 5));
+
+} // namespace
+} // namespace kesr
