@@ -1,0 +1,185 @@
+// Window timings, each next to a plain pass measured in the same run, so that the
+// figures read as ratios on a noisy machine: a 100-control window against as many
+// bare widgets, opening the hub and the civilizations page against copying the
+// image, and one field commit through the edit path against one checksum pass.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include "DemoGame.h"
+#include "core/EditorState.h"
+#include "core/ImageOps.h"
+#include "hub/COverview.h"
+#include "hub/Hub.h"
+#include "pages/civilizations/CCivilization.h"
+#include "ui/Context.h"
+#include "ui/MapSurfaces.h"
+#include "ui/Template.h"
+#include "ui/Window.h"
+#include "ui/Workspace.h"
+
+namespace {
+
+using namespace kesr;
+using namespace kesr::ui;
+
+// A page-sized template: 100 controls in the mix the editor's largest pages use.
+Template largePage()
+{
+    Template layout;
+    layout.number = 1;
+    layout.titleId = 32;
+    layout.size = QSize(760, 560);
+    int id = 1100;
+    const auto add = [&](ControlKind kind, QRect rect, int textId = -1) -> ControlInfo& {
+        ControlInfo info;
+        info.id = id++;
+        info.kind = kind;
+        info.rect = rect;
+        info.textId = textId;
+        layout.controls.push_back(info);
+        return layout.controls.back();
+    };
+    for (int n = 0; n < 30; ++n)
+        add(ControlKind::Label, {8 + (n % 3) * 250, 8 + (n / 3) * 24, 110, 18}, 17 + n % 6);
+    for (int n = 0; n < 25; ++n)
+        add(ControlKind::Edit, {120 + (n % 3) * 250, 8 + (n / 3) * 24, 110, 20}).limit = 10;
+    for (int n = 0; n < 10; ++n) {
+        ControlInfo& combo = add(ControlKind::Combo, {8 + (n % 5) * 150, 260 + (n / 5) * 30, 140, 24});
+        combo.ownerDrawn = n < 2;
+        combo.rowHeight = n < 2 ? 20 : 0;
+        combo.editable = n == 9;
+    }
+    for (int n = 0; n < 15; ++n)
+        add(ControlKind::Button, {8 + (n % 5) * 150, 330 + (n / 5) * 30, 140, 26}, 23 + n % 10);
+    for (int n = 0; n < 8; ++n)
+        add(ControlKind::Check, {8 + n * 90, 425, 88, 18}, 17 + n % 6).threeState = n == 0;
+    for (int n = 0; n < 4; ++n)
+        add(ControlKind::Radio, {8 + n * 90, 450, 88, 18}, 20).groupStart = n == 0;
+    add(ControlKind::Group, {4, 250, 752, 70}, 16);
+    add(ControlKind::Group, {4, 420, 752, 50}, 16);
+    ControlInfo& list = add(ControlKind::List, {380, 475, 180, 60});
+    list.ownerDrawn = true;
+    list.rowHeight = 21;
+    add(ControlKind::List, {570, 475, 180, 60}).sorted = true;
+    add(ControlKind::Picture, {8, 475, 180, 60}).bitmap = 149;
+    add(ControlKind::FlatCheck, {200, 480, 16, 16});
+    add(ControlKind::FlatCheck, {220, 480, 16, 16});
+    ControlInfo& bar = add(ControlKind::StatusBar, {0, 540, 760, 20});
+    bar.id = Window::kHelpBar;
+    bar.parts = {-100, 0};
+    return layout;
+}
+
+
+struct Setup {
+    EditorState state;
+    Context context{state.texts};
+    MapSurfaces surfaces;
+    Workspace workspace{context, state, surfaces};
+    SaveImage demo;
+
+    Setup()
+    {
+        state.texts.build(2);
+        demo = demo::makeDemoSave(1);
+        state.image = demo;
+    }
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+void bareWidgets(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QDialog dialog;
+        for (int n = 0; n < 100; ++n)
+            new QLabel(QStringLiteral("x"), &dialog);
+        benchmark::DoNotOptimize(dialog.children().size());
+    }
+}
+BENCHMARK(bareWidgets)->Unit(benchmark::kMillisecond);
+
+void hundredControlWindow(benchmark::State& state)
+{
+    const Template layout = largePage();
+    for (auto _ : state) {
+        Window window(setup().context, layout);
+        benchmark::DoNotOptimize(window.item(1100));
+    }
+}
+BENCHMARK(hundredControlWindow)->Unit(benchmark::kMillisecond);
+
+void imageCopy(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SaveImage copy = setup().demo;
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(imageCopy)->Unit(benchmark::kMicrosecond);
+
+void checksumPass(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checksum(setup().demo));
+}
+BENCHMARK(checksumPass)->Unit(benchmark::kMicrosecond);
+
+void openHub(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        s.state.image = s.demo;
+        COverview hub(s.workspace);
+        benchmark::DoNotOptimize(hub.item(COverview::kStars));
+    }
+}
+BENCHMARK(openHub)->Unit(benchmark::kMillisecond);
+
+void openCivilizationsPage(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.state.image = s.demo;
+    openInHub(s.state);
+    for (auto _ : state) {
+        CCivilization page(s.workspace);
+        benchmark::DoNotOptimize(page.item(CCivilization::kTreasury));
+    }
+}
+BENCHMARK(openCivilizationsPage)->Unit(benchmark::kMillisecond);
+
+void commitAField(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.state.image = s.demo;
+    openInHub(s.state);
+    CCivilization page(s.workspace);
+    page.show();
+    QWidget* field = page.item(CCivilization::kTreasury);
+    int n = 0;
+    for (auto _ : state) {
+        QTest::keyClick(field, n++ % 2 ? Qt::Key_1 : Qt::Key_Backspace);
+    }
+}
+BENCHMARK(commitAField)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
