@@ -49,8 +49,8 @@ COverview::COverview(ui::Workspace& workspace)
     setWindowIcon(ui::programIcon());
     renderGalaxyMap();
     // A page button stays disabled until its page is built.
-    for (int button : {kStars, kPlanets, kColonies, kShips, kCivilizations, kResearch, kDiplomacy, kLeaders})
-        setItemEnabled(button, findPage(button) != nullptr);
+    for (const PageEntry& page : pageTable())
+        setItemEnabled(page.button, page.run != nullptr);
     applyLanguageTexts();
     ui::centerOnScreen(this);
 }
@@ -102,7 +102,7 @@ void COverview::refreshSummary()
 void COverview::openPage(int button)
 {
     const PageEntry* page = findPage(button);
-    if (!page)
+    if (!page || !page->run)
         return;
     hide();
     const int code = page->run(m_workspace, this);
@@ -204,17 +204,11 @@ void COverview::onClick(int id)
         changeLanguage(id - kMenuLanguage);
         return;
     }
-    switch (id) {
-    case kStars:
-    case kPlanets:
-    case kColonies:
-    case kShips:
-    case kCivilizations:
-    case kResearch:
-    case kDiplomacy:
-    case kLeaders:
+    if (findPage(id)) {
         openPage(id);
-        break;
+        return;
+    }
+    switch (id) {
     case kMisc:
     case kPoints:
         break; // these two have no page

@@ -16,8 +16,16 @@ int runPage(ui::Workspace& workspace, QWidget* hub)
     return page.run();
 }
 
+// Every page button of the hub; a button whose page is not built yet has no way to run it.
 constexpr PageEntry kPages[] = {
+    {COverview::kStars, nullptr},
+    {COverview::kPlanets, nullptr},
+    {COverview::kColonies, nullptr},
+    {COverview::kShips, nullptr},
     {COverview::kCivilizations, &runPage<CCivilization>},
+    {COverview::kResearch, nullptr},
+    {COverview::kDiplomacy, nullptr},
+    {COverview::kLeaders, nullptr},
 };
 
 } // namespace

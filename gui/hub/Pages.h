@@ -13,13 +13,14 @@ namespace kesr {
 // One row per page: the hub button that opens it and how it runs.
 struct PageEntry {
     int button;
-    // Creates the page, runs its loop and destroys it: 1 when it was closed, 0 when the session is ending.
+    // Creates the page, runs its loop and destroys it: 1 when it was closed, 0 when
+    // the session is ending. Null while the page is not built.
     int (*run)(ui::Workspace& workspace, QWidget* hub);
 };
 
-// Every page the hub can open.
+// Every page button of the hub, in the order of the buttons.
 std::span<const PageEntry> pageTable();
-// The page of hub button `button`, nullptr when it has none.
+// The entry of hub button `button`, nullptr when it is no page button.
 const PageEntry* findPage(int button);
 
 } // namespace kesr

@@ -92,6 +92,8 @@ TEST_P(WindowContract, EveryWindowOpensAndWalksItsListsOnTheDemoSave)
 TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
 {
     for (const PageEntry& entry : pageTable()) {
+        if (!entry.run)
+            continue;
         SCOPED_TRACE("hub button " + std::to_string(entry.button));
         const SaveImage before = state.image;
         int walked = 0;
