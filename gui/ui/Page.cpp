@@ -90,27 +90,25 @@ void Page::showStep(int textId, int label)
 
 void Page::undo()
 {
-    commitAll();
-    const UndoHistory::Step* step = m_history.undo(m_workspace.state.image);
-    if (!step) {
-        setStatusText(0, context().text(kNothingToUndoText));
-        return;
-    }
-    m_shadow = image();
-    showStep(kUndoneText, step->label);
-    notify({step->runs, -1, true});
+    replay(false);
 }
 
 void Page::redo()
 {
+    replay(true);
+}
+
+void Page::replay(bool forward)
+{
     commitAll();
-    const UndoHistory::Step* step = m_history.redo(m_workspace.state.image);
+    const UndoHistory::Step* step
+        = forward ? m_history.redo(m_workspace.state.image) : m_history.undo(m_workspace.state.image);
     if (!step) {
-        setStatusText(0, context().text(kNothingToRedoText));
+        setStatusText(0, context().text(forward ? kNothingToRedoText : kNothingToUndoText));
         return;
     }
     m_shadow = image();
-    showStep(kRedoneText, step->label);
+    showStep(forward ? kRedoneText : kUndoneText, step->label);
     notify({step->runs, -1, true});
 }
 

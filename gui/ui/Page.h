@@ -157,6 +157,7 @@ private:
     void finishEdit(Window& source, EditKey key);
     void notify(const Changes& changes);
     void showStep(int textId, int label);
+    void replay(bool forward);
     void commitAll();
     void keepAndClose();
     void apply();
