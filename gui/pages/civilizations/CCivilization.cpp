@@ -10,6 +10,7 @@
 
 #include "core/Format.h"
 #include "core/LanguageTable.h"
+#include "core/TextIds.h"
 #include "pages/civilizations/FlagColours.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -89,7 +90,8 @@ QFont rowFont(const QWidget* widget)
 QString CCivilization::rangedText(int first, int count, int value) const
 {
     // A corrupt byte shows no text rather than an unrelated one.
-    return value >= 0 && value < count ? context().text(first + value) : QString();
+    const int id = textFor(first, count, value, -1);
+    return id < 0 ? QString() : context().text(id);
 }
 
 CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
@@ -100,11 +102,9 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
     setSaveTitle(kTitleText);
 
     m_summaries.resize(civ::kMaxPlayers);
-    int players = 0;
-    while (players < civ::kMaxPlayers && civ::isPlayer(image(), players)) {
-        m_summaries[static_cast<std::size_t>(players)] = civ::summarize(image(), players);
-        ++players;
-    }
+    const int players = civ::playerCount(image());
+    for (int p = 0; p < players && p < civ::kMaxPlayers; ++p)
+        m_summaries[static_cast<std::size_t>(p)] = civ::summarize(image(), p);
 
     fillLists();
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
@@ -122,7 +122,8 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
 void CCivilization::fillLists()
 {
     const ui::Context& ctx = context();
-    for (int p = 0; p < civ::kMaxPlayers && civ::isPlayer(image(), p); ++p)
+    const int players = civ::playerCount(image());
+    for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
     for (int i = 0; i < civ::kRaces; ++i)
         addRow(kRace, ctx.text(kRaceEntries + i), i);
