@@ -11,9 +11,7 @@ void showMessage(ui::Context& context, QWidget* parent, const Message& m)
     ui::MessageRequest request;
     request.text = ui::fromCp1252(m.text(context.texts()));
     request.caption = context.text(m.captionId);
-    request.icon = m.icon == Message::Icon::Error ? ui::Icon::Error
-        : m.icon == Message::Icon::Warning        ? ui::Icon::Warning
-                                                  : ui::Icon::None;
+    request.icon = m.icon;
     context.prompt().message(parent, request);
 }
 

@@ -27,7 +27,7 @@ constexpr int kImportBadIdCaption = 66;
 constexpr int kImportBadSize = 67;
 constexpr int kImportBadSizeCaption = 68;
 
-Message message(int text, int caption, const std::filesystem::path& file, Message::Icon icon = Message::Icon::None)
+Message message(int text, int caption, const std::filesystem::path& file, Icon icon = Icon::None)
 {
     return {text, caption, utf8ToCp1252(file.string()), icon};
 }
@@ -43,7 +43,7 @@ std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::p
 {
     ReadResult r = readSaveFile(file, true);
     if (!r.image)
-        return message(kLoadError, kLoadErrorCaption, file, Message::Icon::Error);
+        return message(kLoadError, kLoadErrorCaption, file, Icon::Error);
     state.image = std::move(*r.image);
     state.slotNumber = -1;
     state.filePath = file;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/EditorState.h"
+#include "core/Questions.h"
 #include "hub/Exchange.h"
 
 namespace kesr {
 
 // A message for the user: text and caption by text id, %s filled with `argument`.
 struct Message {
-    enum class Icon { None, Warning, Error };
     int textId = 0;
     int captionId = 0;
     std::string argument;  // Windows-1252, like the texts

@@ -20,37 +20,39 @@ public:
     static constexpr int kTemplate = 254;
 
     // Control ids of the template.
-    static constexpr int kOk = 1219;
-    static constexpr int kApply = 1220;
-    static constexpr int kCancel = 1221;
-    static constexpr int kCivilizations = 1222;
-    static constexpr int kCapital = 1223;
-    static constexpr int kCivilizationName = 1224;
-    static constexpr int kLeaderName = 1225;
-    static constexpr int kTreasury = 1226;
-    static constexpr int kFreighters = 1227;
-    static constexpr int kFlagColour = 1229;
-    static constexpr int kPersonality = 1230;
-    static constexpr int kObjective = 1231;
-    static constexpr int kRace = 1232;
-    static constexpr int kAbilities = 1359;
-    static constexpr int kMilitaryShips = 1360;
-    static constexpr int kCivilianShips = 1361;
-    static constexpr int kColonies = 1362;
-    static constexpr int kOutposts = 1363;
-    static constexpr int kStationPoints = 1364;
-    static constexpr int kCommunicationPoints = 1365;
-    static constexpr int kOtherPoints = 1366;
-    static constexpr int kPointsUsed = 1367;
-    static constexpr int kAvailable = 1368;
-    static constexpr int kCommunicationLabel = 1369;
-    static constexpr int kFood = 1370;
-    static constexpr int kMoney = 1371;
-    static constexpr int kResearchField = 1372;
-    static constexpr int kResearchPoints = 1373;
-    static constexpr int kGovernment = 1374;
-    static constexpr int kFreeFreighters = 1399;
-    static constexpr int kTaxRate = 1400;
+    enum : int {
+        kOk = 1219,
+        kApply = 1220,
+        kCancel = 1221,
+        kCivilizations = 1222,
+        kCapital = 1223,
+        kCivilizationName = 1224,
+        kLeaderName = 1225,
+        kTreasury = 1226,
+        kFreighters = 1227,
+        kFlagColour = 1229,
+        kPersonality = 1230,
+        kObjective = 1231,
+        kRace = 1232,
+        kAbilities = 1359,
+        kMilitaryShips = 1360,
+        kCivilianShips = 1361,
+        kColonies = 1362,
+        kOutposts = 1363,
+        kStationPoints = 1364,
+        kCommunicationPoints = 1365,
+        kOtherPoints = 1366,
+        kPointsUsed = 1367,
+        kAvailable = 1368,
+        kCommunicationLabel = 1369,
+        kFood = 1370,
+        kMoney = 1371,
+        kResearchField = 1372,
+        kResearchPoints = 1373,
+        kGovernment = 1374,
+        kFreeFreighters = 1399,
+        kTaxRate = 1400,
+    };
 
     explicit CCivilization(ui::Workspace& workspace, QWidget* parent = nullptr);
 

@@ -61,7 +61,7 @@ TEST_F(HubTest, OpenFileRefusesWhatIsNotASaveAndKeepsTheImage)
         ASSERT_TRUE(msg);
         EXPECT_EQ(msg->textId, 11);
         EXPECT_EQ(msg->captionId, 12);
-        EXPECT_EQ(msg->icon, Message::Icon::Error);
+        EXPECT_EQ(msg->icon, Icon::Error);
         EXPECT_EQ(msg->text(m_state.texts),
             "Es handelt sich bei " + p.string() + " nicht um ein g\xFCltigen Kessarine Spielstand.");
         EXPECT_TRUE(m_state.image == previous);
