@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -34,6 +36,9 @@ public:
     const LanguageTable& texts() const { return m_texts; }
     QString text(int id) const;
     QString format(int id, const std::vector<PlaceholderValue>& args) const;
+    // A number with the thousands separator of the language in use, in Windows-1252
+    // like the texts, ready to fill a placeholder.
+    std::string thousands(std::int64_t value) const;
 
     // The prompt in use; the desktop's dialogs unless a test installs its own.
     Prompt& prompt() const { return *m_prompt; }

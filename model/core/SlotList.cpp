@@ -30,7 +30,7 @@ SlotRowTexts slotRowTexts(const SlotSummary& slot, int index, const LanguageTabl
     }
     row.name = slot.nameText();
     row.starDate = formatText(texts.text(kStarDateText), {V{slot.starDate / 10}, V{slot.starDate % 10}});
-    row.money = formatText(texts.text(kMoneyText), {slot.money});
+    row.money = formatText(texts.text(kMoneyText), {formatThousands(slot.money, texts.thousandsSeparator())});
     return row;
 }
 
@@ -61,7 +61,7 @@ SlotSummary readSlotSummary(const std::filesystem::path& file, int n, const Char
     std::copy_n(image.bytes().begin() + SaveImage::kSaveName, s.name.size(), s.name.begin());
     sanitizeSaveName(s.name);
     tables.convert(ByteSpan(s.name).first(36), ConvertDirection::ToDisplay);
-    s.money = formatThousands(readI32(image.bytes(), kSlotMoney));
+    s.money = readI32(image.bytes(), kSlotMoney);
     s.starDate = image.starDate();
     s.slotNumber = n;
     return s;
