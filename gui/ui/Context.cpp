@@ -56,6 +56,11 @@ std::string Context::thousands(std::int64_t value) const
     return formatThousands(value, m_texts.thousandsSeparator());
 }
 
+bool Context::followLanguage()
+{
+    return m_qtTexts.follow(m_texts.traits().code);
+}
+
 void Context::setPrompt(Prompt* prompt)
 {
     m_prompt = prompt ? prompt : &m_desktop;
