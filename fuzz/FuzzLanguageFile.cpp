@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(table.loadLanguage(file, n), "a readable file loads");
     for (int k = 0; k < table.size(); ++k)
         fuzz::check(table.text(k).size() <= kTextCapacity, "a text holds at most 149 characters");
+    fuzz::check(table.traits().code.empty() || isLanguageCode(table.traits().code), "only a code is taken as one");
+    fuzz::check(table.thousandsSeparator().size() <= kSeparatorCapacity, "a separator is short");
 
     // Written out as a section and read back, the table keeps every text (line ends become blanks).
     static fuzz::ScratchFile written("Kesr-written.lng");
@@ -45,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::replace(expected.begin(), expected.end(), '\r', ' ');
         fuzz::check(reread.text(k) == expected, "a written text reads back unchanged");
     }
+    LanguageTraits expectedTraits = table.traits();
+    std::replace(expectedTraits.thousandsSeparator.begin(), expectedTraits.thousandsSeparator.end(), '\r', ' ');
+    fuzz::check(reread.traits() == expectedTraits, "the written settings read back unchanged");
 
     forEachLine(text, kLanguageLinePiece, [](std::string_view line) {
         fuzz::check(line.size() <= kLanguageLinePiece, "a piece is at most 510 characters");
@@ -52,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(parsed.value.size() <= kTextCapacity, "a value holds at most 149 characters");
         fuzz::check(parsed.kind == ParsedLine::Kind::Entry || parsed.value.empty(), "only entries have values");
         fuzz::check(parsed.kind != ParsedLine::Kind::Entry || parsed.key >= 0, "an entry key is a number");
+        const auto setting = parseLanguageSetting(line);
+        fuzz::check(!setting || parsed.kind == ParsedLine::Kind::Other, "a setting is a comment to the entry grammar");
+        fuzz::check(!setting || setting->value.size() <= kTextCapacity, "a setting's value is cut like a text");
     });
     return 0;
 }

@@ -17,6 +17,7 @@ CKesrApp::CKesrApp(std::string_view programPath)
     : m_context(m_state.texts)
 {
     startUp(m_state, programPath);
+    m_context.followLanguage();
 }
 
 int CKesrApp::runChooser()

@@ -186,6 +186,7 @@ void COverview::importData()
 void COverview::changeLanguage(int n)
 {
     kesr::changeLanguage(m_state, n);
+    context().followLanguage();
     applyLanguageTexts();
 }
 

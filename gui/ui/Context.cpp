@@ -51,6 +51,16 @@ QString Context::format(int id, const std::vector<PlaceholderValue>& args) const
     return uiFormat(m_texts, id, args);
 }
 
+std::string Context::thousands(std::int64_t value) const
+{
+    return formatThousands(value, m_texts.thousandsSeparator());
+}
+
+bool Context::followLanguage()
+{
+    return m_qtTexts.follow(m_texts.traits().code);
+}
+
 void Context::setPrompt(Prompt* prompt)
 {
     m_prompt = prompt ? prompt : &m_desktop;

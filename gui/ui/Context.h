@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QString>
 
 #include "core/Format.h"
 #include "ui/Prompt.h"
+#include "ui/QtTexts.h"
 
 class QWidget;
 
@@ -20,8 +23,8 @@ using MissingTextHandler = void (*)(int id);
 void setMissingTextHandler(MissingTextHandler handler);
 
 // What every window of the editor shares: the language table (changed in place
-// when the user switches the language; windows re-apply their texts afterwards)
-// and the prompt that asks the user.
+// when the user switches the language; windows re-apply their texts afterwards),
+// Qt's own texts in the same language, and the prompt that asks the user.
 class Context {
 public:
     // A file-dialog filter description holds at most this many characters.
@@ -34,6 +37,15 @@ public:
     const LanguageTable& texts() const { return m_texts; }
     QString text(int id) const;
     QString format(int id, const std::vector<PlaceholderValue>& args) const;
+    // A number with the thousands separator of the language in use, in Windows-1252
+    // like the texts, ready to fill a placeholder.
+    std::string thousands(std::int64_t value) const;
+
+    // Qt's own texts (standard buttons, file dialogs, edit menus) in the language the
+    // table holds now: at start and after every language change. True when Qt has a
+    // catalog for it; otherwise Qt speaks English.
+    bool followLanguage();
+    const QtTexts& qtTexts() const { return m_qtTexts; }
 
     // The prompt in use; the desktop's dialogs unless a test installs its own.
     Prompt& prompt() const { return *m_prompt; }
@@ -50,6 +62,7 @@ public:
 
 private:
     const LanguageTable& m_texts;
+    QtTexts m_qtTexts;
     DesktopPrompt m_desktop;
     Prompt* m_prompt;
 };

@@ -30,6 +30,9 @@ QStringList nameFilters(const std::vector<FileFilter>& filters)
     return out;
 }
 
+// The desktop's own file dialog where its platform theme offers one; offscreen and on
+// a bare X server Qt's dialog, which speaks the editor's language through Qt's catalog.
+// So no option here may ask for Qt's dialog everywhere.
 std::optional<QString> runFileDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title);

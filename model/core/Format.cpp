@@ -9,7 +9,7 @@
 
 namespace kesr {
 
-std::string formatThousands(std::int64_t value)
+std::string formatThousands(std::int64_t value, std::string_view separator)
 {
     // Work on the magnitude as unsigned so that the most negative value is safe.
     const bool negative = value < 0;
@@ -18,7 +18,7 @@ std::string formatThousands(std::int64_t value)
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += '.';
+            out += separator;
         out += digits[i];
     }
     return negative ? "-" + out : out;

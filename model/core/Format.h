@@ -9,8 +9,10 @@
 
 namespace kesr {
 
-// 1234567 -> "1.234.567", -1000 -> "-1.000".
-std::string formatThousands(std::int64_t value);
+// The digits in groups of three with `separator` between them, the separator of the
+// language in use (LanguageTable::thousandsSeparator()): 1234567 and "." give
+// "1.234.567", -1000 and "," give "-1,000"; an empty separator groups nothing.
+std::string formatThousands(std::int64_t value, std::string_view separator);
 
 using PlaceholderValue = std::variant<std::int64_t, std::string, double>;
 

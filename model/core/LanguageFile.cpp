@@ -26,6 +26,7 @@ std::string_view trimLineEnd(std::string_view s)
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Leading decimal digits as a number; saturates so that an absurd key is simply out of range.
 long leadingNumber(std::string_view s)
@@ -82,6 +83,70 @@ ParsedLine parseLine(std::string_view raw, std::size_t capacity)
     if (first != std::string_view::npos && last != first)
         out.value = std::string(rest.substr(first + 1, std::min(last - first - 1, capacity)));
     return out;
+}
+
+std::optional<LanguageSetting> parseLanguageSetting(std::string_view raw)
+{
+    std::string_view line = skipBlanks(trimLineEnd(raw));
+    std::size_t nameEnd = 0;
+    while (nameEnd < line.size() && isLetter(line[nameEnd]))
+        ++nameEnd;
+    if (nameEnd == 0)
+        return std::nullopt;
+    LanguageSetting setting;
+    setting.name = std::string(line.substr(0, nameEnd));
+    line = skipBlanks(line.substr(nameEnd));
+    if (line.empty() || line.front() != '=')
+        return std::nullopt;
+    line = skipBlanks(line.substr(1));
+    if (!line.empty() && line.front() == '"') {
+        // As in an entry: the value's own quotes need no escape.
+        const auto last = line.rfind('"');
+        if (last == 0)
+            return std::nullopt;
+        line = line.substr(1, last - 1);
+    } else {
+        line = line.substr(0, line.find_first_of(" \t"));
+    }
+    setting.value = std::string(line.substr(0, kTextCapacity));
+    return setting;
+}
+
+bool isLanguageCode(std::string_view code)
+{
+    if (code.size() > kLanguageCodeLength)
+        return false;
+    std::size_t i = 0;
+    while (i < code.size() && isLetter(code[i]))
+        ++i;
+    if (i < 2 || i > 3)
+        return false;
+    while (i < code.size()) {
+        if (code[i] != '_' && code[i] != '-')
+            return false;
+        const std::size_t start = ++i;
+        while (i < code.size() && (isLetter(code[i]) || isDigit(code[i])))
+            ++i;
+        if (i - start < 2 || i - start > 8)
+            return false;
+    }
+    return true;
+}
+
+bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting)
+{
+    if (equalsIgnoreCase(setting.name, "LanguageCode")) {
+        // The code ends up in the name of a catalog file: nothing but a code is taken.
+        if (!isLanguageCode(setting.value))
+            return false;
+        traits.code = setting.value;
+        return true;
+    }
+    if (equalsIgnoreCase(setting.name, "ThousandsSeparator")) {
+        traits.thousandsSeparator = setting.value.substr(0, kSeparatorCapacity);
+        return true;
+    }
+    return false;
 }
 
 void forEachLine(std::string_view text, std::size_t piece, const std::function<void(std::string_view)>& visit)
@@ -177,17 +242,26 @@ int defaultLanguageIndex(const std::optional<std::string>& value, int languageCo
 std::string writeLanguageSection(const LanguageTable& table)
 {
     std::string out = "[LANG]\n";
+    const LanguageTraits& traits = table.traits();
+    if (!traits.code.empty())
+        out += "LanguageCode = " + traits.code + "\n";
+    // A line end would split the line; the value's own quotes need no escape,
+    // because only the first and the last quote of a line delimit it.
+    auto quoted = [&out](std::string_view value) {
+        out += '"';
+        for (char c : value)
+            out += (c == '\n' || c == '\r') ? ' ' : c;
+        out += "\"\n";
+    };
+    out += "ThousandsSeparator = ";
+    quoted(traits.thousandsSeparator);
     table.forEachNumber([&](int n) {
         const std::string& text = table.text(n);
         if (text.empty())
             return;
         out += std::to_string(n);
-        out += " = \"";
-        // A line end would split the entry; the value's own quotes need no escape,
-        // because only the first and the last quote of a line delimit it.
-        for (char c : text)
-            out += (c == '\n' || c == '\r') ? ' ' : c;
-        out += "\"\n";
+        out += " = ";
+        quoted(text);
     });
     return out;
 }

@@ -29,6 +29,45 @@ struct ParsedLine {
 // Values are cut to `capacity` characters.
 ParsedLine parseLine(std::string_view line, std::size_t capacity = kTextCapacity);
 
+// What a [LANG] section says about its language besides its texts. A section that
+// names neither gets these defaults, so language files written before the settings
+// existed read as they always did.
+struct LanguageTraits {
+    // The language's code ("de", "en", "pt_BR"); empty when the section names none.
+    // Qt's own texts (standard buttons, file dialogs, edit menus) follow it.
+    std::string code;
+    // Between the groups of three digits of money and other large numbers; Windows-1252.
+    std::string thousandsSeparator = ".";
+
+    bool operator==(const LanguageTraits&) const = default;
+};
+
+// A separator holds at most this many characters; a code at most kLanguageCodeLength.
+inline constexpr std::size_t kSeparatorCapacity = 4;
+inline constexpr std::size_t kLanguageCodeLength = 16;
+
+// A setting line of a [LANG] section, written like the options: a name of letters,
+// "=", and the value, either between the first and the last double quote of the line
+// or up to the first blank:
+//     LanguageCode = de
+//     ThousandsSeparator = ","
+// To the entry grammar a line that begins with a letter is a comment, so a file with
+// settings still loads in editors that know nothing of them.
+struct LanguageSetting {
+    std::string name;
+    std::string value;
+};
+std::optional<LanguageSetting> parseLanguageSetting(std::string_view line);
+
+// Takes a setting into `traits`: "LanguageCode" (letters, digits, '_' and '-', as
+// isLanguageCode) and "ThousandsSeparator" (cut to kSeparatorCapacity), names ignoring
+// letter case. False for any other name or a code that is not one; `traits` then stays.
+bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting);
+
+// A language code: two or three letters, then any number of parts of two to eight
+// letters or digits, each after '_' or '-'; at most kLanguageCodeLength characters.
+bool isLanguageCode(std::string_view code);
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 // Calls `visit` for every line of the file, split into pieces of at most
@@ -47,9 +86,9 @@ std::optional<std::string> readDefaultLanguage(const std::filesystem::path& file
 // Turns the DefaultLanguage value into a language index within 0..languageCount-1.
 int defaultLanguageIndex(const std::optional<std::string>& value, int languageCount);
 
-// The table as one [LANG] section of a language file: a line `N = "text"` for every
-// non-empty text, in the table's Windows-1252 bytes. It reads back through
-// loadLanguage to the same texts.
+// The table as one [LANG] section of a language file: its settings, then a line
+// `N = "text"` for every non-empty text, in the table's Windows-1252 bytes. It reads
+// back through loadLanguage to the same texts and settings.
 std::string writeLanguageSection(const LanguageTable& table);
 
 } // namespace kesr

@@ -15,9 +15,17 @@ void LanguageTable::build(std::string_view builtinSource, int languageCount)
 {
     m_texts.assign(static_cast<std::size_t>(kFirstLanguageName + std::max(languageCount, 1)), std::string());
     m_added.clear();
+    m_traits = LanguageTraits();
     // The built-in source is UTF-8 for the sake of its editors; the table holds Windows-1252.
     forEachLine(builtinSource, std::string_view::npos, [&](std::string_view raw) {
         const ParsedLine line = parseLine(raw, std::string_view::npos);
+        if (line.kind == ParsedLine::Kind::Other) {
+            if (auto setting = parseLanguageSetting(raw)) {
+                setting->value = utf8ToCp1252(setting->value);
+                applyLanguageSetting(m_traits, *setting);
+            }
+            return;
+        }
         if (line.kind != ParsedLine::Kind::Entry)
             return;
         if (line.key >= kFirstAdded && line.key < kFirstAdded + kAddedCapacity) {
@@ -47,11 +55,17 @@ bool LanguageTable::loadLanguage(const std::filesystem::path& file, int n)
             if (equalsIgnoreCase(line.name, "LANG")) {
                 ++section;
                 active = section == n;
+                // The section's settings replace those of the language before; texts do not.
+                if (active)
+                    m_traits = LanguageTraits();
             } else {
                 active = false;
             }
         } else if (line.kind == ParsedLine::Kind::Entry && active && has(static_cast<int>(line.key))) {
             setText(static_cast<int>(line.key), line.value);
+        } else if (line.kind == ParsedLine::Kind::Other && active) {
+            if (auto setting = parseLanguageSetting(raw))
+                applyLanguageSetting(m_traits, *setting);
         }
     });
 }

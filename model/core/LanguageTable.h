@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LanguageFile.h"
+
 namespace kesr {
 
 // The numbered texts of the interface, in Windows-1252 bytes.
@@ -21,14 +23,21 @@ public:
 
     LanguageTable() = default;
 
-    // Creates 2275 + languageCount empty slots and fills slots 0..2275 from the
-    // built-in source (language-file grammar, UTF-8).
+    // Creates 2275 + languageCount empty slots and fills slots 0..2275 and the
+    // language's settings from the built-in source (language-file grammar, UTF-8).
     void build(std::string_view builtinSource, int languageCount);
     // The same with the built-in texts of the program.
     void build(int languageCount);
 
-    // Overwrites texts from the n-th [LANG] section of the file; false if it cannot be read.
+    // Overwrites texts from the n-th [LANG] section of the file, and takes the
+    // section's settings (the defaults for those it does not name); false if the file
+    // cannot be read. Without an n-th section nothing changes.
     bool loadLanguage(const std::filesystem::path& file, int n);
+
+    // The settings of the language loaded last.
+    const LanguageTraits& traits() const { return m_traits; }
+    void setTraits(const LanguageTraits& traits) { m_traits = traits; }
+    const std::string& thousandsSeparator() const { return m_traits.thousandsSeparator; }
 
     // Slots of the original numbering (interface and language names); texts from
     // kFirstAdded on are counted apart.
@@ -55,6 +64,7 @@ private:
 
     std::vector<std::string> m_texts;
     std::vector<std::string> m_added;
+    LanguageTraits m_traits;
 };
 
 // The program's built-in texts (language-file grammar, UTF-8) and release history.

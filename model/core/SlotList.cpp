@@ -33,7 +33,7 @@ SlotRowTexts slotRowTexts(const SlotSummary& slot, int index, const LanguageTabl
     }
     row.name = slot.nameText();
     row.starDate = formatText(texts.text(kStarDateText), {V{slot.starDate / 10}, V{slot.starDate % 10}});
-    row.money = formatText(texts.text(kMoneyText), {slot.money});
+    row.money = formatText(texts.text(kMoneyText), {formatThousands(slot.money, texts.thousandsSeparator())});
     return row;
 }
 
@@ -67,7 +67,7 @@ SlotSummary readSlotSummary(const std::filesystem::path& file, int n, const Char
     sanitizeSaveName(s.name);
     tables.convert(ByteSpan(s.name).first(ImageRecord::kSaveName.length), ConvertDirection::ToDisplay);
     // The money shown is the treasury of the first civilization, whatever the player count.
-    s.money = formatThousands(record<PlayerRecord>(image, 0).get(PlayerRecord::kTreasury));
+    s.money = record<PlayerRecord>(image, 0).get(PlayerRecord::kTreasury);
     s.starDate = fields.get(ImageRecord::kStarDate);
     s.slotNumber = n;
     return s;

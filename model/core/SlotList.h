@@ -11,12 +11,13 @@ namespace kesr {
 
 inline constexpr int kSlotCount = 10;
 
-// One row of the save-slot chooser.
+// One row of the save-slot chooser, as read from the file; slotRowTexts words it in
+// the language in use.
 struct SlotSummary {
     std::filesystem::path path;
     int slotNumber = -1;                // 1..10, or -1 for an empty slot
     std::array<std::uint8_t, 37> name{}; // cleaned, in display characters
-    std::string money;                  // with thousands separators
+    std::int32_t money = 0;             // treasury of the first player
     std::int32_t starDate = 0;
 
     bool empty() const { return slotNumber < 0; }
@@ -26,7 +27,8 @@ struct SlotSummary {
 class LanguageTable;
 
 // The pieces of a chooser row, in Windows-1252: "01:", the name (or "<Leer>"),
-// the star date and the money; the last two are empty for an empty slot.
+// the star date and the money with the language's thousands separator; the last two
+// are empty for an empty slot.
 struct SlotRowTexts {
     std::string number;
     std::string name;

@@ -61,6 +61,15 @@ check "slots lists ten rows" expect_rc 0 "$cli" slots "$demo"
 check "ten rows" [ "$(wc -l < "$work/out")" -eq 10 ]
 check "empty slots" grep -q "^10: <Leer>" "$work/out"
 check "star date and money" grep -q "^01: .*Sternzeit: .*MC:" "$work/out"
+check "money in thousands with the German separator" grep -Eq "MC: +[0-9]{1,3}(\.[0-9]{3})+$" "$work/out"
+
+# Numbers follow the default language of the Kesr.lng beside the tool: here the English section.
+mkdir -p "$work/en"
+cp "$cli" "$work/en/kesr-cli"
+sed 's/^DefaultLanguage = 1/DefaultLanguage = 2/' "$(dirname "$cli")/Kesr.lng" > "$work/en/Kesr.lng"
+check "slots in English" expect_rc 0 "$work/en/kesr-cli" slots "$demo"
+check "money with the English separator" grep -Eq "MC: +[0-9]{1,3}(,[0-9]{3})+$" "$work/out"
+check "and never the German one" bash -c "! grep -Eq 'MC: +[0-9]{1,3}(\.[0-9]{3})+$' '$work/out'"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

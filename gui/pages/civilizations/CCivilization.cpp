@@ -214,7 +214,8 @@ void CCivilization::showFinances()
 {
     const civ::Profile profile = civ::profile(image(), m_player);
     setText(kFood, kFoodText);
-    setText(kMoney, context().format(kMoneyText, {formatThousands(profile.treasury), std::int64_t{profile.taxRate}}));
+    setText(kMoney,
+        context().format(kMoneyText, {context().thousands(profile.treasury), std::int64_t{profile.taxRate}}));
     setText(kFreeFreighters, QString::number(profile.freeFreighters));
 }
 
@@ -348,7 +349,7 @@ void CCivilization::drawCivilization(QPainter& painter, const QRect& row, int pl
         ctx.format(kNameRaceText, {p.civilizationName, name(kRaceNames, civ::kRaces, p.race)}),
         ctx.format(kPersonalityObjectiveText,
             {name(kPersonalityNames, kPersonalityCount, p.personality), name(kObjectiveNames, kObjectiveCount, objective)}),
-        ctx.format(kTreasuryText, {formatThousands(p.treasury)}),
+        ctx.format(kTreasuryText, {ctx.thousands(p.treasury)}),
     };
     painter.setFont(rowFont(item(kCivilizations)));
     const int textLeft = x + 70;

@@ -91,7 +91,7 @@ TEST_F(ChooserHubTest, ChooserListsTheSlotsAndOpensADoubleClickedOne)
     WindowDriver driver(chooser);
     EXPECT_EQ(chooser.text(CMainGUI::kFolder), gameFolder());
     EXPECT_EQ(chooser.rowCount(CMainGUI::kSlots), 10);
-    EXPECT_EQ(state.slotList[0].money, "1.234.567");
+    EXPECT_EQ(state.slotList[0].money, 1234567);
     EXPECT_TRUE(state.slotList[1].empty());
     EXPECT_EQ(state.slotList[2].nameText(), "Gross");
     EXPECT_FALSE(driver.enabled(CMainGUI::kOpen));

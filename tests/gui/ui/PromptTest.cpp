@@ -123,6 +123,7 @@ TEST(DesktopPrompt, SaveDialogOffersTheFiltersAndThePresetName)
             (QStringList{QStringLiteral("Kesr Spielstand (*.gam)"), QStringLiteral("Alle Dateien (*.*)")}));
         EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Kesr Spielstand (*.gam)"));
         EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << "a desktop's own dialog is welcome";
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         dialog->reject();
     });

@@ -92,11 +92,21 @@ TEST(TextIds, AByteOutsideItsListGivesTheFallback)
 
 TEST(Format, ThousandsSeparators)
 {
-    const std::pair<std::int64_t, const char*> cases[] = {{0, "0"}, {999, "999"}, {1000, "1.000"},
-        {-1000, "-1.000"}, {1234567, "1.234.567"}, {1000000, "1.000.000"}, {-999, "-999"},
-        {INT64_MIN, "-9.223.372.036.854.775.808"}};
-    for (auto [value, text] : cases)
-        EXPECT_EQ(formatThousands(value), text);
+    struct Case {
+        std::int64_t value;
+        const char* separator;
+        const char* text;
+    };
+    const Case cases[] = {{0, ".", "0"}, {999, ".", "999"}, {1000, ".", "1.000"}, {-1000, ".", "-1.000"},
+        {1234567, ".", "1.234.567"}, {1000000, ".", "1.000.000"}, {-999, ".", "-999"},
+        {INT64_MIN, ".", "-9.223.372.036.854.775.808"},
+        // The English section's separator, a non-breaking space, a longer one and none.
+        {6432, ",", "6,432"}, {-1234567, ",", "-1,234,567"}, {999, ",", "999"},
+        {1234567, "\xA0", "1\xA0" "234\xA0" "567"}, {1000, "' ", "1' 000"}, {1234567, "", "1234567"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " with '" + c.separator + "'");
+        EXPECT_EQ(formatThousands(c.value, c.separator), c.text);
+    }
 }
 
 TEST(Format, Placeholders)

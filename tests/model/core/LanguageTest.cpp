@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Printers.h"
 #include "TempDir.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"
@@ -45,6 +46,9 @@ TEST(LineGrammar, HeadersEntriesAndEverythingElse)
         {"; comment", K::Other, "", -1, ""},
         {"", K::Other, "", -1, ""},
         {"DefaultLanguage = 2", K::Other, "", -1, ""},
+        // A language's settings are comments to the entry grammar: older files load alike.
+        {"LanguageCode = de", K::Other, "", -1, ""},
+        {"ThousandsSeparator = \",\"", K::Other, "", -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -164,6 +168,143 @@ TEST_F(LanguageFileTest, DefaultLanguageRule)
         EXPECT_EQ(defaultLanguageIndex(readDefaultLanguage(file), c.languages), c.index);
     }
     EXPECT_EQ(defaultLanguageIndex(std::nullopt, 3), 0);
+}
+
+TEST(LanguageSettings, SettingLines)
+{
+    struct Case {
+        const char* line;
+        bool setting;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"LanguageCode = de", true, "LanguageCode", "de"},
+        {"  \tlanguagecode=pt_BR   ; Brazil\r\n", true, "languagecode", "pt_BR"},
+        {"ThousandsSeparator = \",\"", true, "ThousandsSeparator", ","},
+        {"ThousandsSeparator = \" \"", true, "ThousandsSeparator", " "},
+        {"ThousandsSeparator = \"\"\"", true, "ThousandsSeparator", "\""},
+        {"ThousandsSeparator = \"\"", true, "ThousandsSeparator", ""},
+        {"ThousandsSeparator = .", true, "ThousandsSeparator", "."},
+        {"ThousandsSeparator = \"", false, "", ""},         // an unclosed quote
+        {"ThousandsSeparator ,", false, "", ""},            // no equals sign
+        {"Language code = de", false, "", ""},               // a name is one word
+        {"; LanguageCode = de", false, "", ""},
+        {"12 = \"Ladefehler\"", false, "", ""},
+        {"= de", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto setting = parseLanguageSetting(c.line);
+        ASSERT_EQ(setting.has_value(), c.setting);
+        if (setting) {
+            EXPECT_EQ(setting->name, c.name);
+            EXPECT_EQ(setting->value, c.value);
+        }
+    }
+}
+
+TEST(LanguageSettings, OnlyARealCodeAndAShortSeparatorAreTaken)
+{
+    struct Case {
+        const char* name;
+        std::string value;
+        bool taken;
+        LanguageTraits after; // starting from {"fr", "."}
+    };
+    const Case cases[] = {
+        {"LanguageCode", "de", true, {"de", "."}},
+        {"LANGUAGECODE", "zh-Hant-TW", true, {"zh-Hant-TW", "."}},
+        {"LanguageCode", "pt_BR", true, {"pt_BR", "."}},
+        {"LanguageCode", "deu", true, {"deu", "."}},
+        // The code ends up naming a file: nothing else gets through.
+        {"LanguageCode", "../../etc/x", false, {"fr", "."}},
+        {"LanguageCode", "de/..", false, {"fr", "."}},
+        {"LanguageCode", "d", false, {"fr", "."}},
+        {"LanguageCode", "deutsch", false, {"fr", "."}},
+        {"LanguageCode", "de_", false, {"fr", "."}},
+        {"LanguageCode", "de__DE", false, {"fr", "."}},
+        {"LanguageCode", "", false, {"fr", "."}},
+        {"LanguageCode", "de_" + std::string(8, 'x') + "_" + std::string(5, 'y'), false, {"fr", "."}}, // 17
+        {"thousandsseparator", ",", true, {"fr", ","}},
+        {"ThousandsSeparator", "", true, {"fr", ""}},
+        {"ThousandsSeparator", "abcdef", true, {"fr", "abcd"}},
+        {"DecimalSeparator", ",", false, {"fr", "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.value);
+        LanguageTraits traits{"fr", "."};
+        EXPECT_EQ(applyLanguageSetting(traits, {c.name, c.value}), c.taken);
+        EXPECT_EQ(traits, c.after);
+    }
+}
+
+TEST(LanguageSettings, TheBuiltinTextsAreGerman)
+{
+    LanguageTable t;
+    t.build(1);
+    EXPECT_EQ(t.traits(), (LanguageTraits{"de", "."}));
+    // A built-in source that names no settings gives the defaults.
+    t.build(std::string_view("[LANG]\n12 = \"x\"\n"), 1);
+    EXPECT_EQ(t.traits(), (LanguageTraits{"", "."}));
+}
+
+TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
+{
+    const auto file = write("[OPTIONS]\nDefaultLanguage = 1\nLanguageCode = xx\n"
+                            "[LANG]\nLanguageCode = de\n12 = \"Ladefehler\"\n"
+                            "[LANG]\n  LanguageCode = en\nThousandsSeparator = \",\"\n12 = \"Load error\"\n"
+                            "[LANG]\n12 = \"Erreur\"\n"                       // written before the settings existed
+                            "[LANG]\nLanguageCode = ../x\nThousandsSeparator = \" \"\n"
+                            "[LANG]\nLanguageCode = it\n[broken\nThousandsSeparator = \"'\"\n");
+    struct Step {
+        int section;
+        LanguageTraits traits;
+        const char* text12;
+    };
+    // In this order: every switch replaces the settings, while texts carry over.
+    const Step steps[] = {
+        {1, {"en", ","}, "Load error"},
+        {2, {"", "."}, "Erreur"},
+        {0, {"de", "."}, "Ladefehler"},
+        {3, {"", " "}, "Ladefehler"},   // a bad code is no code
+        {4, {"it", "."}, "Ladefehler"}, // a broken header ends the section
+        {9, {"it", "."}, "Ladefehler"}, // no such section: nothing changes
+    };
+    LanguageTable t;
+    t.build(countLanguages(file));
+    ASSERT_EQ(t.languageCount(), 5);
+    for (const Step& step : steps) {
+        SCOPED_TRACE("section " + std::to_string(step.section));
+        ASSERT_TRUE(t.loadLanguage(file, step.section));
+        EXPECT_EQ(t.traits(), step.traits);
+        EXPECT_EQ(t.text(12), step.text12);
+    }
+    EXPECT_FALSE(t.loadLanguage(m_dir.path() / "missing.lng", 1));
+    EXPECT_EQ(t.traits(), (LanguageTraits{"it", "."}));
+}
+
+TEST_F(LanguageFileTest, SettingsLeaveTheTextsAndOptionsAsAFileWithoutThem)
+{
+    const std::string plain = "[OPTIONS]\nDefaultLanguage = 2\n[LANG]\n12 = \"a\"\n13 = \"b\"\n[LANG]\n12 = \"c\"\n";
+    const std::string withSettings = "[OPTIONS]\nDefaultLanguage = 2\n[LANG]\nLanguageCode = de\n12 = \"a\"\n"
+                                     "ThousandsSeparator = \"12 = \"\n13 = \"b\"\n[LANG]\nLanguageCode = en\n12 = \"c\"\n";
+    const auto a = m_dir.write("plain.lng", plain);
+    const auto b = m_dir.write("settings.lng", withSettings);
+    EXPECT_EQ(countLanguages(a), countLanguages(b));
+    EXPECT_EQ(readDefaultLanguage(a), readDefaultLanguage(b));
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE("section " + std::to_string(n));
+        LanguageTable x;
+        LanguageTable y;
+        x.build(2);
+        y.build(2);
+        ASSERT_TRUE(x.loadLanguage(a, n));
+        ASSERT_TRUE(y.loadLanguage(b, n));
+        for (int k = 0; k < x.size(); ++k)
+            ASSERT_EQ(x.text(k), y.text(k)) << "text " << k;
+    }
 }
 
 } // namespace

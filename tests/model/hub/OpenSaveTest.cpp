@@ -133,7 +133,7 @@ TEST_F(TempFolder, SlotRows)
     const auto slots = readSlots(dir(), CharTables());
     EXPECT_EQ(slots[0].slotNumber, 1);
     EXPECT_EQ(slots[0].nameText(), "MeinSpiel");
-    EXPECT_EQ(slots[0].money, "1.234.567");
+    EXPECT_EQ(slots[0].money, 1234567);
     EXPECT_EQ(slots[0].starDate, 35005);
     EXPECT_TRUE(slots[1].empty());
     EXPECT_EQ(slots[2].slotNumber, 3);
@@ -150,6 +150,9 @@ TEST_F(TempFolder, SlotRows)
     EXPECT_EQ(row.name, "MeinSpiel");
     EXPECT_EQ(row.starDate, "Sternzeit:   3500.5");
     EXPECT_EQ(row.money, "MC:   1.234.567");
+    // The money follows the separator of the language in use.
+    texts.setTraits({"en", ","});
+    EXPECT_EQ(slotRowTexts(slots[0], 0, texts).money, "MC:   1,234,567");
     const SlotRowTexts empty = slotRowTexts(slots[9], 9, texts);
     EXPECT_EQ(empty.number, "10:");
     EXPECT_EQ(empty.name, "<Leer>");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Printers.h"
 #include "core/Cp1252.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"
@@ -187,6 +188,18 @@ TEST(ShippedLanguageFile, LoadsOverTheBuiltinTexts)
     EXPECT_EQ(table.text(4), "\xD6" "ffnen"); // Windows-1252 bytes, as the file holds them
 }
 
+TEST(ShippedLanguageFile, NamesEachLanguageAndItsThousandsSeparator)
+{
+    LanguageTable table;
+    table.build(countLanguages(kShippedLanguageFile));
+    const LanguageTraits expected[] = {{"de", "."}, {"en", ","}};
+    for (int n : {1, 0}) {
+        SCOPED_TRACE("language " + std::to_string(n));
+        ASSERT_TRUE(table.loadLanguage(kShippedLanguageFile, n));
+        EXPECT_EQ(table.traits(), expected[n]);
+    }
+}
+
 TEST(ShippedLanguageFile, EveryLineFitsOneReadPiece)
 {
     std::ifstream in(kShippedLanguageFile, std::ios::binary);
@@ -213,6 +226,9 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     table.setText(8, "\xC4\xD6\xDC\xDF \x80 \xFF");
     table.setText(9, "");
 
+    // A separator that tests the delimiters as well.
+    table.setTraits({"pt_BR", "\""});
+
     const std::string section = writeLanguageSection(table);
     EXPECT_EQ(section.rfind("[LANG]\n", 0), 0u);
     EXPECT_EQ(section.find("\n9 = "), std::string::npos) << "empty texts are left out";
@@ -223,6 +239,12 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     ASSERT_EQ(readBack.size(), table.size());
     for (int n = 0; n < table.size(); ++n)
         EXPECT_EQ(readBack.text(n), table.text(n)) << "text " << n;
+    EXPECT_EQ(readBack.traits(), table.traits());
+
+    // A language without a code reads back without one.
+    table.setTraits({"", ""});
+    ASSERT_TRUE(readBack.loadLanguage(write("Kesr.lng", writeLanguageSection(table)), 0));
+    EXPECT_EQ(readBack.traits(), table.traits());
 }
 
 class DamagedLanguageFile : public TextsTempFolder {};
