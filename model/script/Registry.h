@@ -108,7 +108,7 @@ struct Operation {
     std::string summary;  // one line for --list
     std::vector<Param> params;
     std::function<Outcome(SaveImage&, const Args&, Questions&)> run;
-    Touches touches;      // optional
+    Touches touches = {}; // optional
 };
 
 // The line --list shows: the words and the parameters ("star remove I [--force]").
