@@ -55,7 +55,7 @@ void printList()
         {"set TABLE[INDEX].FIELD VALUE", "store a value as the page stores it (see: kesr-cli fields)"},
         {"get TABLE[INDEX].FIELD", "print a value"},
         {"    TABLE[*].FIELD", "every record in use"},
-        {"    TABLE[*:FIELD=VALUE,...].FIELD", "the records in use whose fields hold these values"},
+        {"    TABLE[*:FIELD=VALUE,FIELD!=VALUE].FIELD", "the records in use whose fields match"},
         {"seed N", "set the program's random generator (it starts at 1, as in the editor)"},
         {"answer yes|no|cancel|ok ...", "answer the questions the next commands ask, in order"},
         {"# ...", "a comment"},

@@ -166,18 +166,19 @@ private:
             const FieldAccess* field;
             int element;
             Value wanted;
+            bool negated;
         };
         std::vector<Test> tests;
         for (const Filter& filter : target.filters) {
             const FieldAccess& f = field(t, filter.field, filter.element, false);
-            tests.push_back({&f, filter.element.value_or(0), parseValue(f, filter.value)});
+            tests.push_back({&f, filter.element.value_or(0), parseValue(f, filter.value), filter.negated});
         }
         std::vector<int> out;
         for (int i = 0; i < capacity; ++i) {
             if (!t.inUse(m_image, i))
                 continue;
             const bool all = std::all_of(tests.begin(), tests.end(),
-                [&](const Test& test) { return test.field->get(m_image, i, test.element) == test.wanted; });
+                [&](const Test& test) { return (test.field->get(m_image, i, test.element) == test.wanted) != test.negated; });
             if (all)
                 out.push_back(i);
         }
@@ -449,9 +450,10 @@ Target parseTarget(std::string_view expr)
         const std::string_view condition = rest.substr(0, comma);
         const std::size_t eq = condition.find('=');
         if (eq == std::string_view::npos)
-            throw ScriptError("filter '" + str(condition) + "' is not FIELD=VALUE");
+            throw ScriptError("filter '" + str(condition) + "' is not FIELD=VALUE or FIELD!=VALUE");
         Filter f;
-        fieldWithElement(condition.substr(0, eq), f.field, f.element);
+        f.negated = eq > 0 && condition[eq - 1] == '!';
+        fieldWithElement(condition.substr(0, f.negated ? eq - 1 : eq), f.field, f.element);
         f.value = str(condition.substr(eq + 1));
         t.filters.push_back(std::move(f));
         if (comma == std::string_view::npos)

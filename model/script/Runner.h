@@ -49,12 +49,13 @@ RunResult runScript(const Registry& registry, SaveImage& image, std::span<const 
 // take \" and \\, and # outside quotes ends the command.
 std::vector<std::string> tokenize(std::string_view command);
 
-// TABLE[INDEX].FIELD, TABLE[*].FIELD or TABLE[*:FIELD=VALUE,...].FIELD, with an
-// optional [ELEMENT] after the field.
+// TABLE[INDEX].FIELD, TABLE[*].FIELD or TABLE[*:FIELD=VALUE,...].FIELD (or FIELD!=VALUE),
+// with an optional [ELEMENT] after the field.
 struct Filter {
     std::string field;
     std::optional<int> element;
     std::string value;
+    bool negated = false;  // FIELD!=VALUE
 };
 
 struct Target {

@@ -67,11 +67,13 @@ TEST(ScriptParse, Targets)
         EXPECT_EQ(t.element, 5);
     }
     {
-        const Target t = parseTarget("ship[*:owner=0,weapon[2]=7,name=Falke II].shield");
+        const Target t = parseTarget("ship[*:owner!=0,weapon[2]=7,name=Falke II].shield");
         EXPECT_FALSE(t.index);
         ASSERT_EQ(t.filters.size(), 3u);
         EXPECT_EQ(t.filters[0].field, "owner");
         EXPECT_EQ(t.filters[0].value, "0");
+        EXPECT_TRUE(t.filters[0].negated);
+        EXPECT_FALSE(t.filters[1].negated);
         EXPECT_EQ(t.filters[1].field, "weapon");
         EXPECT_EQ(t.filters[1].element, 2);
         EXPECT_EQ(t.filters[1].value, "7");
@@ -85,7 +87,7 @@ TEST(ScriptParse, Targets)
     const char* bad[] = {
         "player", "player.tax_rate", "[0].tax_rate", "player[a].tax_rate", "player[0].", "player[0]tax_rate",
         "player[*:owner].x", "player[*x].y", "player[0].relation[x]", "player[0].relation[1]x", "player[0].relation[",
-        "player[0].relation[-1]",
+        "player[0].relation[-1]", "player[*:!=3].x",
     };
     for (const char* expr : bad) {
         SCOPED_TRACE(expr);

@@ -145,7 +145,7 @@ TEST(ScriptRun, SetGetAndSelections)
 {
     Fixture f;
     RunResult r = f.run({"set counter[1].value 42", "get counter[1].value", "get counter[*].value",
-        "set counter[*:parity=0].value 7", "get counter[*:value=7].value", "get counter[3].bit", "get counter[3].bit[2]",
+        "set counter[*:parity=0].value 7", "get counter[*:value=7].value", "get counter[*:value!=7,parity=1].value", "get counter[3].bit", "get counter[3].bit[2]",
         "set counter[2].label \"Größe\"", "get counter[*:label=Größe].label"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     const std::vector<std::string> expected = {
@@ -153,6 +153,7 @@ TEST(ScriptRun, SetGetAndSelections)
         "counter[0].value = 10", "counter[1].value = 42", "counter[2].value = 12", "counter[3].value = 13",
         // 10, 42 and 12 were even: all three are 7 now; 13 stays.
         "counter[0].value = 7", "counter[1].value = 7", "counter[2].value = 7",
+        "counter[3].value = 13",
         "1 0 1 1",   // 13 = 1101b, low bit first
         "1",
         "counter[2].label = Größe",
