@@ -38,5 +38,7 @@ int runSlots(const Environment& env, std::span<const std::string_view> args);
 int runEdit(const Environment& env, std::span<const std::string_view> args);
 int runGet(const Environment& env, std::span<const std::string_view> args);
 int runFields(const Environment& env, std::span<const std::string_view> args);
+int runDump(const Environment& env, std::span<const std::string_view> args);
+int runDiff(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

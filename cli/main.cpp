@@ -25,6 +25,13 @@ constexpr std::array kCommands = {
         "kesr-cli get save1.gam 'player[*].civilization_name'", &runGet},
     Command{"fields", "[TABLE]", "list the tables, or the fields of one, with type, range and meaning",
         "kesr-cli fields player", &runFields},
+    Command{"dump", "SAVE [--json] [TABLE]...",
+        "print every record in use with its named fields (of the tables named, or all), as text or JSON",
+        "kesr-cli dump save1.gam --json player ship > save1.json", &runDump},
+    Command{"diff", "A B [--json]",
+        "what differs between two saves as the editor opens them, field by field; exit 0 when equal,\n"
+        "      1 when not, 2 when a save cannot be read",
+        "kesr-cli diff save1.gam save1-edited.gam", &runDiff},
     Command{"resave", "SAVE [-o OUT]",
         "open a save and save it again as the editor does (in place, with a backup, or to OUT)",
         "kesr-cli resave save1.gam -o copy.gam", &runResave},

@@ -108,6 +108,14 @@ Region recordRegion(std::size_t first, std::size_t size, int index, int count)
     return {first + size * static_cast<std::size_t>(index), size * static_cast<std::size_t>(count)};
 }
 
+Region Place::of(int record, int element) const
+{
+    if (!known() || record < 0 || element < 0)
+        return {};
+    return {offset + recordStride * static_cast<std::size_t>(record) + elementStride * static_cast<std::size_t>(element),
+        width};
+}
+
 namespace {
 
 std::string joined(const std::vector<std::string>& words, char separator)
@@ -209,6 +217,8 @@ void Registry::addField(std::string_view tableName, FieldAccess field)
     Table& t = mutableTable(tableName);
     for (FieldAccess& known : t.fields) {
         if (known.name == field.name) {
+            if (!field.place.known())
+                field.place = known.place;
             known = std::move(field);
             return;
         }

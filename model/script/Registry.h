@@ -136,6 +136,17 @@ using Getter = std::function<Value(const SaveImage&, int record, int element)>;
 using Setter = std::function<SetResult(SaveImage&, int record, int element, const Value& value, Questions&)>;
 using FieldTouches = std::function<std::vector<Region>(const SaveImage&, int record)>;
 
+// Where a field lies in the image: element e of record r starts at
+// offset + r * recordStride + e * elementStride and is `width` bytes long.
+struct Place {
+    std::size_t offset = 0;
+    std::size_t width = 0;
+    std::size_t recordStride = 0;
+    std::size_t elementStride = 0;
+    bool known() const { return width > 0; }
+    Region of(int record, int element) const;
+};
+
 struct FieldAccess {
     std::string name;                // snake_case
     ValueType type = ValueType::Integer;
@@ -147,6 +158,7 @@ struct FieldAccess {
     Getter get;
     Setter set;                      // empty: readable, not editable yet
     FieldTouches touches;            // optional, for the fuzz target
+    Place place;                     // optional, for comparing images: the bytes the field reads
 };
 
 struct Table {
@@ -155,6 +167,8 @@ struct Table {
     std::function<int(const SaveImage&)> capacity;      // valid indices are 0..capacity-1
     std::function<bool(const SaveImage&, int)> inUse;   // only records in use are read or set
     std::vector<FieldAccess> fields;
+    std::size_t first = 0;        // where record 0 lies and how long a record is,
+    std::size_t recordSize = 0;   // for a table of records (0: no fixed place)
 
     const FieldAccess* field(std::string_view fieldName) const;
 };

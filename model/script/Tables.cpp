@@ -19,7 +19,7 @@ Table tableOf(std::string name, std::string meaning, TableType type)
             return type == TableType::Players ? index >= 0 && index < recordCount(image, type)
                                               : isRecordInUse(image, type, index);
         },
-        {}};
+        {}, tableInfo(type).first, tableInfo(type).size};
 }
 
 std::string hexBytes(ConstByteSpan bytes)
@@ -47,6 +47,7 @@ FieldAccess recordField(const FieldInfo& info, std::size_t first, std::size_t si
     f.type = number ? ValueType::Integer : ValueType::Text;
     f.min = number ? info.min : 0;
     f.max = number ? info.max : static_cast<std::int64_t>(info.kind == ValueKind::Text ? info.width - 1 : info.width);
+    f.place = {first + info.offset, info.width, size, info.stride};
     f.get = [info, first, size](const SaveImage& image, int record, int element) -> Value {
         if (record < 0 || element < 0 || element >= info.count)
             return std::int64_t{0};
@@ -83,7 +84,7 @@ void addTables(Registry& registry)
             [](const SaveImage& image, int index) {
                 return index >= 0 && index < std::min<int>(readU8(image.bytes(), galaxy::kNebulaCount), galaxy::kMaxNebulae);
             },
-            {}});
+            {}, galaxy::kNebulae, NebulaRecord::kSize});
     registry.addTable(tableOf("planet", "planets", TableType::Planets));
     registry.addTable(tableOf("colony", "colonies and outposts", TableType::Colonies));
     registry.addTable(tableOf("ship", "ships", TableType::Ships));

@@ -123,5 +123,21 @@ check "lists set and answer" grep -q "^  answer yes|no|cancel|ok" "$work/out"
 check "--help gives examples" expect_rc 0 "$cli" --help
 check "of edit" grep -q "e.g. kesr-cli edit " "$work/out"
 
+# dump and diff
+check "dump of the civilizations" expect_rc 0 "$cli" dump "$work/e2.gam" player
+check "names every field of every civilization" grep -q '^player\[1\]\.tax_rate = ' "$work/out"
+check "names in UTF-8" grep -q "^player\[0\]\.civilization_name = Neue Ordnung$" "$work/out"
+check "dump as JSON" expect_rc 0 "$cli" dump "$work/e2.gam" --json player
+check "that a JSON reader takes" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if d['player'][0]['tax_rate']==100 else 1)"
+check "dump of an unknown table" expect_rc 2 "$cli" dump "$work/e2.gam" planetoid
+check "diff of a save with itself" expect_rc 0 "$cli" diff "$work/e2.gam" "$work/e2.gam"
+check "prints nothing" [ ! -s "$work/out" ]
+cp "$demo/save2.gam" "$work/d.gam"
+check "diff of two saves" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam"
+check "field by field" grep -q "^player\[0\]\.tax_rate: [0-9]* -> 100$" "$work/out"
+check "diff as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --json
+check "lists the changed fields" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if not d['equal'] and any(f['field']=='player[0].tax_rate' and f['after']==100 for f in d['fields']) else 1)"
+check "diff of a broken save is trouble" expect_rc 2 "$cli" diff "$work/d.gam" "$work/long.gam"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
