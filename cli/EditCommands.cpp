@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace kesr::cli {
 
 namespace {
 
-constexpr std::string_view kEditSynopsis = "edit SAVE [-o OUT] [-f SCRIPT]... [COMMAND]...   or   edit --list";
+constexpr std::string_view kEditSynopsis = "edit SAVE [-o OUT] [-f SCRIPT|-]... [COMMAND]...   or   edit --list";
 
 // A script larger than this is no script of commands.
 constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
@@ -26,11 +27,8 @@ void printLines(std::FILE* out, const std::vector<std::string>& lines)
         std::fprintf(out, "%s\n", line.c_str());
 }
 
-std::optional<std::string> readScript(const std::string& path)
+std::optional<std::string> readFrom(std::istream& in)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
     std::string text;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -41,6 +39,17 @@ std::optional<std::string> readScript(const std::string& path)
     if (in.bad())
         return std::nullopt;
     return text;
+}
+
+// A script file, or standard input for "-".
+std::optional<std::string> readScript(const std::string& path)
+{
+    if (path == "-")
+        return readFrom(std::cin);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return readFrom(in);
 }
 
 std::string range(std::int64_t min, std::int64_t max) { return std::to_string(min) + ".." + std::to_string(max); }
@@ -136,7 +145,7 @@ int runEdit(const Environment& env, std::span<const std::string_view> args)
                 std::fprintf(stderr, "kesr-cli edit: cannot read the script %s\n", value.c_str());
                 return kExitFailure;
             }
-            for (script::Line& line : script::splitScript(*text, value))
+            for (script::Line& line : script::splitScript(*text, value == "-" ? "stdin" : value))
                 lines.push_back(std::move(line));
             continue;
         }

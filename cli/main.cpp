@@ -19,7 +19,8 @@ constexpr std::array kCommands = {
         "kesr-cli info ~/games/kessarine/save1.gam", &runInfo},
     Command{"edit", "SAVE [-o OUT] [-f SCRIPT]... [COMMAND]...",
         "run commands on a save, in order, and save it as the editor does (in place, with a backup,\n"
-        "      or to OUT); when any command fails nothing is written. `edit --list` lists the commands",
+        "      or to OUT); when any command fails nothing is written. -f - reads a script from standard\n"
+        "      input; `edit --list` lists the commands",
         "kesr-cli edit save1.gam 'set player[0].treasury 50000' 'set player[*:race=5].tax_rate 30'", &runEdit},
     Command{"get", "SAVE TABLE[INDEX].FIELD", "print a field of a record (TABLE[*] and TABLE[*:FIELD=VALUE] print many)",
         "kesr-cli get save1.gam 'player[*].civilization_name'", &runGet},

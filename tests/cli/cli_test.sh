@@ -113,6 +113,9 @@ check "changes the save" [ "$(md5sum < "$work/e.gam")" != "$sum_e" ]
 check "after a backup" [ "$(ls "$XDG_DATA_HOME"/kesr/backups | wc -l)" -gt "$backups_before" ]
 check "in the order given" bash -c "'$cli' get '$work/e.gam' 'player[0].treasury' | grep -qx 7"
 
+check "a script from standard input" bash -c "echo 'set player[0].treasury 8' | '$cli' edit '$work/e.gam' -f - -o '$work/e4.gam'"
+check "is run" bash -c "'$cli' get '$work/e4.gam' 'player[0].treasury' | grep -qx 8"
+
 check "fields lists the tables" expect_rc 0 "$cli" fields
 check "nine of them" [ "$(wc -l < "$work/out")" -eq 9 ]
 check "fields of a table" expect_rc 0 "$cli" fields player
