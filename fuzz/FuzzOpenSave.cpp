@@ -8,8 +8,11 @@
 #include "FuzzSupport.h"
 #include "core/CharTables.h"
 #include "core/ImageOps.h"
+#include "core/ImageRecord.h"
 #include "core/RecordTables.h"
 #include "hub/OpenSave.h"
+#include "pages/galaxy/StarRecord.h"
+#include "pages/planets/PlanetRecord.h"
 
 using namespace kesr;
 
@@ -29,7 +32,7 @@ void walk(SaveImage& image)
     }
     for (int player = -1; player <= 8; ++player) {
         const int home = findHomePlanet(image, player);
-        fuzz::check(home == -1 || (home >= 0 && home < tables::kPlanets.capacity), "a home planet is a planet");
+        fuzz::check(home == -1 || (home >= 0 && home < PlanetRecord::kLayout.capacity), "a home planet is a planet");
     }
 }
 
@@ -42,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy_n(data, std::min(size, SaveImage::kSize), image.data());
 
     prepareOpenedImage(image, tables);
-    const int stars = readI16(image.bytes(), SaveImage::kStarCount);
-    const int planets = readI16(image.bytes(), SaveImage::kPlanetCount);
-    fuzz::check(stars >= 0 && stars <= tables::kStars.capacity, "star count within the table");
-    fuzz::check(planets >= 0 && planets <= tables::kPlanets.capacity, "planet count within the table");
+    const int stars = record<ImageRecord>(image).get(ImageRecord::kStarCount);
+    const int planets = record<ImageRecord>(image).get(ImageRecord::kPlanetCount);
+    fuzz::check(stars >= 0 && stars <= StarRecord::kLayout.capacity, "star count within the table");
+    fuzz::check(planets >= 0 && planets <= PlanetRecord::kLayout.capacity, "planet count within the table");
     walk(image);
 
     SaveImage saved = imageForSaving(image, tables);

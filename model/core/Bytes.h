@@ -92,31 +92,4 @@ inline std::string fieldText(ConstByteSpan field)
     return std::string(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
 }
 
-// Base of the typed record views: a record is a span of the image, the
-// accessors of each record kind name its fields by decimal offset.
-class RecordView {
-public:
-    RecordView() = default;
-    explicit RecordView(ByteSpan bytes) : m_bytes(bytes) { }
-
-    ByteSpan bytes() const { return m_bytes; }
-    bool valid() const { return !m_bytes.empty(); }
-
-    std::uint8_t u8(std::size_t off) const { return readU8(m_bytes, off); }
-    std::int8_t i8(std::size_t off) const { return readI8(m_bytes, off); }
-    std::uint16_t u16(std::size_t off) const { return readU16(m_bytes, off); }
-    std::int16_t i16(std::size_t off) const { return readI16(m_bytes, off); }
-    std::int32_t i32(std::size_t off) const { return readI32(m_bytes, off); }
-    void setU8(std::size_t off, std::uint8_t v) const { writeU8(m_bytes, off, v); }
-    void setI16(std::size_t off, std::int16_t v) const { writeI16(m_bytes, off, v); }
-    void setI32(std::size_t off, std::int32_t v) const { writeI32(m_bytes, off, v); }
-    ByteSpan field(std::size_t off, std::size_t len) const
-    {
-        return fits(m_bytes, off, len) ? m_bytes.subspan(off, len) : ByteSpan{};
-    }
-
-private:
-    ByteSpan m_bytes;
-};
-
 } // namespace kesr

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/RecordTables.h"
+#include "core/ImageRecord.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/StarRecord.h"
@@ -29,27 +29,24 @@ constexpr std::array<std::uint16_t, 256> makeCrcTable()
 
 constexpr auto kCrcTable = makeCrcTable();
 
-StarRecord star(SaveImage& image, int i) { return StarRecord(recordBytes(image, TableType::Stars, i)); }
-PlanetRecord planet(SaveImage& image, int i) { return PlanetRecord(recordBytes(image, TableType::Planets, i)); }
-
 // Moves in-use records down over the free ones; returns whether any record moved.
-// `remap[i]` receives the new index of record i, or -1 when it is free.
-template <std::size_t N, typename InUse, typename Clear>
-bool closeGaps(SaveImage& image, TableType type, std::array<int, N>& remap, int& count, InUse inUse, Clear clear)
+// `remap[i]` receives the new index of record i, or -1 when it is free. The
+// in-use test runs on the table as it stands while records move.
+template <class R, std::size_t N, typename MakeFree>
+bool closeGaps(SaveImage& image, std::array<int, N>& remap, int& count, MakeFree makeFree)
 {
+    static_assert(N == static_cast<std::size_t>(R::kLayout.capacity));
     remap.fill(-1);
     count = 0;
     int hole = -1;
     bool moved = false;
     for (int i = 0; i < static_cast<int>(N); ++i) {
-        if (inUse(i)) {
+        if (R::inUse(image, i)) {
             remap[static_cast<std::size_t>(i)] = count;
             if (hole >= 0) {
-                ByteSpan from = recordBytes(image, type, i);
-                ByteSpan to = recordBytes(image, type, hole);
-                std::copy(from.begin(), from.end(), to.begin());
+                record<R>(image, hole).copyFrom(record<R>(image, i));
                 ++hole;
-                clear(i);
+                makeFree(record<R>(image, i));
                 moved = true;
             }
             ++count;
@@ -74,85 +71,79 @@ std::uint16_t checksum(ConstByteSpan bytes)
 
 void compactStars(SaveImage& image, bool force)
 {
-    constexpr int kStars = tables::kStars.capacity;
+    constexpr int kStars = StarRecord::kLayout.capacity;
     std::array<int, kStars> remap{};
     int count = 0;
-    const bool moved = closeGaps(
-        image, TableType::Stars, remap, count, [&](int i) { return star(image, i).inUse(); },
-        [&](int i) { star(image, i).clear(); });
-    writeI16(image.bytes(), SaveImage::kStarCount, static_cast<std::int16_t>(count));
+    const bool moved = closeGaps<StarRecord>(image, remap, count, StarRecord::makeFree);
+    record<ImageRecord>(image).set(ImageRecord::kStarCount, static_cast<std::int16_t>(count));
     if (!moved && !force)
         return;
 
     auto mapped = [&](int old) { return inRange(old, kStars) ? remap[static_cast<std::size_t>(old)] : -1; };
 
-    for (int i = 0; i < kStars; ++i) {
-        StarRecord s = star(image, i);
-        if (!s.inUse() || s.linkedStar() == StarRecord::kNoStar)
-            continue;
+    for (auto star : inUse<StarRecord>(image)) {
+        const int partner = star.get(StarRecord::kWormhole);
         // A link to a star outside the table is left as it is.
-        if (inRange(s.linkedStar(), kStars))
-            s.setLinkedStar(static_cast<std::uint8_t>(mapped(s.linkedStar())));
+        if (partner != StarRecord::kNoPartner && inRange(partner, kStars))
+            star.set(StarRecord::kWormhole, static_cast<std::int8_t>(mapped(partner)));
     }
 
-    for (int i = 0; i < tables::kPlanets.capacity; ++i) {
-        PlanetRecord p = planet(image, i);
-        const int system = p.systemByte();
+    for (auto planet : allRecords<PlanetRecord>(image)) {
+        const int system = planet.get(PlanetRecord::kSystem);
         if (!inRange(system, kStars) || mapped(system) < 0)
             continue;
-        const int orbit = p.orbit();
+        const int orbit = planet.get(PlanetRecord::kOrbit);
         if (!inRange(orbit, StarRecord::kOrbits))
             continue;
-        if (star(image, mapped(system)).planetSlot(orbit) == i)
-            p.setSystem(mapped(system));
+        if (record<StarRecord>(image, mapped(system)).get(StarRecord::kPlanetSlots, orbit) == planet.index())
+            planet.set(PlanetRecord::kSystem, static_cast<std::int8_t>(mapped(system)));
     }
 
-    for (int i = 0; i < tables::kLeaders.capacity; ++i) {
-        LeaderRecord l(recordBytes(image, TableType::Leaders, i));
-        if (l.profession() != LeaderRecord::kColonyLeader || l.post() == -1)
-            continue;
-        if (inRange(l.post(), kStars))
-            l.setPost(static_cast<std::int16_t>(mapped(l.post())));
+    // Ship officers keep their ship.
+    for (auto leader : allRecords<LeaderRecord>(image)) {
+        const int system = leader.get(LeaderRecord::kLocation);
+        if (leader.get(LeaderRecord::kProfession) == LeaderRecord::kColonyLeader && inRange(system, kStars))
+            leader.set(LeaderRecord::kLocation, static_cast<std::int16_t>(mapped(system)));
     }
 
-    for (int i = 0; i < tables::kShips.capacity; ++i) {
-        ShipRecord ship(recordBytes(image, TableType::Ships, i));
-        if (!ship.inUse() || ship.status() == ShipRecord::kStatusWithoutStar || ship.location() == -1)
+    for (auto ship : inUse<ShipRecord>(image)) {
+        const int status = ship.get(ShipRecord::kStatus);
+        const int place = ship.get(ShipRecord::kPlace);
+        if (status == ShipRecord::kBeingBuilt || place == ShipRecord::kNoPlace)
             continue;
-        const int status = ship.status();
-        const auto systemIndex
-            = static_cast<std::int16_t>(ship.location() - status * ShipRecord::kStatusStride);
-        if (!inRange(systemIndex, kStars))
+        const auto system = static_cast<std::int16_t>(place - status * ShipRecord::kStatusStride);
+        if (!inRange(system, kStars))
             continue;
-        if (mapped(systemIndex) >= 0) {
-            ship.setLocation(static_cast<std::int16_t>(status * ShipRecord::kStatusStride + mapped(systemIndex)));
+        if (mapped(system) >= 0) {
+            ship.set(ShipRecord::kPlace, static_cast<std::int16_t>(status * ShipRecord::kStatusStride + mapped(system)));
             continue;
         }
         if (status > ShipRecord::kLeaving)
             continue;
-        const int owner = ship.owner();
-        if (owner >= 9 && owner <= 14) {
-            ship.clear();
+        // The game's own forces other than the Antaraner vanish with their system;
+        // every other ship heads for its owner's home system.
+        const int owner = ship.get(ShipRecord::kOwner);
+        if (owner >= ShipRecord::kOwnerGuardian && owner <= ShipRecord::kOwnerLastMonster) {
+            ShipRecord::makeFree(ship);
             continue;
         }
         int target = 0;
         const int home = findHomePlanet(image, owner);
         if (home >= 0)
-            target = planet(image, home).systemByte();
-        ship.setStatus(ShipRecord::kInHyperspace);
-        ship.setLocation(static_cast<std::int16_t>(ShipRecord::kStatusStride + target));
+            target = record<PlanetRecord>(image, home).get(PlanetRecord::kSystem);
+        ship.set(ShipRecord::kStatus, ShipRecord::kInHyperspace);
+        ship.set(ShipRecord::kPlace, static_cast<std::int16_t>(ShipRecord::kStatusStride + target));
     }
 }
 
 void compactPlanets(SaveImage& image, bool force)
 {
-    constexpr int kPlanets = tables::kPlanets.capacity;
+    constexpr int kPlanets = PlanetRecord::kLayout.capacity;
     std::array<int, kPlanets> remap{};
     int count = 0;
-    const bool moved = closeGaps(
-        image, TableType::Planets, remap, count, [&](int i) { return isRecordInUse(image, TableType::Planets, i); },
-        [&](int i) { planet(image, i).clear(); });
-    writeI16(image.bytes(), SaveImage::kPlanetCount, static_cast<std::int16_t>(count));
+    const bool moved
+        = closeGaps<PlanetRecord>(image, remap, count, [](RecordRef<PlanetRecord> planet) { planet.zero(); });
+    record<ImageRecord>(image).set(ImageRecord::kPlanetCount, static_cast<std::int16_t>(count));
     if (!moved && !force)
         return;
 
@@ -163,40 +154,31 @@ void compactPlanets(SaveImage& image, bool force)
         return static_cast<std::int16_t>(remap[static_cast<std::size_t>(ref)]);
     };
 
-    for (int i = 0; i < tables::kStars.capacity; ++i) {
-        StarRecord s = star(image, i);
-        if (!s.inUse())
-            continue;
+    for (auto star : inUse<StarRecord>(image))
         for (int orbit = 0; orbit < StarRecord::kOrbits; ++orbit)
-            s.setPlanetSlot(orbit, remapRef(s.planetSlot(orbit)));
-    }
-    for (int i = 0; i < tables::kColonies.capacity; ++i) {
-        ColonyRecord c(recordBytes(image, TableType::Colonies, i));
-        if (c.inUse())
-            c.setPlanet(remapRef(c.planet()));
-    }
-    for (int i = 0; i < recordCount(image, TableType::Players); ++i) {
-        PlayerRecord p(recordBytes(image, TableType::Players, i));
-        p.setHomePlanet(remapRef(p.homePlanet()));
-    }
+            star.set(StarRecord::kPlanetSlots, orbit, remapRef(star.get(StarRecord::kPlanetSlots, orbit)));
+    for (auto colony : inUse<ColonyRecord>(image))
+        colony.set(ColonyRecord::kPlanet, remapRef(colony.get(ColonyRecord::kPlanet)));
+    for (auto player : inUse<PlayerRecord>(image))
+        player.set(PlayerRecord::kCapital, remapRef(player.get(PlayerRecord::kCapital)));
 }
 
-int findHomePlanet(const SaveImage& constImage, int player)
+int findHomePlanet(const SaveImage& image, int player)
 {
-    auto& image = const_cast<SaveImage&>(constImage);
-    if (player < 0 || player >= recordCount(image, TableType::Players))
+    if (!PlayerRecord::inUse(image, player))
         return -1;
     auto onMap = [&](int p) {
-        return inRange(p, tables::kPlanets.capacity) && planet(image, p).systemByte() != PlanetRecord::kNoSystem;
+        const ConstRecordRef<PlanetRecord> planet = record<PlanetRecord>(image, p);
+        return planet && planet.get(PlanetRecord::kSystem) != PlanetRecord::kNoSystem;
     };
-    const int home = PlayerRecord(recordBytes(image, TableType::Players, player)).homePlanet();
-    if (home != -1 && onMap(home))
-        return home;
-    TableCursor cursor(image, TableType::Colonies);
-    while (Record r = cursor.take(TableType::Colonies)) {
-        ColonyRecord c(r.bytes);
-        if (c.owner() == player && c.outpostByte() != 255 && c.planet() != -1 && onMap(c.planet()))
-            return c.planet();
+    const int capital = record<PlayerRecord>(image, player).get(PlayerRecord::kCapital);
+    if (capital != -1 && onMap(capital))
+        return capital;
+    for (auto colony : inUse<ColonyRecord>(image)) {
+        const int planet = colony.get(ColonyRecord::kPlanet);
+        if (colony.get(ColonyRecord::kOwner) == player && colony.get(ColonyRecord::kKind) != ColonyRecord::kNotAHome
+            && planet != -1 && onMap(planet))
+            return planet;
     }
     return -1;
 }
@@ -205,34 +187,25 @@ void convertNames(SaveImage& image, const CharTables& tables, ConvertDirection d
 {
     auto convert = [&](ByteSpan field) { tables.convert(field, direction); };
 
-    for (int i = 0; i < tables::kStars.capacity; ++i) {
-        StarRecord s = star(image, i);
-        if (s.inUse())
-            convert(s.name());
+    for (auto star : inUse<StarRecord>(image))
+        convert(star.chars(StarRecord::kName));
+    for (auto player : inUse<PlayerRecord>(image)) {
+        convert(player.chars(PlayerRecord::kLeaderName));
+        convert(player.chars(PlayerRecord::kCivilizationName));
+        for (int k = 0; k < PlayerRecord::kDesignCount; ++k)
+            convert(player.chars(PlayerRecord::designName(k)));
     }
-    for (int i = 0; i < recordCount(image, TableType::Players); ++i) {
-        PlayerRecord p(recordBytes(image, TableType::Players, i));
-        convert(p.field(PlayerRecord::kLeaderName, PlayerRecord::kLeaderNameLength));
-        convert(p.field(PlayerRecord::kRaceName, PlayerRecord::kRaceNameLength));
-        for (int k = 0; k < PlayerRecord::kNamedEntryCount; ++k)
-            convert(p.field(PlayerRecord::kNamedEntries + PlayerRecord::kNamedEntryStride * static_cast<std::size_t>(k),
-                PlayerRecord::kNamedEntryNameLength));
-    }
-    for (int i = 0; i < tables::kShips.capacity; ++i) {
-        ShipRecord s(recordBytes(image, TableType::Ships, i));
-        if (s.inUse())
-            convert(s.name());
-    }
-    for (int i = 0; i < tables::kLeaders.capacity; ++i) {
-        LeaderRecord l(recordBytes(image, TableType::Leaders, i));
-        convert(l.field(LeaderRecord::kName, LeaderRecord::kNameLength));
-        convert(l.field(LeaderRecord::kTitle, LeaderRecord::kTitleLength));
+    for (auto ship : inUse<ShipRecord>(image))
+        convert(ship.chars(ShipRecord::kName, ShipRecord::kConvertedNameLength));
+    for (auto leader : allRecords<LeaderRecord>(image)) {
+        convert(leader.chars(LeaderRecord::kName));
+        convert(leader.chars(LeaderRecord::kTitle));
     }
 }
 
 std::string saveName(const SaveImage& image)
 {
-    return fieldText(image.bytes().subspan(SaveImage::kSaveName, SaveImage::kSaveNameLength - 1));
+    return record<ImageRecord>(image).text(ImageRecord::kSaveName);
 }
 
 void sanitizeSaveName(ByteSpan name)

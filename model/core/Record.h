@@ -54,6 +54,14 @@ struct ArrayField {
     constexpr Field<T> at(int i) const { return {offset + step() * static_cast<std::size_t>(i)}; }
 };
 
+// An array of numbers the user types, each clamped to the same range.
+template <class T>
+struct BoundedArrayField : ArrayField<T> {
+    std::int64_t min;
+    std::int64_t max;
+    constexpr BoundedField<T> at(int i) const { return {ArrayField<T>::at(i), min, max}; }
+};
+
 // A name of up to `length` characters, terminated: it occupies length + 1 bytes.
 struct Name {
     std::size_t offset;
@@ -116,6 +124,13 @@ constexpr FieldInfo describe(std::string_view name, ArrayField<T> f, std::string
     const std::int64_t hi = static_cast<std::int64_t>(std::numeric_limits<T>::max());
     return {name, f.offset, sizeof(T), f.count, f.step(),
         std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, false, lo, hi, meaning};
+}
+
+template <class T>
+constexpr FieldInfo describe(std::string_view name, BoundedArrayField<T> f, std::string_view meaning)
+{
+    return {name, f.offset, sizeof(T), f.count, f.step(),
+        std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, true, f.min, f.max, meaning};
 }
 
 constexpr FieldInfo describe(std::string_view name, Name f, std::string_view meaning)
@@ -212,6 +227,11 @@ public:
 
     Span bytes(Bytes f) const { return span(f.offset, f.length); }
     Span bytes(Name f) const { return span(f.offset, f.width()); }
+    // The character bytes of a name without its terminator, or the first `count` of them.
+    Span chars(Name f, std::size_t count = std::string_view::npos) const
+    {
+        return span(f.offset, std::min(count, f.length));
+    }
 
     template <class T>
     void set(Field<T> f, std::type_identity_t<T> value) const requires Writable
@@ -244,7 +264,21 @@ public:
     }
 
     // Writes zeros over the whole record.
-    void zero() const requires Writable { std::fill(m_bytes.begin(), m_bytes.end(), std::uint8_t{0}); }
+    void zero() const requires Writable { fill(0); }
+    // Writes `value` into every byte of the record, or of one run of it.
+    void fill(std::uint8_t value) const requires Writable { std::fill(m_bytes.begin(), m_bytes.end(), value); }
+    void fill(Bytes f, std::uint8_t value) const requires Writable
+    {
+        ByteSpan target = span(f.offset, f.length);
+        std::fill(target.begin(), target.end(), value);
+    }
+
+    // Copies every byte of another record of the same kind (nothing when either view is empty).
+    void copyFrom(RecordRefT<R, false> other) const requires Writable
+    {
+        if (valid() && other.valid() && other.bytes().size() == m_bytes.size())
+            std::copy(other.bytes().begin(), other.bytes().end(), m_bytes.begin());
+    }
 
 private:
     Span span(std::size_t offset, std::size_t length) const
@@ -364,14 +398,25 @@ constexpr FieldWidth widthOf()
 // value, text that is no whole number keeps it and asks for the field to be
 // rewritten, a number outside the range is clamped and the field rewritten.
 template <class R, class T>
-BoundedResult commitBounded(RecordRef<R> rec, BoundedField<T> f, std::string_view text)
+BoundedResult commitBounded(RecordRef<R> rec, BoundedField<T> f, std::string_view text);
+
+// The same rule for a field whose range depends on the image (a position within
+// the galaxy, the intact weapons of a slot up to its count).
+template <class R, class T>
+BoundedResult commitBounded(RecordRef<R> rec, Field<T> f, std::int64_t min, std::int64_t max, std::string_view text)
 {
     if (!rec)
         return {0, false, std::nullopt};
-    const T current = rec.get(static_cast<Field<T>>(f));
-    BoundedResult r = applyBoundedNumber(text, current, f.min, f.max, std::is_signed_v<T>, widthOf<T>());
-    rec.set(static_cast<Field<T>>(f), static_cast<T>(r.value));
+    const T current = rec.get(f);
+    BoundedResult r = applyBoundedNumber(text, current, min, max, std::is_signed_v<T>, widthOf<T>());
+    rec.set(f, static_cast<T>(r.value));
     return r;
+}
+
+template <class R, class T>
+BoundedResult commitBounded(RecordRef<R> rec, BoundedField<T> f, std::string_view text)
+{
+    return commitBounded(rec, static_cast<Field<T>>(f), f.min, f.max, text);
 }
 
 } // namespace kesr

@@ -1,41 +1,44 @@
 #include "core/RecordTables.h"
 
-#include <algorithm>
+#include <type_traits>
 
-#include "pages/galaxy/StarRecord.h"
-#include "pages/planets/PlanetRecord.h"
+#include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
+#include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/planets/PlanetRecord.h"
 #include "pages/ships/ShipRecord.h"
 
 namespace kesr {
 
-const TableInfo* tableInfo(int typeCode)
+namespace {
+
+template <class R>
+constexpr TableInfo infoOf(TableType type)
 {
-    switch (typeCode) {
-    case 1: return &tables::kStars;
-    case 2: return &tables::kPlanets;
-    case 4: return &tables::kColonies;
-    case 8: return &tables::kShips;
-    case 16: return &tables::kPlayers;
-    case 32: return &tables::kLeaders;
-    default: return nullptr;
+    return {type, R::kLayout.first, R::kSize, R::kLayout.capacity};
+}
+
+constexpr TableInfo kStars = infoOf<StarRecord>(TableType::Stars);
+constexpr TableInfo kPlanets = infoOf<PlanetRecord>(TableType::Planets);
+constexpr TableInfo kColonies = infoOf<ColonyRecord>(TableType::Colonies);
+constexpr TableInfo kShips = infoOf<ShipRecord>(TableType::Ships);
+constexpr TableInfo kPlayers = infoOf<PlayerRecord>(TableType::Players);
+constexpr TableInfo kLeaders = infoOf<LeaderRecord>(TableType::Leaders);
+
+// Calls `f` with the record type of a table.
+template <class F>
+auto withRecordType(TableType type, F f)
+{
+    switch (type) {
+    case TableType::Stars: return f(std::type_identity<StarRecord>{});
+    case TableType::Planets: return f(std::type_identity<PlanetRecord>{});
+    case TableType::Colonies: return f(std::type_identity<ColonyRecord>{});
+    case TableType::Ships: return f(std::type_identity<ShipRecord>{});
+    case TableType::Players: return f(std::type_identity<PlayerRecord>{});
+    case TableType::Leaders: break;
     }
-}
-
-int recordCount(const SaveImage& image, TableType type)
-{
-    const TableInfo& info = tableInfo(type);
-    if (type == TableType::Players)
-        return std::clamp(image.playerCount(), 0, info.capacity);
-    return info.capacity;
-}
-
-ConstByteSpan recordBytes(const SaveImage& image, TableType type, int index)
-{
-    const TableInfo& info = tableInfo(type);
-    if (index < 0 || index >= info.capacity)
-        return {};
-    return image.bytes().subspan(info.first + static_cast<std::size_t>(index) * info.size, info.size);
+    return f(std::type_identity<LeaderRecord>{});
 }
 
 ByteSpan recordBytes(SaveImage& image, TableType type, int index)
@@ -46,45 +49,29 @@ ByteSpan recordBytes(SaveImage& image, TableType type, int index)
     return image.bytes().subspan(info.first + static_cast<std::size_t>(index) * info.size, info.size);
 }
 
-namespace {
+} // namespace
 
-bool planetInUse(const SaveImage& image, int index)
+const TableInfo* tableInfo(int typeCode)
 {
-    auto& img = const_cast<SaveImage&>(image);
-    PlanetRecord planet(recordBytes(img, TableType::Planets, index));
-    const int system = planet.system();
-    if (system < 0 || system >= tables::kStars.capacity)
-        return false;
-    StarRecord star(recordBytes(img, TableType::Stars, system));
-    // An orbit outside 0..4 names no slot of the system: such a planet is not in use.
-    const int orbit = planet.orbit();
-    if (orbit < 0 || orbit >= StarRecord::kOrbits)
-        return false;
-    return star.planetSlot(orbit) == index;
+    switch (typeCode) {
+    case 1: return &kStars;
+    case 2: return &kPlanets;
+    case 4: return &kColonies;
+    case 8: return &kShips;
+    case 16: return &kPlayers;
+    case 32: return &kLeaders;
+    default: return nullptr;
+    }
 }
 
-} // namespace
+int recordCount(const SaveImage& image, TableType type)
+{
+    return withRecordType(type, [&]<class R>(std::type_identity<R>) { return R::count(image); });
+}
 
 bool isRecordInUse(const SaveImage& image, TableType type, int index)
 {
-    if (index < 0 || index >= tableInfo(type).capacity)
-        return false;
-    auto& img = const_cast<SaveImage&>(image);
-    switch (type) {
-    case TableType::Stars:
-        return StarRecord(recordBytes(img, type, index)).inUse();
-    case TableType::Planets:
-        return planetInUse(image, index);
-    case TableType::Colonies:
-        return ColonyRecord(recordBytes(img, type, index)).inUse();
-    case TableType::Ships:
-        return ShipRecord(recordBytes(img, type, index)).inUse();
-    case TableType::Players:
-        return index < recordCount(image, type);
-    case TableType::Leaders:
-        return true;
-    }
-    return false;
+    return withRecordType(type, [&]<class R>(std::type_identity<R>) { return R::inUse(image, index); });
 }
 
 void TableCursor::open(int typeCode)

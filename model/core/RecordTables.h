@@ -24,26 +24,13 @@ struct TableInfo {
     int capacity;        // records the table can hold
 };
 
-namespace tables {
-inline constexpr TableInfo kStars{TableType::Stars, 96979, 113, 72};
-inline constexpr TableInfo kPlanets{TableType::Planets, 90857, 17, 360};
-inline constexpr TableInfo kColonies{TableType::Colonies, 605, 361, 250};
-inline constexpr TableInfo kShips{TableType::Ships, 139096, 129, 500};
-inline constexpr TableInfo kPlayers{TableType::Players, 109070, 3753, 8};
-inline constexpr TableInfo kLeaders{TableType::Leaders, 105115, 59, 67};
-} // namespace tables
-
-// Table description for a type code; nullptr for an unknown code.
+// Table description for a type code, taken from its record type; nullptr for an unknown code.
 const TableInfo* tableInfo(int typeCode);
 inline const TableInfo& tableInfo(TableType type) { return *tableInfo(static_cast<int>(type)); }
 
 // Number of records a cursor walks: the capacity, or for players the stored
 // player count clamped to 0..8 so that a corrupt count cannot leave the table.
 int recordCount(const SaveImage& image, TableType type);
-
-// The bytes of record `index`, or an empty span when the index is outside the table.
-ByteSpan recordBytes(SaveImage& image, TableType type, int index);
-ConstByteSpan recordBytes(const SaveImage& image, TableType type, int index);
 
 // Whether a record is in use by the validity rule of its table.
 bool isRecordInUse(const SaveImage& image, TableType type, int index);
@@ -55,7 +42,8 @@ struct Record {
     explicit operator bool() const { return index >= 0; }
 };
 
-// Walks one record table, skipping free records where asked.
+// Walks one record table, skipping free records where asked. Code that only
+// reads or edits the records in use walks them with `inUse<R>(image)`.
 class TableCursor {
 public:
     explicit TableCursor(SaveImage& image) : m_image(&image) { }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/ImageRecord.h"
+
 namespace kesr {
 
 ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByte)
@@ -21,7 +23,7 @@ ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByt
     SaveImage image;
     if (!in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(SaveImage::kSize)))
         return {ReadError::CannotOpen, std::nullopt};
-    if (requireFormatByte && image.bytes()[SaveImage::kFormat] != SaveImage::kFormatByte)
+    if (requireFormatByte && record<ImageRecord>(image).get(ImageRecord::kFormat) != ImageRecord::kSaveFormat)
         return {ReadError::WrongFormat, std::nullopt};
     return {ReadError::None, std::move(image)};
 }

@@ -1,12 +1,15 @@
 #include "core/SlotList.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/Format.h"
 #include "core/ImageOps.h"
+#include "core/ImageRecord.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"
 #include "core/SaveFile.h"
+#include "pages/civilizations/PlayerRecord.h"
 
 namespace kesr {
 
@@ -58,11 +61,14 @@ SlotSummary readSlotSummary(const std::filesystem::path& file, int n, const Char
     if (!r.image)
         return s;
     const SaveImage& image = *r.image;
-    std::copy_n(image.bytes().begin() + SaveImage::kSaveName, s.name.size(), s.name.begin());
+    const ConstRecordRef<ImageRecord> fields = record<ImageRecord>(image);
+    const ConstByteSpan name = fields.bytes(ImageRecord::kSaveName);
+    std::copy_n(name.begin(), std::min(name.size(), s.name.size()), s.name.begin());
     sanitizeSaveName(s.name);
-    tables.convert(ByteSpan(s.name).first(36), ConvertDirection::ToDisplay);
-    s.money = formatThousands(readI32(image.bytes(), kSlotMoney));
-    s.starDate = image.starDate();
+    tables.convert(ByteSpan(s.name).first(ImageRecord::kSaveName.length), ConvertDirection::ToDisplay);
+    // The money shown is the treasury of the first civilization, whatever the player count.
+    s.money = formatThousands(record<PlayerRecord>(image, 0).get(PlayerRecord::kTreasury));
+    s.starDate = fields.get(ImageRecord::kStarDate);
     s.slotNumber = n;
     return s;
 }

@@ -10,7 +10,6 @@
 namespace kesr {
 
 inline constexpr int kSlotCount = 10;
-inline constexpr std::size_t kSlotMoney = 109120; // treasury of the first player
 
 // One row of the save-slot chooser.
 struct SlotSummary {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/RecordTables.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "core/ImageRecord.h"
 
 namespace kesr {
 
@@ -15,12 +14,23 @@ struct ByteRange {
     std::size_t last; // inclusive
 };
 
-// Leader bytes an import copies; 46..48 and 51..58 (post, status, owner ...) stay.
-constexpr ByteRange kLeaderBytes[] = {{0, 45}, {49, 50}};
-// Identity and treasury; home planet (41) and defeated flag (36) stay.
-constexpr ByteRange kCivilizationBytes[] = {{1, 35}, {37, 40}, {49, 55}};
-constexpr ByteRange kAbilityBytes[] = {{2207, 2237}};
-constexpr ByteRange kResearchBytes[] = {{196, 494}, {540, 547}, {801, 802}};
+template <class F, class G>
+constexpr ByteRange fromTo(F first, G last)
+{
+    return {first.offset, last.offset + last.width() - 1};
+}
+
+using L = LeaderRecord;
+using P = PlayerRecord;
+
+// Leader bytes an import copies; the location, turns, status and employer stay.
+constexpr ByteRange kLeaderBytes[] = {fromTo(L::kName, L::kReserved45), fromTo(L::kPortrait, L::kHireCost)};
+// Identity and treasury; the capital and the defeated flag stay.
+constexpr ByteRange kCivilizationBytes[]
+    = {fromTo(P::kLeaderName, P::kCivilizationName), fromTo(P::kRace, P::kObjective), fromTo(P::kTaxRate, P::kFreighters)};
+constexpr ByteRange kAbilityBytes[] = {fromTo(P::kGovernment, P::kWarlord)};
+constexpr ByteRange kResearchBytes[] = {fromTo(P::kFieldStatus, P::kResearchPoints), fromTo(P::kHyperLevel, P::kHyperLevel),
+    fromTo(P::kCurrentField, P::kCurrentTech)};
 
 template <std::size_t N>
 void copyRanges(ByteSpan to, ConstByteSpan from, const ByteRange (&ranges)[N])
@@ -42,9 +52,9 @@ std::vector<std::uint8_t> exportExchange(const SaveImage& image)
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(imageOffset), size,
             out.begin() + static_cast<std::ptrdiff_t>(fileOffset));
     };
-    copyFrom(tables::kLeaders.first, exchange::kLeaderTableSize, exchange::kLeaders);
-    copyFrom(SaveImage::kPlayerCount, 2, exchange::kPlayerCount);
-    copyFrom(tables::kPlayers.first, exchange::kPlayerTableSize, exchange::kPlayers);
+    copyFrom(LeaderRecord::kLayout.first, exchange::kLeaderTableSize, exchange::kLeaders);
+    writeI16(out, exchange::kPlayerCount, record<ImageRecord>(image).get(ImageRecord::kPlayerCount));
+    copyFrom(PlayerRecord::kLayout.first, exchange::kPlayerTableSize, exchange::kPlayers);
     return out;
 }
 
@@ -56,30 +66,31 @@ ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportCh
         return ImportResult::BadSize;
 
     if (choice.leaders && fits(file, exchange::kLeaders, exchange::kLeaderTableSize)) {
-        for (int i = 0; i < tables::kLeaders.capacity; ++i)
-            copyRanges(recordBytes(image, TableType::Leaders, i),
-                file.subspan(exchange::kLeaders + static_cast<std::size_t>(i) * tables::kLeaders.size, tables::kLeaders.size),
+        for (auto leader : allRecords<LeaderRecord>(image))
+            copyRanges(leader.bytes(),
+                file.subspan(exchange::kLeaders + static_cast<std::size_t>(leader.index()) * LeaderRecord::kSize,
+                    LeaderRecord::kSize),
                 kLeaderBytes);
     }
 
     if ((choice.civilizations || choice.abilities || choice.research) && fits(file, exchange::kPlayerCount, 2)) {
-        const std::size_t available = (file.size() - std::min(file.size(), exchange::kPlayers)) / tables::kPlayers.size;
-        const int n = static_cast<int>(std::min<std::size_t>(
-            {readU16(file, exchange::kPlayerCount), static_cast<std::size_t>(recordCount(image, TableType::Players)),
-                available}));
+        const std::size_t available = (file.size() - std::min(file.size(), exchange::kPlayers)) / PlayerRecord::kSize;
+        const int n = static_cast<int>(std::min<std::size_t>({readU16(file, exchange::kPlayerCount),
+            static_cast<std::size_t>(PlayerRecord::count(image)), available}));
         for (int i = 0; i < n; ++i) {
-            ByteSpan to = recordBytes(image, TableType::Players, i);
-            ConstByteSpan from = file.subspan(exchange::kPlayers + static_cast<std::size_t>(i) * tables::kPlayers.size,
-                tables::kPlayers.size);
+            const RecordRef<PlayerRecord> to = record<PlayerRecord>(image, i);
+            const ConstByteSpan from
+                = file.subspan(exchange::kPlayers + static_cast<std::size_t>(i) * PlayerRecord::kSize, PlayerRecord::kSize);
             if (choice.abilities)
-                copyRanges(to, from, kAbilityBytes);
+                copyRanges(to.bytes(), from, kAbilityBytes);
             if (choice.civilizations) {
-                copyRanges(to, from, kCivilizationBytes);
+                copyRanges(to.bytes(), from, kCivilizationBytes);
                 // Every imported freighter is free.
-                writeU16(to, PlayerRecord::kFreeFreighters, readU16(from, PlayerRecord::kFreighters));
+                const ConstRecordRef<PlayerRecord> imported(from, i);
+                to.set(PlayerRecord::kFreeFreighters, imported.get(PlayerRecord::kFreighters));
             }
             if (choice.research)
-                copyRanges(to, from, kResearchBytes);
+                copyRanges(to.bytes(), from, kResearchBytes);
         }
         if (choice.civilizations)
             makeFlagColoursUnique(image);
@@ -92,13 +103,16 @@ void makeFlagColoursUnique(SaveImage& image)
     constexpr int kColours = 8;
     std::array<bool, kColours> held{};
     std::array<bool, kColours> kept{};
-    for (int i = 0; i < tables::kPlayers.capacity; ++i) {
-        const std::uint8_t c = recordBytes(image, TableType::Players, i)[PlayerRecord::kFlagColour];
+    // All eight records, whatever the player count.
+    auto player = [&](int i) { return record<PlayerRecord>(image, i); };
+    constexpr int kRecords = PlayerRecord::kLayout.capacity;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::uint8_t c = player(i).get(PlayerRecord::kFlagColour);
         if (c < kColours)
             held[c] = true;
     }
-    for (int i = 0; i < tables::kPlayers.capacity; ++i) {
-        std::uint8_t& c = recordBytes(image, TableType::Players, i)[PlayerRecord::kFlagColour];
+    for (int i = 0; i < kRecords; ++i) {
+        const std::uint8_t c = player(i).get(PlayerRecord::kFlagColour);
         if (c >= kColours)
             continue;
         if (!kept[c]) {
@@ -107,7 +121,7 @@ void makeFlagColoursUnique(SaveImage& image)
         }
         for (int free = 0; free < kColours; ++free)
             if (!held[static_cast<std::size_t>(free)]) {
-                c = static_cast<std::uint8_t>(free);
+                player(i).set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(free));
                 held[static_cast<std::size_t>(free)] = kept[static_cast<std::size_t>(free)] = true;
                 break;
             }

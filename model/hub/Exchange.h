@@ -6,6 +6,8 @@
 
 #include "core/Bytes.h"
 #include "core/SaveImage.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "pages/leaders/LeaderRecord.h"
 
 namespace kesr {
 
@@ -14,10 +16,12 @@ namespace exchange {
 inline constexpr std::uint8_t kId[9] = {0, 255, 0, 75, 69, 83, 0, 255, 0};
 inline constexpr std::size_t kLengthField = 9;
 inline constexpr std::size_t kLeaders = 13;
-inline constexpr std::size_t kLeaderTableSize = 67 * 59;
+inline constexpr std::size_t kLeaderTableSize
+    = LeaderRecord::kSize * static_cast<std::size_t>(LeaderRecord::kLayout.capacity);
 inline constexpr std::size_t kPlayerCount = 3966;
 inline constexpr std::size_t kPlayers = 3968;
-inline constexpr std::size_t kPlayerTableSize = 8 * 3753;
+inline constexpr std::size_t kPlayerTableSize
+    = PlayerRecord::kSize * static_cast<std::size_t>(PlayerRecord::kLayout.capacity);
 inline constexpr std::size_t kFileSize = kPlayers + kPlayerTableSize; // 33992
 } // namespace exchange
 

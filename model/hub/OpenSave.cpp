@@ -1,13 +1,14 @@
 #include "hub/OpenSave.h"
 
 #include "core/ImageOps.h"
+#include "core/ImageRecord.h"
 
 namespace kesr {
 
 std::uint16_t prepareOpenedImage(SaveImage& image, const CharTables& tables)
 {
     convertNames(image, tables, ConvertDirection::ToDisplay);
-    sanitizeSaveName(image.bytes().subspan(SaveImage::kSaveName, SaveImage::kSaveNameLength - 1));
+    sanitizeSaveName(record<ImageRecord>(image).chars(ImageRecord::kSaveName));
     compactStars(image, true);
     compactPlanets(image, true);
     return checksum(image);

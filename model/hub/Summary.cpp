@@ -1,52 +1,50 @@
 #include "hub/Summary.h"
 
 #include "core/Format.h"
-#include "core/RecordTables.h"
+#include "core/ImageRecord.h"
 #include "pages/colonies/ColonyRecord.h"
+#include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/planets/PlanetRecord.h"
 #include "pages/ships/ShipRecord.h"
 
 namespace kesr {
 
-HubSummary summarize(const SaveImage& constImage)
+HubSummary summarize(const SaveImage& image)
 {
-    auto& image = const_cast<SaveImage&>(constImage); // the cursor only reads
     HubSummary s;
-    TableCursor cursor(image, TableType::Stars);
-    while (Record r = cursor.take(TableType::Stars))
-        (StarRecord(r.bytes).kind() == StarRecord::kBlackHole ? s.blackHoles : s.stars)++;
-    s.nebulae = image.bytes()[kNebulaCount];
+    for (auto star : inUse<StarRecord>(image))
+        (star.get(StarRecord::kStarType) == StarRecord::kBlackHole ? s.blackHoles : s.stars)++;
+    s.nebulae = record<GalaxyRecord>(image).get(GalaxyRecord::kNebulaCount);
 
-    cursor.open(TableType::Planets);
-    while (Record r = cursor.take(TableType::Planets)) {
-        switch (PlanetRecord(r.bytes).kind()) {
-        case 1: ++s.asteroidBelts; break;
-        case 2: ++s.gasGiants; break;
-        case 3: ++s.planets; break;
+    for (auto planet : inUse<PlanetRecord>(image)) {
+        switch (planet.get(PlanetRecord::kKind)) {
+        case PlanetRecord::kAsteroidBelt: ++s.asteroidBelts; break;
+        case PlanetRecord::kGasGiant: ++s.gasGiants; break;
+        case PlanetRecord::kPlanet: ++s.planets; break;
         default: break;
         }
     }
 
-    cursor.open(TableType::Ships);
-    while (Record r = cursor.take(TableType::Ships)) {
-        const int owner = ShipRecord(r.bytes).owner();
-        if (owner <= 7)
+    // Owners outside 0..14 are not counted.
+    for (auto ship : inUse<ShipRecord>(image)) {
+        const int owner = ship.get(ShipRecord::kOwner);
+        if (owner >= 0 && owner <= ShipRecord::kLastCivilization)
             ++s.civilizationShips;
-        else if (owner == 8)
+        else if (owner == ShipRecord::kOwnerAntaraner)
             ++s.antaraner;
-        else if (owner == 9)
+        else if (owner == ShipRecord::kOwnerGuardian)
             ++s.guardians;
-        else if (owner <= 14)
+        else if (owner >= ShipRecord::kOwnerFirstMonster && owner <= ShipRecord::kOwnerLastMonster)
             ++s.monsters;
     }
 
-    cursor.open(TableType::Colonies);
-    while (Record r = cursor.take(TableType::Colonies))
-        (ColonyRecord(r.bytes).outpostByte() == 0 ? s.colonies : s.outposts)++;
+    for (auto colony : inUse<ColonyRecord>(image))
+        (colony.get(ColonyRecord::kKind) == ColonyRecord::kColony ? s.colonies : s.outposts)++;
 
-    s.players = image.playerCount();
-    s.starDate = image.starDate();
+    const ConstRecordRef<ImageRecord> fields = record<ImageRecord>(image);
+    s.players = fields.get(ImageRecord::kPlayerCount);
+    s.starDate = fields.get(ImageRecord::kStarDate);
     return s;
 }
 
@@ -60,7 +58,7 @@ std::array<std::string, 6> summaryLines(const HubSummary& s, const LanguageTable
         formatText(texts.text(46), {V{s.monsters}, V{s.guardians}, V{s.antaraner}, V{s.civilizationShips}}),
         formatText(texts.text(47), {V{s.colonies}, V{s.outposts}}),
         formatText(texts.text(48), {V{s.players}}),
-        formatText(texts.text(49), {date / 10, date % 10, date - SaveImage::kFirstStarDate}),
+        formatText(texts.text(49), {date / 10, date % 10, date - ImageRecord::kFirstStarDate}),
     };
 }
 

@@ -27,8 +27,6 @@ struct HubSummary {
     std::int32_t starDate = 0;
 };
 
-inline constexpr std::size_t kNebulaCount = 203779;
-
 HubSummary summarize(const SaveImage& image);
 
 // The six lines (texts 44 to 49 filled in), in Windows-1252.

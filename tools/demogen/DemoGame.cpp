@@ -11,15 +11,15 @@
 
 #include "core/CharTables.h"
 #include "core/Cp1252.h"
+#include "core/ImageRecord.h"
 #include "core/Random.h"
-#include "core/RecordTables.h"
 #include "pages/civilizations/PlayerRecord.h"
-#include "pages/research/ResearchTree.h"
 #include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/GalaxyFields.h"
+#include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/leaders/LeaderRecord.h"
 #include "pages/planets/PlanetRecord.h"
+#include "pages/research/ResearchTree.h"
 #include "pages/ships/ShipRecord.h"
 
 namespace kesr::demo {
@@ -51,7 +51,6 @@ constexpr std::array<int, 2> kStarGaps{4, 19};
 constexpr std::array<int, 3> kPlanetGaps{0, 38, 90};
 constexpr int kStalePlanet = 38;
 
-constexpr std::array<int, PlanetRecord::kClimates> kBaseFoodOfClimate{0, 0, 0, 1, 1, 2, 2, 1, 2, 3};
 constexpr std::uint8_t kTerran = 8;
 
 // Names are written here as display text (UTF-8 in this file) and stored in the game's set.
@@ -80,11 +79,11 @@ constexpr std::string_view kGovernorTitles[] = {"die Gerechte", "der Baumeister"
     "der Sparsame", "die Weitsichtige", "der Gelehrte"};
 constexpr std::string_view kRomans[] = {"", " II", " III", " IV", " V", " VI", " VII", " VIII"};
 
-constexpr std::uint8_t kMilitary = 0;
-constexpr std::uint8_t kColonyShip = 1;
-constexpr std::uint8_t kTransport = 2;
-constexpr std::uint8_t kGuardianShip = 3;
-constexpr std::uint8_t kOutpostShip = 4;
+constexpr std::uint8_t kMilitary = ShipRecord::kMilitary;
+constexpr std::uint8_t kColonyShip = ShipRecord::kColonyShip;
+constexpr std::uint8_t kTransport = ShipRecord::kTransport;
+constexpr std::uint8_t kGuardianShip = ShipRecord::kGuardianShip;
+constexpr std::uint8_t kOutpostShip = ShipRecord::kOutpostShip;
 constexpr int kMaxWeapon = 45;
 constexpr int kMaxSpecialSystem = 38;
 
@@ -142,13 +141,12 @@ private:
             std::swap(v[i - 1], v[static_cast<std::size_t>(m_random.below(static_cast<int>(i)))]);
     }
 
-    StarRecord star(int i) { return StarRecord(recordBytes(m_image, TableType::Stars, i)); }
-    PlanetRecord planet(int i) { return PlanetRecord(recordBytes(m_image, TableType::Planets, i)); }
-    ColonyRecord colony(int i) { return ColonyRecord(recordBytes(m_image, TableType::Colonies, i)); }
-    ShipRecord ship(int i) { return ShipRecord(recordBytes(m_image, TableType::Ships, i)); }
-    PlayerRecord player(int i) { return PlayerRecord(recordBytes(m_image, TableType::Players, i)); }
-    LeaderRecord leader(int i) { return LeaderRecord(recordBytes(m_image, TableType::Leaders, i)); }
-    ByteSpan image(std::size_t offset, std::size_t length) { return m_image.bytes().subspan(offset, length); }
+    RecordRef<StarRecord> star(int i) { return record<StarRecord>(m_image, i); }
+    RecordRef<PlanetRecord> planet(int i) { return record<PlanetRecord>(m_image, i); }
+    RecordRef<ColonyRecord> colony(int i) { return record<ColonyRecord>(m_image, i); }
+    RecordRef<ShipRecord> ship(int i) { return record<ShipRecord>(m_image, i); }
+    RecordRef<PlayerRecord> player(int i) { return record<PlayerRecord>(m_image, i); }
+    RecordRef<LeaderRecord> leader(int i) { return record<LeaderRecord>(m_image, i); }
 
     // Writes display text into a name field, NUL-padded, and converts the first `converted`
     // bytes to the game's set as the game itself stores them.
@@ -160,48 +158,60 @@ private:
         m_chars.convert(field.first(std::min(converted, field.size())), ConvertDirection::ToGame);
     }
 
-    static void fill(ByteSpan field, std::uint8_t value) { std::fill(field.begin(), field.end(), value); }
+    // A name field of a record: its characters and terminator, the first `converted` in the game's set.
+    template <class R>
+    void putName(RecordRef<R> rec, Name field, std::string_view utf8, std::size_t converted)
+    {
+        putName(rec.bytes(field), utf8, converted);
+    }
+
+    static void setBit(ByteSpan bits, int bit)
+    {
+        bits[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(1 << (bit % 8));
+    }
 
     double distance(const Star& a, const Star& b) const { return std::hypot(a.x - b.x, a.y - b.y); }
-    int width() const { return static_cast<int>(m_plan.sizeFactor * galaxy::kWidthPerFactor); }
-    int height() const { return m_plan.sizeFactor * galaxy::kHeightPerFactor; }
+    int width() const { return static_cast<int>(m_plan.sizeFactor * GalaxyRecord::kWidthPerFactor); }
+    int height() const { return m_plan.sizeFactor * GalaxyRecord::kHeightPerFactor; }
 
     void emptyTables()
     {
-        m_image.bytes()[SaveImage::kFormat] = SaveImage::kFormatByte;
-        for (int i = 0; i < tables::kStars.capacity; ++i)
-            star(i).clear();
-        for (int i = 0; i < tables::kColonies.capacity; ++i)
-            fill(colony(i).field(0, 6), 255); // owner 255, planet -1, int16 at +4 -1
-        for (int i = 0; i < tables::kShips.capacity; ++i)
-            ship(i).clear();
+        record<ImageRecord>(m_image).set(ImageRecord::kFormat, ImageRecord::kSaveFormat);
+        for (auto s : allRecords<StarRecord>(m_image))
+            StarRecord::makeFree(s);
+        for (auto c : allRecords<ColonyRecord>(m_image))
+            ColonyRecord::makeFree(c);
+        for (auto s : allRecords<ShipRecord>(m_image))
+            ShipRecord::makeFree(s);
     }
 
     void header()
     {
-        putName(image(SaveImage::kSaveName, SaveImage::kSaveNameLength), m_plan.saveName, 0);
+        const RecordRef<ImageRecord> fields = record<ImageRecord>(m_image);
+        putName(fields, ImageRecord::kSaveName, m_plan.saveName, 0);
         m_starDate = m_plan.firstStarDate + range(0, 99);
-        writeI32(m_image.bytes(), SaveImage::kStarDate, m_starDate);
+        fields.set(ImageRecord::kStarDate, m_starDate);
 
         const int factor = m_plan.sizeFactor;
-        const std::uint8_t sizeClass = factor <= 10 ? 0 : factor <= 15 ? 1 : factor <= 20 ? 2 : factor <= 30 ? 3 : 4;
-        writeI16(m_image.bytes(), galaxy::kSizeFactor, static_cast<std::int16_t>(factor));
-        writeI16(m_image.bytes(), galaxy::kSizeFactorCopy, static_cast<std::int16_t>(factor));
-        writeU8(m_image.bytes(), galaxy::kSizeClass, sizeClass);
-        writeU8(m_image.bytes(), galaxy::kSizeClassCopy, sizeClass);
-        writeI16(m_image.bytes(), galaxy::kWidth, static_cast<std::int16_t>(width()));
-        writeI16(m_image.bytes(), galaxy::kHeight, static_cast<std::int16_t>(height()));
+        const std::uint8_t sizeClass = GalaxyRecord::sizeClass(factor);
+        const RecordRef<GalaxyRecord> galaxy = record<GalaxyRecord>(m_image);
+        galaxy.set(GalaxyRecord::kSizeFactor, static_cast<std::int16_t>(factor));
+        galaxy.set(GalaxyRecord::kSizeFactorCopy, static_cast<std::int16_t>(factor));
+        galaxy.set(GalaxyRecord::kSizeClass, sizeClass);
+        galaxy.set(GalaxyRecord::kSizeClassCopy, sizeClass);
+        galaxy.set(GalaxyRecord::kWidth, static_cast<std::int16_t>(width()));
+        galaxy.set(GalaxyRecord::kHeight, static_cast<std::int16_t>(height()));
 
         std::vector<int> forms(NebulaRecord::kForms);
         std::iota(forms.begin(), forms.end(), 0);
         shuffle(forms);
         for (int k = 0; k < m_plan.nebulae; ++k) {
-            NebulaRecord n(image(galaxy::kNebulae + NebulaRecord::kSize * static_cast<std::size_t>(k), NebulaRecord::kSize));
-            n.setI16(NebulaRecord::kX, static_cast<std::int16_t>(range(0, width() - 70)));
-            n.setI16(NebulaRecord::kY, static_cast<std::int16_t>(range(0, height() - 65)));
-            n.setU8(NebulaRecord::kForm, static_cast<std::uint8_t>(forms[static_cast<std::size_t>(k)]));
+            const RecordRef<NebulaRecord> n = record<NebulaRecord>(m_image, k);
+            n.set(NebulaRecord::kX, static_cast<std::int16_t>(range(0, width() - 70)));
+            n.set(NebulaRecord::kY, static_cast<std::int16_t>(range(0, height() - 65)));
+            n.set(NebulaRecord::kForm, static_cast<std::uint8_t>(forms[static_cast<std::size_t>(k)]));
         }
-        writeU8(m_image.bytes(), galaxy::kNebulaCount, static_cast<std::uint8_t>(m_plan.nebulae));
+        galaxy.set(GalaxyRecord::kNebulaCount, static_cast<std::uint8_t>(m_plan.nebulae));
     }
 
     template <std::size_t N>
@@ -248,23 +258,16 @@ private:
             s.blackHole = blackHole[static_cast<std::size_t>(i)];
             m_stars.push_back(s);
 
-            StarRecord r = star(s.index);
-            putName(r.field(StarRecord::kName, StarRecord::kNameLength + 1),
+            const RecordRef<StarRecord> r = star(s.index);
+            StarRecord::makeNew(r);
+            putName(r, StarRecord::kName,
                 s.blackHole ? std::string_view("Schwarzes Loch") : names[static_cast<std::size_t>(i)],
-                StarRecord::kNameLength);
-            r.setI16(StarRecord::kX, static_cast<std::int16_t>(s.x));
-            r.setI16(StarRecord::kY, static_cast<std::int16_t>(s.y));
-            r.setU8(StarRecord::kStarSize, static_cast<std::uint8_t>(s.blackHole ? 0 : range(0, 2)));
-            r.setU8(StarRecord::kReserved20, 255);
-            r.setU8(StarRecord::kKind, s.blackHole ? StarRecord::kBlackHole : static_cast<std::uint8_t>(range(0, 5)));
-            r.setLinkedStar(StarRecord::kNoStar);
-            r.setU8(StarRecord::kVisited, s.blackHole ? 255 : 0);
-            r.setU8(StarRecord::kReserved55, 255);
-            fill(r.field(StarRecord::kColonyLeaders, 8), StarRecord::kNoLeader);
-            fill(r.field(StarRecord::kReserved84, StarRecord::kReserved84Length), 255);
-            fill(r.field(StarRecord::kReserved103, StarRecord::kReserved103Length), 255);
-            for (int o = 0; o < StarRecord::kOrbits; ++o)
-                r.setPlanetSlot(o, -1);
+                StarRecord::kName.length);
+            r.set(StarRecord::kX, static_cast<std::int16_t>(s.x));
+            r.set(StarRecord::kY, static_cast<std::int16_t>(s.y));
+            r.set(StarRecord::kStarSize, static_cast<std::uint8_t>(s.blackHole ? 0 : range(0, 2)));
+            r.set(StarRecord::kStarType, s.blackHole ? StarRecord::kBlackHole : static_cast<std::uint8_t>(range(0, 5)));
+            r.set(StarRecord::kVisited, s.blackHole ? 255 : 0);
         }
     }
 
@@ -322,7 +325,7 @@ private:
             for (int orbit : orbits) {
                 const int index = nextIndex(cursor, kPlanetGaps);
                 s.planets[static_cast<std::size_t>(orbit)] = index;
-                star(s.index).setPlanetSlot(orbit, static_cast<std::int16_t>(index));
+                star(s.index).set(StarRecord::kPlanetSlots, orbit, static_cast<std::int16_t>(index));
                 makePlanet(index, s.index, orbit, orbit == homeOrbit);
                 if (orbit == homeOrbit)
                     s.homePlanet = index;
@@ -332,18 +335,16 @@ private:
         }
         if (m_gaps) {
             // A leftover copy of the planet before it, no longer named by its system.
-            ByteSpan from = recordBytes(m_image, TableType::Planets, kStalePlanet - 1);
-            ByteSpan to = recordBytes(m_image, TableType::Planets, kStalePlanet);
-            std::copy(from.begin(), from.end(), to.begin());
+            planet(kStalePlanet).copyFrom(planet(kStalePlanet - 1));
         }
     }
 
     void makePlanet(int index, int system, int orbit, bool home)
     {
-        PlanetRecord p = planet(index);
-        p.setI16(PlanetRecord::kColony, -1);
-        p.setSystem(system);
-        p.setU8(PlanetRecord::kOrbit, static_cast<std::uint8_t>(orbit));
+        const RecordRef<PlanetRecord> p = planet(index);
+        p.set(PlanetRecord::kColony, PlanetRecord::kNoColony);
+        p.set(PlanetRecord::kSystem, static_cast<std::int8_t>(system));
+        p.set(PlanetRecord::kOrbit, static_cast<std::int8_t>(orbit));
         const int roll = range(0, 99);
         std::uint8_t kind = roll < 18 ? PlanetRecord::kAsteroidBelt : roll < 36 ? PlanetRecord::kGasGiant : PlanetRecord::kPlanet;
         std::uint8_t size = static_cast<std::uint8_t>(range(0, 4));
@@ -359,26 +360,26 @@ private:
             size = 4;
             climate = 0; // toxic
         }
-        p.setU8(PlanetRecord::kKind, kind);
-        p.setU8(PlanetRecord::kPlanetSize, size);
-        p.setU8(PlanetRecord::kGravity, static_cast<std::uint8_t>(home ? 1 : size <= 1 ? range(0, 1) : size >= 3 ? range(1, 2) : 1));
+        p.set(PlanetRecord::kKind, kind);
+        p.set(PlanetRecord::kPlanetSize, size);
+        p.set(PlanetRecord::kGravity, static_cast<std::uint8_t>(home ? 1 : size <= 1 ? range(0, 1) : size >= 3 ? range(1, 2) : 1));
         setClimate(index, climate);
-        p.setU8(PlanetRecord::kLandscape, static_cast<std::uint8_t>(range(0, 2)));
-        p.setU8(PlanetRecord::kMinerals, static_cast<std::uint8_t>(home ? 2 : range(0, 4)));
+        p.set(PlanetRecord::kLandscape, static_cast<std::uint8_t>(range(0, 2)));
+        p.set(PlanetRecord::kMinerals, static_cast<std::uint8_t>(home ? 2 : range(0, 4)));
     }
 
     void setClimate(int index, std::uint8_t climate)
     {
-        PlanetRecord p = planet(index);
-        p.setU8(PlanetRecord::kClimate, climate);
-        p.setU8(PlanetRecord::kBaseFood, static_cast<std::uint8_t>(kBaseFoodOfClimate[climate]));
+        const RecordRef<PlanetRecord> p = planet(index);
+        p.set(PlanetRecord::kClimate, climate);
+        p.set(PlanetRecord::kBaseFood, PlanetRecord::kBaseFoodOfClimate[climate]);
     }
 
     std::vector<int> planetsOf(const Star& s, std::uint8_t kind)
     {
         std::vector<int> out;
         for (int index : s.planets)
-            if (index >= 0 && planet(index).kind() == kind)
+            if (index >= 0 && planet(index).get(PlanetRecord::kKind) == kind)
                 out.push_back(index);
         return out;
     }
@@ -396,14 +397,13 @@ private:
         const std::uint8_t kinds[] = {PlanetRecord::kAsteroidBelt, PlanetRecord::kGasGiant};
         std::size_t next = 0;
         for (std::uint8_t kind : kinds) {
-            const bool present = std::any_of(ordinary.begin(), ordinary.end(), [&](int i) { return planet(i).kind() == kind; });
+            const bool present = std::any_of(ordinary.begin(), ordinary.end(), [&](int i) { return planet(i).get(PlanetRecord::kKind) == kind; });
             if (!present && next < ordinary.size())
-                planet(ordinary[next++]).setU8(PlanetRecord::kKind, kind);
+                planet(ordinary[next++]).set(PlanetRecord::kKind, kind);
         }
         std::uint8_t climate = 0;
         for (; next < ordinary.size() && climate < PlanetRecord::kClimates; ++next) {
-            PlanetRecord p = planet(ordinary[next]);
-            if (p.kind() != PlanetRecord::kPlanet)
+            if (planet(ordinary[next]).get(PlanetRecord::kKind) != PlanetRecord::kPlanet)
                 continue;
             setClimate(ordinary[next], climate++);
         }
@@ -426,10 +426,10 @@ private:
         std::size_t next = 0;
         for (std::uint8_t code : onPlanet) {
             Star* s = candidates[next++];
-            star(s->index).setU8(StarRecord::kSpecial, code);
+            star(s->index).set(StarRecord::kSpecial, code);
             const auto planets = planetsOf(*s, PlanetRecord::kPlanet);
             if (!planets.empty())
-                planet(planets.front()).setU8(PlanetRecord::kSpecial, code);
+                planet(planets.front()).set(PlanetRecord::kSpecial, code);
             if (code == StarRecord::kSpecialSystem)
                 m_specialSystem = s->index;
         }
@@ -437,27 +437,27 @@ private:
         for (std::uint8_t code : onStar) {
             Star* s = candidates.back();
             candidates.pop_back();
-            star(s->index).setU8(StarRecord::kSpecial, code);
+            star(s->index).set(StarRecord::kSpecial, code);
             if (code == StarRecord::kSpecialHero)
                 m_heroSystem = s->index;
         }
         // One wormhole between two systems, each pointing at the other.
         Star* a = candidates[next++];
         Star* b = candidates[next++];
-        star(a->index).setLinkedStar(static_cast<std::uint8_t>(b->index));
-        star(b->index).setLinkedStar(static_cast<std::uint8_t>(a->index));
-        star(a->index).setU8(StarRecord::kMarkerA, 1);
-        star(candidates[next]->index).setU8(StarRecord::kMarkerB, 1);
+        star(a->index).set(StarRecord::kWormhole, static_cast<std::int8_t>(b->index));
+        star(b->index).set(StarRecord::kWormhole, static_cast<std::int8_t>(a->index));
+        star(a->index).set(StarRecord::kMarkerA, 1);
+        star(candidates[next]->index).set(StarRecord::kMarkerB, 1);
     }
 
     // A research state as a game in progress has it: in every area the first
     // fields researched, the next one marked, and a current field with a technology.
-    void makeResearch(const PlayerRecord& p)
+    void makeResearch(RecordRef<PlayerRecord> p)
     {
         constexpr std::uint8_t kResearchable = 1;
         constexpr std::uint8_t kNext = 2;
-        constexpr std::uint8_t kResearched = 3;
-        constexpr int kFieldIdBase = 26;
+        constexpr std::uint8_t kResearched = PlayerRecord::kResearched;
+        constexpr int kFieldIdBase = PlayerRecord::kFieldIdBase;
         int currentField = 0;
         int currentTech = 0;
         const int currentArea = range(0, research::kResearchAreas - 1);
@@ -470,24 +470,24 @@ private:
                         status = kResearchable;
                     else if (status == kResearched && researched-- == 0)
                         status = kNext;
-                    p.setU8(PlayerRecord::kFieldStatus + static_cast<std::size_t>(row.id), status);
+                    p.set(PlayerRecord::kFieldStatus, row.id - kFieldIdBase, status);
                     if (status == kNext && area == currentArea)
                         currentField = row.id;
                 } else if (row.type == research::kTechnology || row.type == research::kStartingTechnology) {
                     const std::uint8_t tech = status == kResearched ? kResearched
                         : status == kNext                           ? kResearchable
                                                                     : 0;
-                    p.setU8(PlayerRecord::kTechStatus + static_cast<std::size_t>(row.id), tech);
+                    p.set(PlayerRecord::kTechStatus, row.id, tech);
                     if (currentField != 0 && row.value == currentField && currentTech == 0)
                         currentTech = row.id;
                 }
             }
         }
         if (currentField != 0) {
-            p.setU8(PlayerRecord::kCurrentField, static_cast<std::uint8_t>(currentField - kFieldIdBase));
-            p.setU8(PlayerRecord::kCurrentTech, static_cast<std::uint8_t>(currentTech));
+            p.set(PlayerRecord::kCurrentField, static_cast<std::uint8_t>(currentField - kFieldIdBase));
+            p.set(PlayerRecord::kCurrentTech, static_cast<std::uint8_t>(currentTech));
         }
-        p.setI32(PlayerRecord::kResearchPoints, range(0, 40) * 25);
+        p.set(PlayerRecord::kResearchPoints, range(0, 40) * 25);
     }
 
     void makePlayers()
@@ -501,32 +501,33 @@ private:
         shuffle(civs);
         shuffle(races);
         shuffle(colours);
-        writeI16(m_image.bytes(), SaveImage::kPlayerCount, static_cast<std::int16_t>(m_plan.players));
+        record<ImageRecord>(m_image).set(ImageRecord::kPlayerCount, static_cast<std::int16_t>(m_plan.players));
 
         for (int n = 0; n < m_plan.players; ++n) {
             const auto k = static_cast<std::size_t>(n);
-            PlayerRecord p = player(n);
-            putName(p.field(PlayerRecord::kLeaderName, PlayerRecord::kLeaderNameLength + 1),
-                kRulers[static_cast<std::size_t>(rulers[k])], PlayerRecord::kLeaderNameLength);
-            putName(p.field(PlayerRecord::kRaceName, PlayerRecord::kRaceNameLength + 1),
-                kCivilizations[static_cast<std::size_t>(civs[k])], PlayerRecord::kRaceNameLength);
-            p.setU8(PlayerRecord::kRace, static_cast<std::uint8_t>(races[k]));
-            p.setU8(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(colours[k]));
-            p.setU8(PlayerRecord::kPersonality, static_cast<std::uint8_t>(range(0, 6)));
-            p.setU8(PlayerRecord::kObjective, n == 0 ? PlayerRecord::kHumanObjective : static_cast<std::uint8_t>(range(0, 5)));
-            p.setU8(PlayerRecord::kTaxRate, static_cast<std::uint8_t>(range(0, 8) * 5));
-            p.setI32(PlayerRecord::kTreasury, range(1, 150) * 100 + range(0, 99));
+            const RecordRef<PlayerRecord> p = player(n);
+            putName(p, PlayerRecord::kLeaderName, kRulers[static_cast<std::size_t>(rulers[k])],
+                PlayerRecord::kLeaderName.length);
+            putName(p, PlayerRecord::kCivilizationName, kCivilizations[static_cast<std::size_t>(civs[k])],
+                PlayerRecord::kCivilizationName.length);
+            p.set(PlayerRecord::kRace, static_cast<std::uint8_t>(races[k]));
+            p.set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(colours[k]));
+            p.set(PlayerRecord::kPersonality, static_cast<std::uint8_t>(range(0, 6)));
+            p.set(PlayerRecord::kObjective, n == 0 ? PlayerRecord::kHumanObjective : static_cast<std::uint8_t>(range(0, 5)));
+            p.set(PlayerRecord::kTaxRate, static_cast<std::uint8_t>(range(0, 8) * 5));
+            p.set(PlayerRecord::kTreasury, range(1, 150) * 100 + range(0, 99));
             const int freighters = range(0, 40);
-            p.setI16(PlayerRecord::kFreighters, static_cast<std::int16_t>(freighters));
-            p.setI16(PlayerRecord::kFreeFreighters, static_cast<std::int16_t>(range(0, freighters)));
-            p.setU8(PlayerRecord::kGovernment, static_cast<std::uint8_t>(range(0, 7)));
+            p.set(PlayerRecord::kFreighters, static_cast<std::int16_t>(freighters));
+            p.set(PlayerRecord::kFreeFreighters, static_cast<std::int16_t>(range(0, freighters)));
+            p.set(PlayerRecord::kGovernment, static_cast<std::uint8_t>(range(0, 7)));
             makeResearch(p);
 
             const Star& home = *m_homes[k];
-            p.setHomePlanet(static_cast<std::int16_t>(home.homePlanet));
-            for (int d = 0; d < PlayerRecord::kNamedEntryCount; ++d) {
-                ByteSpan design = p.field(PlayerRecord::kNamedEntries + PlayerRecord::kNamedEntryStride * static_cast<std::size_t>(d),
-                    PlayerRecord::kNamedEntryStride);
+            p.set(PlayerRecord::kCapital, static_cast<std::int16_t>(home.homePlanet));
+            const ByteSpan designs = p.bytes(PlayerRecord::kDesigns);
+            for (int d = 0; d < PlayerRecord::kDesignCount; ++d) {
+                const ByteSpan design = designs.subspan(PlayerRecord::kDesignSize * static_cast<std::size_t>(d),
+                    PlayerRecord::kDesignSize);
                 const auto type = d == 3 ? kColonyShip : d == 4 ? kTransport : kMilitary;
                 writeDesign(design, kDesignNames[static_cast<std::size_t>((d + n) % std::size(kDesignNames))], n,
                     type, d == 3 || d == 4 ? 1 : std::min(d + 1, 5));
@@ -535,83 +536,81 @@ private:
         // Relations are mutual: both sides hold the same value and treaty.
         for (int a = 0; a < m_plan.players; ++a)
             for (int b = a + 1; b < m_plan.players; ++b) {
-                const auto relation = static_cast<std::uint8_t>(static_cast<std::int8_t>(range(-60, 80)));
+                const auto relation = static_cast<std::int8_t>(range(-60, 80));
                 const auto treaty = static_cast<std::uint8_t>(chance(60) ? 0 : range(1, 3));
                 for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-                    player(from).setU8(PlayerRecord::kRelations + static_cast<std::size_t>(to), relation);
-                    player(from).setU8(PlayerRecord::kTreatyStatus + static_cast<std::size_t>(to), treaty);
+                    player(from).set(PlayerRecord::kRelation, to, relation);
+                    player(from).set(PlayerRecord::kTreatyStatus, to, treaty);
                 }
             }
     }
 
-    // Writes the design part of a ship record (the first ShipRecord::kDesignSize bytes).
+    // Writes the design part of a ship record, its first ShipRecord::kDesignSize bytes; a
+    // civilization's stored designs have the same layout.
     void writeDesign(ByteSpan design, std::string_view name, int builder, std::uint8_t type, int hull)
     {
-        RecordView d(design);
-        putName(d.field(ShipRecord::kName, ShipRecord::kNameField), name, ShipRecord::kNameLength);
-        d.setU8(ShipRecord::kHullSize, static_cast<std::uint8_t>(hull));
-        d.setU8(ShipRecord::kShipType, type);
-        d.setU8(ShipRecord::kShield, static_cast<std::uint8_t>(range(0, std::min(hull, 5))));
-        d.setU8(ShipRecord::kDrive, static_cast<std::uint8_t>(range(1, 6)));
-        d.setU8(ShipRecord::kComputer, static_cast<std::uint8_t>(range(0, 5)));
-        d.setU8(ShipRecord::kArmour, static_cast<std::uint8_t>(range(1, 6)));
-        ByteSpan specials = d.field(ShipRecord::kSpecialSystems, ShipRecord::kSpecialSystemsLength);
+        const RecordRef<ShipRecord> d(design.first(ShipRecord::kDesignSize), -1);
+        putName(d, ShipRecord::kName, name, ShipRecord::kConvertedNameLength);
+        d.set(ShipRecord::kHullSize, static_cast<std::uint8_t>(hull));
+        d.set(ShipRecord::kShipType, type);
+        d.set(ShipRecord::kShield, static_cast<std::uint8_t>(range(0, std::min(hull, 5))));
+        d.set(ShipRecord::kDrive, static_cast<std::uint8_t>(range(1, 6)));
+        d.set(ShipRecord::kComputer, static_cast<std::uint8_t>(range(0, 5)));
+        d.set(ShipRecord::kArmour, static_cast<std::uint8_t>(range(1, 6)));
+        const ByteSpan specials = d.bytes(ShipRecord::kSpecialSystems);
         const int fitted = hull >= 2 ? range(1, 2) : 0;
         if (fitted == 0)
-            specials[0] = 1; // the marker for "no special system"
-        for (int i = 0; i < fitted; ++i) {
-            const int bit = range(1, kMaxSpecialSystem);
-            specials[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(1 << (bit % 8));
-        }
-        const int slots = type == kMilitary || type == kGuardianShip ? std::min(range(1, 2 + hull), ShipRecord::kWeaponSlotCount)
+            setBit(specials, 0); // the marker for "no special system"
+        for (int i = 0; i < fitted; ++i)
+            setBit(specials, range(1, kMaxSpecialSystem));
+        const int slots = type == kMilitary || type == kGuardianShip ? std::min(range(1, 2 + hull), ShipRecord::kWeaponSlots)
                                                                       : range(0, 1);
         for (int k = 0; k < slots; ++k) {
-            const std::size_t at = ShipRecord::kWeaponSlots + ShipRecord::kWeaponSlotSize * static_cast<std::size_t>(k);
             const int count = range(1, 2 + 2 * hull);
-            d.setI16(at + ShipRecord::kSlotWeapon, static_cast<std::int16_t>(range(1, kMaxWeapon)));
-            d.setU8(at + ShipRecord::kSlotCount, static_cast<std::uint8_t>(count));
-            d.setU8(at + ShipRecord::kSlotIntact, static_cast<std::uint8_t>(chance(85) ? count : range(0, count)));
-            d.setU8(at + ShipRecord::kSlotArc, static_cast<std::uint8_t>(1 << range(0, 4)));
+            d.set(ShipRecord::kSlotWeapon, k, static_cast<std::int16_t>(range(1, kMaxWeapon)));
+            d.set(ShipRecord::kSlotCount, k, static_cast<std::uint8_t>(count));
+            d.set(ShipRecord::kSlotIntact, k, static_cast<std::uint8_t>(chance(85) ? count : range(0, count)));
+            d.set(ShipRecord::kSlotArc, k, static_cast<std::uint8_t>(1 << range(0, 4)));
             if (chance(30))
-                writeU16(design, at + ShipRecord::kSlotModifications, static_cast<std::uint16_t>(1 << range(1, 14)));
+                d.set(ShipRecord::kSlotModifications, k, static_cast<std::uint16_t>(1 << range(1, 14)));
         }
-        d.setU8(ShipRecord::kPicture, static_cast<std::uint8_t>(range(0, 47)));
-        d.setU8(ShipRecord::kBuilder, static_cast<std::uint8_t>(builder));
-        writeU16(design, ShipRecord::kBuildCost, static_cast<std::uint16_t>(range(40, 300) * (hull + 1)));
-        writeU16(design, ShipRecord::kDesignDate, static_cast<std::uint16_t>(range(35000, m_starDate)));
+        d.set(ShipRecord::kPicture, static_cast<std::uint8_t>(range(0, 47)));
+        d.set(ShipRecord::kBuilder, static_cast<std::uint8_t>(builder));
+        d.set(ShipRecord::kBuildCost, static_cast<std::uint16_t>(range(40, 300) * (hull + 1)));
+        d.set(ShipRecord::kDesignDate, static_cast<std::uint16_t>(range(35000, m_starDate)));
     }
 
     void makeColonies()
     {
-        std::vector<bool> taken(tables::kPlanets.capacity, false);
+        std::vector<bool> taken(PlanetRecord::kLayout.capacity, false);
         int next = 0;
         auto settle = [&](int owner, int planetIndex, std::uint8_t kind, bool capital) {
             const int index = next++;
-            ColonyRecord c = colony(index);
-            c.setU8(ColonyRecord::kOwner, static_cast<std::uint8_t>(owner));
-            c.setU8(ColonyRecord::kReserved1, 0);
-            c.setPlanet(static_cast<std::int16_t>(planetIndex));
-            c.setI16(ColonyRecord::kReserved4, 0);
-            c.setU8(ColonyRecord::kOutpost, kind);
-            c.setU8(ColonyRecord::kClimateCopy, planet(planetIndex).u8(PlanetRecord::kClimate));
-            for (int e = 0; e < ColonyRecord::kBuildListLength; ++e)
-                c.setI16(ColonyRecord::kBuildList + 2 * static_cast<std::size_t>(e), -1);
-            c.setU8(ColonyRecord::kCapital, capital ? 1 : 0);
+            const RecordRef<ColonyRecord> c = colony(index);
+            c.set(ColonyRecord::kOwner, static_cast<std::uint8_t>(owner));
+            c.set(ColonyRecord::kReserved1, 0);
+            c.set(ColonyRecord::kPlanet, static_cast<std::int16_t>(planetIndex));
+            c.set(ColonyRecord::kReserved4, 0);
+            c.set(ColonyRecord::kKind, kind);
+            c.set(ColonyRecord::kClimateCopy, planet(planetIndex).get(PlanetRecord::kClimate));
+            for (int e = 0; e < ColonyRecord::kBuildList.count; ++e)
+                c.set(ColonyRecord::kBuildList, e, ColonyRecord::kEmptyEntry);
+            c.set(ColonyRecord::kCapitalMarker, capital ? 1 : 0);
             // Capitals and some other colonies guard their orbit with a station.
-            if (kind == ColonyRecord::kKindColony && (capital || chance(30))) {
+            if (kind == ColonyRecord::kColony && (capital || chance(30))) {
                 const int station = range(0, 2);
-                c.setU8(station == 0 ? ColonyRecord::kStarBase
+                c.set(station == 0 ? ColonyRecord::kStarBase
                         : station == 1 ? ColonyRecord::kBattleStation
                                        : ColonyRecord::kStarFortress,
                     1);
             }
-            planet(planetIndex).setI16(PlanetRecord::kColony, static_cast<std::int16_t>(index));
+            planet(planetIndex).set(PlanetRecord::kColony, static_cast<std::int16_t>(index));
             taken[static_cast<std::size_t>(planetIndex)] = true;
             m_colonies.push_back({index, owner, planetIndex, m_planetStar[static_cast<std::size_t>(planetIndex)]});
         };
 
         for (int n = 0; n < m_plan.players; ++n)
-            settle(n, player(n).homePlanet(), ColonyRecord::kKindColony, true);
+            settle(n, player(n).get(PlayerRecord::kCapital), ColonyRecord::kColony, true);
         // Then, player by player, the nearest free planets: colonies on planets, outposts on the rest.
         for (int n = 0; n < m_plan.players; ++n) {
             const Star& home = *m_homes[static_cast<std::size_t>(n)];
@@ -627,12 +626,12 @@ private:
                 for (int index : s->planets) {
                     if (index < 0 || taken[static_cast<std::size_t>(index)])
                         continue;
-                    const bool isPlanet = planet(index).kind() == PlanetRecord::kPlanet;
+                    const bool isPlanet = planet(index).get(PlanetRecord::kKind) == PlanetRecord::kPlanet;
                     if (isPlanet && colonies > 0) {
-                        settle(n, index, ColonyRecord::kKindColony, false);
+                        settle(n, index, ColonyRecord::kColony, false);
                         --colonies;
                     } else if (!isPlanet && outposts > 0) {
-                        settle(n, index, ColonyRecord::kKindOutpost, false);
+                        settle(n, index, ColonyRecord::kOutpost, false);
                         --outposts;
                     }
                 }
@@ -648,29 +647,29 @@ private:
         const std::string base(kShipNames[static_cast<std::size_t>(serial) % n]);
         const auto generation = static_cast<std::size_t>(serial) / n % std::size(kRomans);
         const std::string suffix(kRomans[generation]);
-        return base.size() + suffix.size() <= ShipRecord::kNameLength ? base + suffix : base;
+        return base.size() + suffix.size() <= ShipRecord::kConvertedNameLength ? base + suffix : base;
     }
 
     int newShip(int owner, std::string_view name, std::uint8_t type, int hull)
     {
         const int index = m_ships++;
-        ShipRecord s = ship(index);
-        s.clear();
-        writeDesign(s.bytes().first(ShipRecord::kDesignSize), name, owner, type, hull);
-        s.setU8(ShipRecord::kOwner, static_cast<std::uint8_t>(owner));
-        s.setU8(ShipRecord::kCrewLevel, static_cast<std::uint8_t>(range(0, 4)));
-        writeU16(s.bytes(), ShipRecord::kCrewExperience,
-            static_cast<std::uint16_t>(std::min(500, s.u8(ShipRecord::kCrewLevel) * 100 + range(0, 99))));
-        if (owner > 0 && owner < 8)
-            s.setU8(ShipRecord::kAiMission, static_cast<std::uint8_t>(range(0, 12)));
+        const RecordRef<ShipRecord> s = ship(index);
+        ShipRecord::makeFree(s);
+        writeDesign(s.bytes(), name, owner, type, hull);
+        s.set(ShipRecord::kOwner, static_cast<std::int8_t>(owner));
+        s.set(ShipRecord::kCrewLevel, static_cast<std::uint8_t>(range(0, 4)));
+        s.set(ShipRecord::kCrewExperience,
+            static_cast<std::uint16_t>(std::min(500, s.get(ShipRecord::kCrewLevel) * 100 + range(0, 99))));
+        if (owner > 0 && owner <= ShipRecord::kLastCivilization)
+            s.set(ShipRecord::kAiMission, static_cast<std::uint8_t>(range(0, 12)));
         return index;
     }
 
     void place(int index, std::uint8_t status, const Star& at, const Star* from = nullptr)
     {
-        ShipRecord s = ship(index);
-        s.setStatus(status);
-        s.setLocation(static_cast<std::int16_t>(status * ShipRecord::kStatusStride + at.index));
+        const RecordRef<ShipRecord> s = ship(index);
+        s.set(ShipRecord::kStatus, status);
+        s.set(ShipRecord::kPlace, static_cast<std::int16_t>(status * ShipRecord::kStatusStride + at.index));
         int x = at.x;
         int y = at.y;
         if (status == ShipRecord::kInHyperspace && from) {
@@ -681,12 +680,12 @@ private:
             x = from->x;
             y = from->y;
         }
-        s.setI16(ShipRecord::kX, static_cast<std::int16_t>(x));
-        s.setI16(ShipRecord::kY, static_cast<std::int16_t>(y));
+        s.set(ShipRecord::kX, static_cast<std::int16_t>(x));
+        s.set(ShipRecord::kY, static_cast<std::int16_t>(y));
         const bool moving = status == ShipRecord::kInHyperspace || status == ShipRecord::kLeaving;
-        s.setU8(ShipRecord::kSpeed, static_cast<std::uint8_t>(range(2, 9)));
-        s.setU8(ShipRecord::kFlightTime, static_cast<std::uint8_t>(moving ? range(1, 6) : 0));
-        s.setU8(ShipRecord::kNavigatorInGroup, static_cast<std::uint8_t>(moving && chance(30) ? 1 : 0));
+        s.set(ShipRecord::kSpeed, static_cast<std::uint8_t>(range(2, 9)));
+        s.set(ShipRecord::kFlightTime, static_cast<std::uint8_t>(moving ? range(1, 6) : 0));
+        s.set(ShipRecord::kNavigatorInGroup, static_cast<std::uint8_t>(moving && chance(30) ? 1 : 0));
     }
 
     const Star& starAt(int index) const
@@ -732,9 +731,9 @@ private:
                 // editor's compaction does not renumber ships being built, so the slot with gaps has none.
                 const Colony& capital = *own.front();
                 const int index = newShip(n, shipName(serial++), kMilitary, range(1, 4));
-                place(index, ShipRecord::kStatusWithoutStar, starAt(capital.star));
-                colony(capital.index).setI16(ColonyRecord::kBuildList,
-                    static_cast<std::int16_t>(-(ColonyRecord::kBuildListShipBase + index)));
+                place(index, ShipRecord::kBeingBuilt, starAt(capital.star));
+                colony(capital.index).set(ColonyRecord::kBuildList, 0,
+                    static_cast<std::int16_t>(-(ColonyRecord::kBuildShipBase + index)));
             }
         }
         if (m_plan.players > 1) {
@@ -780,24 +779,23 @@ private:
         int next = 0;
         auto make = [&](std::uint8_t profession, std::int8_t status, int owner, int location) {
             const int index = next++;
-            LeaderRecord l = leader(index);
-            putName(l.field(LeaderRecord::kName, LeaderRecord::kNameLength + 1), leaderName(index), LeaderRecord::kNameLength);
+            const RecordRef<LeaderRecord> l = leader(index);
+            putName(l, LeaderRecord::kName, leaderName(index), LeaderRecord::kName.length);
             const auto& titles = profession == LeaderRecord::kShipOfficer ? kOfficerTitles : kGovernorTitles;
-            putName(l.field(LeaderRecord::kTitle, LeaderRecord::kTitleLength + 1),
-                titles[static_cast<std::size_t>(m_random.below(static_cast<int>(std::size(titles))))], LeaderRecord::kTitleLength);
-            l.setU8(LeaderRecord::kProfession, profession);
-            l.setI16(LeaderRecord::kExperience,
-                static_cast<std::int16_t>(status == LeaderRecord::kStatusAssigned ? range(60, 900) : range(0, 400)));
-            ByteSpan skills = l.field(LeaderRecord::kSkills, LeaderRecord::kSkillsLength);
+            putName(l, LeaderRecord::kTitle,
+                titles[static_cast<std::size_t>(m_random.below(static_cast<int>(std::size(titles))))], LeaderRecord::kTitle.length);
+            l.set(LeaderRecord::kProfession, profession);
+            l.set(LeaderRecord::kExperience,
+                static_cast<std::int16_t>(status == LeaderRecord::kAssigned ? range(60, 900) : range(0, 400)));
             // One common skill (bits 0..19) and one of the profession (bits 32 and up); odd bits are the expert forms.
             for (int bit : {2 * range(0, 9) + (chance(20) ? 1 : 0), 32 + 2 * range(0, 7) + (chance(20) ? 1 : 0)})
-                skills[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(1 << (bit % 8));
-            l.setU8(LeaderRecord::kPortrait, static_cast<std::uint8_t>(index));
-            l.setU8(LeaderRecord::kHireCost, static_cast<std::uint8_t>(range(10, 90)));
-            l.setPost(static_cast<std::int16_t>(location));
-            l.setU8(LeaderRecord::kTurns, static_cast<std::uint8_t>(status == LeaderRecord::kStatusWaitingForHire ? range(1, 12) : 0));
-            l.setU8(LeaderRecord::kStatus, static_cast<std::uint8_t>(status));
-            l.setU8(LeaderRecord::kOwner, owner < 0 ? LeaderRecord::kNoOwner : static_cast<std::uint8_t>(owner));
+                setBit(l.bytes(LeaderRecord::kSkills), bit);
+            l.set(LeaderRecord::kPortrait, static_cast<std::uint8_t>(index));
+            l.set(LeaderRecord::kHireCost, static_cast<std::uint8_t>(range(10, 90)));
+            l.set(LeaderRecord::kLocation, static_cast<std::int16_t>(location));
+            l.set(LeaderRecord::kTurns, static_cast<std::uint8_t>(status == LeaderRecord::kWaitingForHire ? range(1, 12) : 0));
+            l.set(LeaderRecord::kStatus, status);
+            l.set(LeaderRecord::kEmployer, owner < 0 ? LeaderRecord::kNoEmployer : static_cast<std::int8_t>(owner));
             return index;
         };
 
@@ -805,26 +803,26 @@ private:
         for (int shipIndex : m_warships) {
             if (next >= 14 || !chance(35))
                 continue;
-            ShipRecord s = ship(shipIndex);
-            const int index = make(LeaderRecord::kShipOfficer, LeaderRecord::kStatusAssigned, s.owner(), shipIndex);
-            s.setI16(ShipRecord::kCommander, static_cast<std::int16_t>(index));
+            const RecordRef<ShipRecord> s = ship(shipIndex);
+            const int index = make(LeaderRecord::kShipOfficer, LeaderRecord::kAssigned, s.get(ShipRecord::kOwner), shipIndex);
+            s.set(ShipRecord::kCommander, static_cast<std::int16_t>(index));
         }
         // Governors of the home systems of every other civilization.
         for (int n = 0; n < m_plan.players; n += 2) {
             const int system = m_homes[static_cast<std::size_t>(n)]->index;
-            const int index = make(LeaderRecord::kColonyLeader, LeaderRecord::kStatusAssigned, n, system);
-            star(system).setU8(StarRecord::kColonyLeaders + static_cast<std::size_t>(n), static_cast<std::uint8_t>(index));
+            const int index = make(LeaderRecord::kColonyLeader, LeaderRecord::kAssigned, n, system);
+            star(system).set(StarRecord::kColonyLeaders, n, static_cast<std::uint8_t>(index));
         }
         // The hero waiting in the hero system.
-        make(LeaderRecord::kColonyLeader, LeaderRecord::kStatusLost, -1, m_heroSystem);
+        make(LeaderRecord::kColonyLeader, LeaderRecord::kLost, -1, m_heroSystem);
         for (int k = 0; k < 2; ++k)
-            make(static_cast<std::uint8_t>(k), LeaderRecord::kStatusDead, -1, -1);
+            make(static_cast<std::uint8_t>(k), LeaderRecord::kDead, -1, -1);
         for (int k = 0; k < 3; ++k)
-            make(static_cast<std::uint8_t>(k % 2), LeaderRecord::kStatusOfficerPool, m_random.below(m_plan.players), -1);
+            make(static_cast<std::uint8_t>(k % 2), LeaderRecord::kOfficerPool, m_random.below(m_plan.players), -1);
         for (int k = 0; k < 4; ++k)
-            make(static_cast<std::uint8_t>(k % 2), LeaderRecord::kStatusWaitingForHire, -1, -1);
-        while (next < tables::kLeaders.capacity)
-            make(static_cast<std::uint8_t>(range(0, 1)), LeaderRecord::kStatusAvailable, -1, -1);
+            make(static_cast<std::uint8_t>(k % 2), LeaderRecord::kWaitingForHire, -1, -1);
+        while (next < LeaderRecord::kLayout.capacity)
+            make(static_cast<std::uint8_t>(range(0, 1)), LeaderRecord::kAvailable, -1, -1);
     }
 
     // Each civilization knows the systems near its colonies and those its ships orbit.
@@ -834,19 +832,20 @@ private:
         for (const Colony& c : m_colonies) {
             const Star& at = starAt(c.star);
             const auto bit = static_cast<std::uint8_t>(1 << c.owner);
-            StarRecord own = star(at.index);
-            own.setU8(StarRecord::kExtraInfo, own.u8(StarRecord::kExtraInfo) | bit);
+            const RecordRef<StarRecord> own = star(at.index);
+            own.set(StarRecord::kExtraInfo, own.get(StarRecord::kExtraInfo) | bit);
             for (const Star& s : m_stars)
                 if (!s.blackHole && distance(s, at) <= reach)
-                    star(s.index).setU8(StarRecord::kVisited, star(s.index).u8(StarRecord::kVisited) | bit);
+                    star(s.index).set(StarRecord::kVisited, star(s.index).get(StarRecord::kVisited) | bit);
         }
         for (int i = 0; i < m_ships; ++i) {
-            ShipRecord s = ship(i);
-            if (s.status() != ShipRecord::kInOrbit || s.owner() >= 8)
+            const RecordRef<ShipRecord> s = ship(i);
+            const int owner = s.get(ShipRecord::kOwner);
+            if (s.get(ShipRecord::kStatus) != ShipRecord::kInOrbit || owner < 0 || owner > ShipRecord::kLastCivilization)
                 continue;
-            const StarRecord at = star(s.location());
-            if (at.kind() != StarRecord::kBlackHole)
-                at.setU8(StarRecord::kVisited, at.u8(StarRecord::kVisited) | static_cast<std::uint8_t>(1 << s.owner()));
+            const RecordRef<StarRecord> at = star(s.get(ShipRecord::kPlace));
+            if (at && at.get(StarRecord::kStarType) != StarRecord::kBlackHole)
+                at.set(StarRecord::kVisited, at.get(StarRecord::kVisited) | static_cast<std::uint8_t>(1 << owner));
         }
     }
 
@@ -867,20 +866,20 @@ private:
                     const double t = std::clamp(((hole.x - a.x) * dx + (hole.y - a.y) * dy) / length2, 0.0, 1.0);
                     if (std::hypot(a.x + t * dx - hole.x, a.y + t * dy - hole.y) > kBlockRadius)
                         continue;
-                    ByteSpan bits = star(a.index).field(StarRecord::kBlockedLanes, StarRecord::kBlockedLanesLength);
-                    bits[static_cast<std::size_t>(b.index / 8)] |= static_cast<std::uint8_t>(1 << (b.index % 8));
+                    setBit(star(a.index).bytes(StarRecord::kBlockedLanes), b.index);
                 }
             }
     }
 
     void writeCounts()
     {
-        writeI16(m_image.bytes(), SaveImage::kColonyCount, static_cast<std::int16_t>(m_colonies.size()));
+        const RecordRef<ImageRecord> fields = record<ImageRecord>(m_image);
+        fields.set(ImageRecord::kColonyCount, static_cast<std::int16_t>(m_colonies.size()));
         int planets = 0;
-        for (int i = 0; i < tables::kPlanets.capacity; ++i)
-            planets += isRecordInUse(m_image, TableType::Planets, i) ? 1 : 0;
-        writeI16(m_image.bytes(), SaveImage::kPlanetCount, static_cast<std::int16_t>(planets));
-        writeI16(m_image.bytes(), SaveImage::kStarCount, static_cast<std::int16_t>(m_stars.size()));
+        for ([[maybe_unused]] auto planet : inUse<PlanetRecord>(m_image))
+            ++planets;
+        fields.set(ImageRecord::kPlanetCount, static_cast<std::int16_t>(planets));
+        fields.set(ImageRecord::kStarCount, static_cast<std::int16_t>(m_stars.size()));
     }
 
     const SlotPlan& m_plan;

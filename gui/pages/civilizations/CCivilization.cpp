@@ -10,9 +10,7 @@
 
 #include "core/Format.h"
 #include "core/LanguageTable.h"
-#include "core/RecordTables.h"
 #include "pages/civilizations/FlagColours.h"
-#include "pages/civilizations/PlayerRecord.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
@@ -117,7 +115,7 @@ CCivilization::CCivilization(ui::Context& context, EditorState& state, QWidget* 
     }
 
     m_summaries.resize(civ::kMaxPlayers);
-    const int players = recordCount(image(), TableType::Players);
+    const int players = civ::playerCount(image());
     for (int p = 0; p < players && p < civ::kMaxPlayers; ++p)
         m_summaries[static_cast<std::size_t>(p)] = civ::summarize(image(), p);
 
@@ -137,10 +135,10 @@ CCivilization::CCivilization(ui::Context& context, EditorState& state, QWidget* 
 void CCivilization::fillLists()
 {
     const ui::Context& ctx = context();
-    const int players = recordCount(image(), TableType::Players);
+    const int players = civ::playerCount(image());
     for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
-    for (int i = 0; i < PlayerRecord::kRaces; ++i)
+    for (int i = 0; i < civ::kRaces; ++i)
         addRow(kRace, ctx.text(kRaceEntries + i), i);
     for (int i = 0; i < kPersonalityCount; ++i)
         addRow(kPersonality, ctx.text(kPersonalityEntries + i), i);
@@ -322,16 +320,16 @@ void CCivilization::commitField(int id)
         redrawRows(kCivilizations);
         break;
     case kTreasury:
-        rewrite(civ::commitTreasury(image(), m_player, typed));
+        rewrite(civ::commitNumber(image(), m_player, civ::Number::Treasury, typed));
         showFinances();
         redrawRows(kCivilizations);
         break;
     case kTaxRate:
-        rewrite(civ::commitTaxRate(image(), m_player, typed));
+        rewrite(civ::commitNumber(image(), m_player, civ::Number::TaxRate, typed));
         showFinances();
         break;
     case kFreighters:
-        rewrite(civ::commitFreighters(image(), m_player, typed));
+        rewrite(civ::commitNumber(image(), m_player, civ::Number::Freighters, typed));
         showFinances();
         break;
     default:
@@ -350,7 +348,7 @@ void CCivilization::drawCivilization(QPainter& painter, const QRect& row, int pl
     const int y = row.y();
     // The flag colour shows as a frame around the portrait.
     painter.fillRect(QRect(QPoint(x + 3, y + 3), QPoint(x + 64, row.bottom() - 3)), toQColor(civ::flagColour(p.flagColour)));
-    if (p.race >= 0 && p.race < PlayerRecord::kRaces)
+    if (p.race >= 0 && p.race < civ::kRaces)
         painter.drawImage(QPoint(x + 5, y + 5), m_portraits,
             QRect(kPortraitWidth * p.race, 0, kPortraitWidth, kPortraitHeight));
 

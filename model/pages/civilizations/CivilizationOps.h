@@ -29,7 +29,10 @@ struct Summary {
 };
 
 inline constexpr int kMaxPlayers = 8;
+inline constexpr int kRaces = 13;
 
+// Number of civilizations: the stored player count, clamped to the eight records.
+int playerCount(const SaveImage& image);
 // Whether `player` names a record within the player count.
 bool isPlayer(const SaveImage& image, int player);
 
@@ -91,9 +94,10 @@ enum class NameField { Civilization, Leader };
 // Stores a name as typed (Windows-1252 bytes), cut to the field and terminated.
 void commitName(SaveImage& image, int player, NameField field, std::string_view text);
 
-BoundedResult commitTreasury(SaveImage& image, int player, std::string_view text);
-BoundedResult commitTaxRate(SaveImage& image, int player, std::string_view text);
-// The free freighters change by the same difference, without bounds.
-BoundedResult commitFreighters(SaveImage& image, int player, std::string_view text);
+// The typed numbers of the page.
+enum class Number { Treasury, TaxRate, Freighters };
+// Stores typed text through the bounded-number rule. A change of the freighters
+// changes the free freighters by the same difference, without bounds.
+BoundedResult commitNumber(SaveImage& image, int player, Number number, std::string_view text);
 
 } // namespace kesr::civ

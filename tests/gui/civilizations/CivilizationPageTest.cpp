@@ -18,7 +18,6 @@
 #include "DemoGame.h"
 #include "ImageBuilder.h"
 #include "core/EditorState.h"
-#include "core/RecordTables.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
@@ -36,8 +35,8 @@ namespace {
 using test::WindowDriver;
 using Page = CCivilization;
 
-PlayerRecord player(SaveImage& image, int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)); }
-ColonyRecord colony(SaveImage& image, int c) { return ColonyRecord(recordBytes(image, TableType::Colonies, c)); }
+RecordRef<PlayerRecord> player(SaveImage& image, int p) { return record<PlayerRecord>(image, p); }
+RecordRef<ColonyRecord> colony(SaveImage& image, int c) { return record<ColonyRecord>(image, c); }
 
 // Two civilizations: Anna's Volk (colonies at Sol I, its capital, and Tau II) and Bert's Horde (Sol III).
 class CivilizationPageTest : public ::testing::Test {
@@ -58,23 +57,23 @@ protected:
         b.colony(1, solThree);
         b.setHomePlanet(0, solOne);
         state.image = b.take();
-        colony(state.image, capitalColony).setU8(ColonyRecord::kCapital, 1);
-        PlayerRecord anna = player(state.image, 0);
-        anna.setI32(PlayerRecord::kTreasury, 1000);
-        anna.setU8(PlayerRecord::kTaxRate, 30);
-        anna.setI16(PlayerRecord::kFreighters, 10);
-        anna.setI16(PlayerRecord::kFreeFreighters, 7);
-        anna.setU8(PlayerRecord::kFlagColour, 2);
-        PlayerRecord bert = player(state.image, 1);
-        bert.setI32(PlayerRecord::kTreasury, 2500000);
-        bert.setU8(PlayerRecord::kFlagColour, 5);
-        bert.setU8(PlayerRecord::kRace, 4);
-        bert.setU8(PlayerRecord::kObjective, PlayerRecord::kHumanObjective);
-        bert.setU8(PlayerRecord::kDefeated, 1);
+        colony(state.image, capitalColony).set(ColonyRecord::kCapitalMarker, 1);
+        const RecordRef<PlayerRecord> anna = player(state.image, 0);
+        anna.set(PlayerRecord::kTreasury, 1000);
+        anna.set(PlayerRecord::kTaxRate, 30);
+        anna.set(PlayerRecord::kFreighters, 10);
+        anna.set(PlayerRecord::kFreeFreighters, 7);
+        anna.set(PlayerRecord::kFlagColour, 2);
+        const RecordRef<PlayerRecord> bert = player(state.image, 1);
+        bert.set(PlayerRecord::kTreasury, 2500000);
+        bert.set(PlayerRecord::kFlagColour, 5);
+        bert.set(PlayerRecord::kRace, 4);
+        bert.set(PlayerRecord::kObjective, PlayerRecord::kHumanObjective);
+        bert.set(PlayerRecord::kDefeated, 1);
         original = state.image;
     }
 
-    std::int32_t treasury(int p) { return player(state.image, p).treasury(); }
+    std::int32_t treasury(int p) { return player(state.image, p).get(PlayerRecord::kTreasury); }
     QString text(int id) const { return context.text(id); }
 
     test::ScriptedPrompt prompt;
@@ -169,18 +168,18 @@ TEST_F(CivilizationPageTest, TypedNumbersReachTheImageOnKeyReleaseAndAreClamped)
         driver.replaceText(c.field, QString::fromLatin1(c.typed));
         EXPECT_EQ(driver.text(c.field), QString::fromLatin1(c.shown));
         EXPECT_EQ(driver.text(Page::kFreeFreighters), QString::number(c.freeFreighters));
-        EXPECT_EQ(player(state.image, 0).i16(PlayerRecord::kFreeFreighters), c.freeFreighters);
+        EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kFreeFreighters), c.freeFreighters);
     }
     EXPECT_EQ(treasury(0), 2147483647);
-    EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kTaxRate), 100);
-    EXPECT_EQ(player(state.image, 0).i16(PlayerRecord::kFreighters), 0);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kTaxRate), 100);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kFreighters), 0);
     EXPECT_EQ(driver.text(Page::kMoney), QStringLiteral("2.147.483.647 MC ( 100% )"));
 
     // Names are stored as typed; a tax entry stores ten times its number.
     driver.replaceText(Page::kLeaderName, QStringLiteral("Zora"));
     EXPECT_EQ(civ::profile(state.image, 0).leaderName, "Zora");
     driver.pick(Page::kTaxRate, 4);
-    EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kTaxRate), 40);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kTaxRate), 40);
     EXPECT_EQ(driver.text(Page::kTaxRate), QStringLiteral("40%"));
     EXPECT_EQ(driver.text(Page::kMoney), QStringLiteral("2.147.483.647 MC ( 40% )"));
     EXPECT_EQ(treasury(1), 2500000) << "only the selected civilization changes";
@@ -213,7 +212,7 @@ TEST_F(CivilizationPageTest, OkCommitsTheFieldStillBeingTypedApplyAndCancelUseTh
         EXPECT_TRUE(page.closed());
         EXPECT_TRUE(state.image == applied) << "Abbrechen goes back to the state of the last Apply";
         EXPECT_EQ(treasury(0), 500);
-        EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kFlagColour), 5);
+        EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kFlagColour), 5);
     }
 }
 
@@ -274,24 +273,24 @@ TEST_F(CivilizationPageTest, FlagColourAndCapitalThroughTheirCombos)
     WindowDriver driver(page);
 
     driver.pick(Page::kFlagColour, 5);
-    EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kFlagColour), 5);
-    EXPECT_EQ(player(state.image, 1).u8(PlayerRecord::kFlagColour), 2) << "Bert gets Anna's former colour";
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kFlagColour), 5);
+    EXPECT_EQ(player(state.image, 1).get(PlayerRecord::kFlagColour), 2) << "Bert gets Anna's former colour";
 
     driver.pick(Page::kCapital, 2);
-    EXPECT_EQ(player(state.image, 0).homePlanet(), tauTwo);
-    EXPECT_EQ(colony(state.image, capitalColony).u8(ColonyRecord::kCapital), 0);
-    EXPECT_EQ(colony(state.image, tauColony).u8(ColonyRecord::kCapital), 1);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kCapital), tauTwo);
+    EXPECT_EQ(colony(state.image, capitalColony).get(ColonyRecord::kCapitalMarker), 0);
+    EXPECT_EQ(colony(state.image, tauColony).get(ColonyRecord::kCapitalMarker), 1);
     driver.pick(Page::kCapital, 0);
-    EXPECT_EQ(player(state.image, 0).homePlanet(), -1);
-    EXPECT_EQ(colony(state.image, tauColony).u8(ColonyRecord::kCapital), 0);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kCapital), -1);
+    EXPECT_EQ(colony(state.image, tauColony).get(ColonyRecord::kCapitalMarker), 0);
 
     // Race, personality and objective write their bytes; entry 6 is the human player.
     driver.pick(Page::kRace, 12);
     driver.pick(Page::kPersonality, 3);
     driver.pick(Page::kObjective, 6);
-    EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kRace), 12);
-    EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kPersonality), 3);
-    EXPECT_EQ(player(state.image, 0).u8(PlayerRecord::kObjective), PlayerRecord::kHumanObjective);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kRace), 12);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kPersonality), 3);
+    EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kObjective), PlayerRecord::kHumanObjective);
 }
 
 TEST_F(CivilizationPageTest, RunShowsThePageUntilItClosesOrTheSessionEnds)
@@ -402,7 +401,7 @@ double milliseconds(std::chrono::steady_clock::duration d)
 TEST_F(CivilizationPageTest, OpeningAndCommittingAreQuick)
 {
     loadDemo(state);
-    ASSERT_EQ(recordCount(state.image, TableType::Players), 8);
+    ASSERT_EQ(PlayerRecord::count(state.image), 8);
     { Page warmUp(context, state); }
     std::vector<double> opened;
     for (int round = 0; round < 15; ++round) {
@@ -445,7 +444,7 @@ TEST_F(CivilizationPageTest, ScreenshotWithTheDemoSave)
 {
     loadDemo(state);
     // The longest communication label: hyperspace communications researched.
-    player(state.image, 1).setU8(PlayerRecord::kTechStatus + 91, 3);
+    player(state.image, 1).set(PlayerRecord::kTechStatus, 91, 3);
     Page page(context, state);
     WindowDriver driver(page);
     driver.pick(Page::kCivilizations, 1);

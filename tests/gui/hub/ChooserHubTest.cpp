@@ -15,7 +15,6 @@
 #include "app/CMainGUI.h"
 #include "app/MapSurfaces.h"
 #include "core/EditorState.h"
-#include "core/RecordTables.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
@@ -55,7 +54,7 @@ protected:
         const int s = b.star("Sol", 0);
         b.planet(s, 0);
         b.player("Anna", "Volk");
-        PlayerRecord(recordBytes(b.image(), TableType::Players, 0)).setI32(PlayerRecord::kTreasury, money);
+        record<PlayerRecord>(b.image(), 0).set(PlayerRecord::kTreasury, money);
         b.setSaveName(name);
         b.setStarDate(35005);
         return b.take();
@@ -174,7 +173,7 @@ TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
     ASSERT_FALSE(openSaveFile(state, file));
     COverview hub(context, state, surfaces);
     WindowDriver driver(hub);
-    PlayerRecord(recordBytes(state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 100);
+    record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 100);
 
     prompt.answer(ui::Answer::Cancel).answer(ui::Answer::Yes);
     const int code = driver.runLoop(ui::kHubLoop, [&] {
@@ -188,7 +187,7 @@ TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
     EXPECT_EQ(prompt.calls()[0].message.buttons, ui::Buttons::YesNoCancel);
     EXPECT_FALSE(hasUnsavedChanges(state));
     SaveImage written = test::TempDir::readImage(file);
-    EXPECT_EQ(PlayerRecord(recordBytes(written, TableType::Players, 0)).treasury(), 100);
+    EXPECT_EQ(record<PlayerRecord>(written, 0).get(PlayerRecord::kTreasury), 100);
 }
 
 TEST_F(ChooserHubTest, SaveAsKeepsTheNameAsTypedAndAFailureKeepsTheQuestion)
@@ -202,7 +201,7 @@ TEST_F(ChooserHubTest, SaveAsKeepsTheNameAsTypedAndAFailureKeepsTheQuestion)
     EXPECT_EQ(fs::file_size(target), SaveImage::kSize);
     EXPECT_TRUE(prompt.calls()[0].file.confirmOverwrite);
 
-    PlayerRecord(recordBytes(state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 1);
+    record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 1);
     prompt.chooseSave(QString::fromStdString((m_dir / "missing" / "x.gam").string())).answer(ui::Answer::Ok);
     driver.menu(COverview::kMenuSaveAs);
     EXPECT_EQ(prompt.calls().back().message.caption, "Dateifehler");

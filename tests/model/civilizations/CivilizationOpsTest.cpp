@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "core/RecordTables.h"
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
@@ -13,8 +12,8 @@
 namespace kesr {
 namespace {
 
-PlayerRecord player(SaveImage& image, int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)); }
-ColonyRecord colony(SaveImage& image, int c) { return ColonyRecord(recordBytes(image, TableType::Colonies, c)); }
+RecordRef<PlayerRecord> player(SaveImage& image, int p) { return record<PlayerRecord>(image, p); }
+RecordRef<ColonyRecord> colony(SaveImage& image, int c) { return record<ColonyRecord>(image, c); }
 
 // Player 0 with three colonies (two with stations) and an outpost, ships of both kinds.
 struct Empire {
@@ -31,12 +30,12 @@ struct Empire {
         c2 = b.colony(0, b.planet(t, 1), 0);
         outpost = b.colony(0, b.planet(t, 3), 1);
         b.colony(1, b.planet(t, 4), 0);
-        colony(b.image(), c0).setU8(ColonyRecord::kStarBase, 1);         // 1 point
-        colony(b.image(), c1).setU8(ColonyRecord::kStarFortress, 1);     // 3 points
+        colony(b.image(), c0).set(ColonyRecord::kStarBase, 1);         // 1 point
+        colony(b.image(), c1).set(ColonyRecord::kStarFortress, 1);     // 3 points
         auto ship = [&](int owner, int type, int hull) {
-            ShipRecord r(recordBytes(b.image(), TableType::Ships, b.ship(owner, 0, s)));
-            r.setU8(ShipRecord::kShipType, static_cast<std::uint8_t>(type));
-            r.setU8(ShipRecord::kHullSize, static_cast<std::uint8_t>(hull));
+            const RecordRef<ShipRecord> r = b.record<ShipRecord>(b.ship(owner, 0, s));
+            r.set(ShipRecord::kShipType, static_cast<std::uint8_t>(type));
+            r.set(ShipRecord::kHullSize, static_cast<std::uint8_t>(hull));
         };
         ship(0, 0, 2);  // 3 points
         ship(0, 0, 5);  // 6 points
@@ -68,11 +67,11 @@ TEST(CivilizationSummary, CountsFleetColoniesAndCommandPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Empire e;
-        PlayerRecord p = player(e.image(), 0);
+        const RecordRef<PlayerRecord> p = player(e.image(), 0);
         if (c.tech >= 0)
-            p.setU8(PlayerRecord::kTechStatus + static_cast<std::size_t>(c.tech), 3);
-        p.setU8(PlayerRecord::kWarlord, c.warlord);
-        p.setU8(PlayerRecord::kGovernment, c.imperial ? 3 : 0);
+            p.set(PlayerRecord::kTechStatus, c.tech, 3);
+        p.set(PlayerRecord::kWarlord, c.warlord);
+        p.set(PlayerRecord::kGovernment, c.imperial ? 3 : 0);
         const civ::Summary s = civ::summarize(e.image(), 0);
         EXPECT_EQ(s.militaryShips, 2);
         EXPECT_EQ(s.civilianShips, 1);
@@ -93,12 +92,12 @@ TEST(CivilizationSummary, WarlordImperialExampleGives21)
     // Two star fortresses (6 station points) with subspace communications (4 points),
     // Warlord with 3 colonies (11), Imperial regime: 11 + ((6 + 4 + 11) >> 1) = 21.
     Empire e;
-    colony(e.image(), e.c0).setU8(ColonyRecord::kStarBase, 0);
-    colony(e.image(), e.c0).setU8(ColonyRecord::kStarFortress, 1);
-    PlayerRecord p = player(e.image(), 0);
-    p.setU8(PlayerRecord::kTechStatus + 176, 3);
-    p.setU8(PlayerRecord::kWarlord, 1);
-    p.setU8(PlayerRecord::kGovernment, 3);
+    colony(e.image(), e.c0).set(ColonyRecord::kStarBase, 0);
+    colony(e.image(), e.c0).set(ColonyRecord::kStarFortress, 1);
+    const RecordRef<PlayerRecord> p = player(e.image(), 0);
+    p.set(PlayerRecord::kTechStatus, 176, 3);
+    p.set(PlayerRecord::kWarlord, 1);
+    p.set(PlayerRecord::kGovernment, 3);
     const civ::Summary s = civ::summarize(e.image(), 0);
     EXPECT_EQ(s.stationPoints, 6);
     EXPECT_EQ(s.communicationPoints, 4);
@@ -108,15 +107,15 @@ TEST(CivilizationSummary, WarlordImperialExampleGives21)
 TEST(CivilizationSummary, ResearchCostOfTheCurrentField)
 {
     Empire e;
-    PlayerRecord p = player(e.image(), 0);
+    const RecordRef<PlayerRecord> p = player(e.image(), 0);
     const struct {
         int fieldId;
         std::int32_t cost;
     } cases[] = {{44, 80}, {96, 7500}, {94, 15000}, {26, 0}, {100, 0}, {200, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fieldId);
-        p.setU8(PlayerRecord::kCurrentField, static_cast<std::uint8_t>(c.fieldId - 26));
-        p.setI32(PlayerRecord::kResearchPoints, 1234);
+        p.set(PlayerRecord::kCurrentField, static_cast<std::uint8_t>(c.fieldId - 26));
+        p.set(PlayerRecord::kResearchPoints, 1234);
         const civ::Summary s = civ::summarize(e.image(), 0);
         EXPECT_EQ(s.researchField, c.fieldId);
         EXPECT_EQ(s.fieldCost, c.cost);
@@ -161,9 +160,9 @@ TEST(CivilizationEdits, CapitalListAndChoice)
 {
     Empire e;
     SaveImage& image = e.image();
-    const int home = ColonyRecord(recordBytes(image, TableType::Colonies, e.c1)).planet();
-    player(image, 0).setHomePlanet(static_cast<std::int16_t>(home));
-    colony(image, e.c1).setU8(ColonyRecord::kCapital, 1);
+    const int home = colony(image, e.c1).get(ColonyRecord::kPlanet);
+    player(image, 0).set(PlayerRecord::kCapital, static_cast<std::int16_t>(home));
+    colony(image, e.c1).set(ColonyRecord::kCapitalMarker, 1);
 
     const auto list = civ::capitalList(image, 0);
     ASSERT_EQ(list.size(), 4u); // none, then the three colonies; the outpost and player 1's colony are absent
@@ -178,19 +177,19 @@ TEST(CivilizationEdits, CapitalListAndChoice)
     EXPECT_EQ(civ::capitalEntry(list, 300), 0);
 
     civ::chooseCapital(image, 0, list[3].planet);
-    EXPECT_EQ(player(image, 0).homePlanet(), list[3].planet);
-    EXPECT_EQ(colony(image, e.c1).u8(ColonyRecord::kCapital), 0);
-    EXPECT_EQ(colony(image, e.c2).u8(ColonyRecord::kCapital), 1);
+    EXPECT_EQ(player(image, 0).get(PlayerRecord::kCapital), list[3].planet);
+    EXPECT_EQ(colony(image, e.c1).get(ColonyRecord::kCapitalMarker), 0);
+    EXPECT_EQ(colony(image, e.c2).get(ColonyRecord::kCapitalMarker), 1);
 
     // Entry 0: the old capital's colony loses its marker and -1 is stored.
     civ::chooseCapital(image, 0, list[0].planet);
-    EXPECT_EQ(player(image, 0).homePlanet(), -1);
-    EXPECT_EQ(colony(image, e.c2).u8(ColonyRecord::kCapital), 0);
+    EXPECT_EQ(player(image, 0).get(PlayerRecord::kCapital), -1);
+    EXPECT_EQ(colony(image, e.c2).get(ColonyRecord::kCapitalMarker), 0);
 
     // A corrupt stored capital is not followed.
-    player(image, 0).setHomePlanet(5000);
+    player(image, 0).set(PlayerRecord::kCapital, 5000);
     civ::chooseCapital(image, 0, list[1].planet);
-    EXPECT_EQ(colony(image, e.c0).u8(ColonyRecord::kCapital), 1);
+    EXPECT_EQ(colony(image, e.c0).get(ColonyRecord::kCapitalMarker), 1);
 }
 
 TEST(CivilizationEdits, FlagColourSwap)
@@ -198,15 +197,15 @@ TEST(CivilizationEdits, FlagColourSwap)
     test::ImageBuilder b;
     for (int i = 0; i < 6; ++i) {
         b.player();
-        player(b.image(), i).setU8(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(i));
+        player(b.image(), i).set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(i));
     }
     civ::chooseFlagColour(b.image(), 2, 5);
-    EXPECT_EQ(player(b.image(), 2).u8(PlayerRecord::kFlagColour), 5);
-    EXPECT_EQ(player(b.image(), 5).u8(PlayerRecord::kFlagColour), 2);
+    EXPECT_EQ(player(b.image(), 2).get(PlayerRecord::kFlagColour), 5);
+    EXPECT_EQ(player(b.image(), 5).get(PlayerRecord::kFlagColour), 2);
     civ::chooseFlagColour(b.image(), 0, 7); // nobody holds 7
-    EXPECT_EQ(player(b.image(), 0).u8(PlayerRecord::kFlagColour), 7);
+    EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kFlagColour), 7);
     civ::chooseFlagColour(b.image(), 6, 1); // beyond the player count: nothing happens
-    EXPECT_EQ(player(b.image(), 1).u8(PlayerRecord::kFlagColour), 1);
+    EXPECT_EQ(player(b.image(), 1).get(PlayerRecord::kFlagColour), 1);
 }
 
 TEST(CivilizationEdits, ObjectiveEntryAndHumanPlayer)
@@ -217,11 +216,11 @@ TEST(CivilizationEdits, ObjectiveEntryAndHumanPlayer)
     test::ImageBuilder b;
     b.player();
     civ::setObjective(b.image(), 0, 6);
-    EXPECT_EQ(player(b.image(), 0).u8(PlayerRecord::kObjective), 100);
+    EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kObjective), 100);
     civ::setObjective(b.image(), 0, 3);
-    EXPECT_EQ(player(b.image(), 0).u8(PlayerRecord::kObjective), 3);
+    EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kObjective), 3);
     civ::setTaxEntry(b.image(), 0, 5);
-    EXPECT_EQ(player(b.image(), 0).u8(PlayerRecord::kTaxRate), 50);
+    EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kTaxRate), 50);
 }
 
 TEST(CivilizationEdits, NumberCommits)
@@ -229,36 +228,36 @@ TEST(CivilizationEdits, NumberCommits)
     test::ImageBuilder b;
     b.player();
     SaveImage& image = b.image();
-    PlayerRecord p = player(image, 0);
+    const RecordRef<PlayerRecord> p = player(image, 0);
 
-    p.setI16(PlayerRecord::kFreighters, 10);
-    p.setI16(PlayerRecord::kFreeFreighters, 7);
-    civ::commitFreighters(image, 0, "4");
-    EXPECT_EQ(p.i16(PlayerRecord::kFreighters), 4);
-    EXPECT_EQ(p.i16(PlayerRecord::kFreeFreighters), 1); // 7 + (4 - 10)
-    civ::commitFreighters(image, 0, "2");
-    EXPECT_EQ(p.i16(PlayerRecord::kFreeFreighters), -1); // not clamped
-    const BoundedResult big = civ::commitFreighters(image, 0, "40000");
+    p.set(PlayerRecord::kFreighters, 10);
+    p.set(PlayerRecord::kFreeFreighters, 7);
+    civ::commitNumber(image, 0, civ::Number::Freighters, "4");
+    EXPECT_EQ(p.get(PlayerRecord::kFreighters), 4);
+    EXPECT_EQ(p.get(PlayerRecord::kFreeFreighters), 1); // 7 + (4 - 10)
+    civ::commitNumber(image, 0, civ::Number::Freighters, "2");
+    EXPECT_EQ(p.get(PlayerRecord::kFreeFreighters), -1); // not clamped
+    const BoundedResult big = civ::commitNumber(image, 0, civ::Number::Freighters, "40000");
     EXPECT_TRUE(big.corrected);
-    EXPECT_EQ(p.i16(PlayerRecord::kFreighters), 32767);
+    EXPECT_EQ(p.get(PlayerRecord::kFreighters), 32767);
 
-    const BoundedResult tax = civ::commitTaxRate(image, 0, "150");
-    EXPECT_EQ(p.u8(PlayerRecord::kTaxRate), 100);
+    const BoundedResult tax = civ::commitNumber(image, 0, civ::Number::TaxRate, "150");
+    EXPECT_EQ(p.get(PlayerRecord::kTaxRate), 100);
     ASSERT_TRUE(tax.text);
     EXPECT_EQ(*tax.text, "100");
 
-    civ::commitTreasury(image, 0, "2147483647");
-    EXPECT_EQ(p.i32(PlayerRecord::kTreasury), 2147483647);
-    const BoundedResult neg = civ::commitTreasury(image, 0, "-5");
-    EXPECT_EQ(p.i32(PlayerRecord::kTreasury), 0);
+    civ::commitNumber(image, 0, civ::Number::Treasury, "2147483647");
+    EXPECT_EQ(p.get(PlayerRecord::kTreasury), 2147483647);
+    const BoundedResult neg = civ::commitNumber(image, 0, civ::Number::Treasury, "-5");
+    EXPECT_EQ(p.get(PlayerRecord::kTreasury), 0);
     EXPECT_TRUE(neg.corrected);
-    civ::commitTreasury(image, 0, "");
-    EXPECT_EQ(p.i32(PlayerRecord::kTreasury), 0);
+    civ::commitNumber(image, 0, civ::Number::Treasury, "");
+    EXPECT_EQ(p.get(PlayerRecord::kTreasury), 0);
 
     // No selected civilization: nothing is written.
     const SaveImage before = image;
-    civ::commitTreasury(image, 3, "5");
-    civ::commitFreighters(image, -1, "5");
+    civ::commitNumber(image, 3, civ::Number::Treasury, "5");
+    civ::commitNumber(image, -1, civ::Number::Freighters, "5");
     EXPECT_TRUE(image == before);
 }
 
@@ -268,13 +267,13 @@ TEST(CivilizationEdits, NamesAreCutAndTerminatedLeavingTheRest)
     b.player("Old leader name xx", "Old race name");
     SaveImage& image = b.image();
     civ::commitName(image, 0, civ::NameField::Leader, "Neu");
-    EXPECT_EQ(test::nameOf(player(image, 0).field(1, 20)), "Neu");
-    EXPECT_EQ(player(image, 0).u8(1 + 4), 'l'); // behind the terminator the old bytes stay
-    player(image, 0).setU8(PlayerRecord::kDefeated, 1);
+    EXPECT_EQ(test::nameOf(player(image, 0).bytes().subspan(1, 20)), "Neu");
+    EXPECT_EQ(player(image, 0).bytes()[1 + 4], 'l'); // behind the terminator the old bytes stay
+    player(image, 0).set(PlayerRecord::kDefeated, 1);
     civ::commitName(image, 0, civ::NameField::Civilization, "A very long civilization name");
-    EXPECT_EQ(test::nameOf(player(image, 0).field(21, 15)), "A very long ci");
-    EXPECT_EQ(player(image, 0).u8(35), 0);
-    EXPECT_EQ(player(image, 0).u8(PlayerRecord::kDefeated), 1); // the byte behind the field is untouched
+    EXPECT_EQ(test::nameOf(player(image, 0).bytes().subspan(21, 15)), "A very long ci");
+    EXPECT_EQ(player(image, 0).bytes()[35], 0);
+    EXPECT_EQ(player(image, 0).get(PlayerRecord::kDefeated), 1); // the byte behind the field is untouched
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "ImageBuilder.h"
 #include "core/ImageOps.h"
-#include "core/RecordTables.h"
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/civilizations/FlagColours.h"
 #include "pages/civilizations/PlayerRecord.h"
@@ -12,25 +11,25 @@
 namespace kesr {
 namespace {
 
-PlayerRecord player(SaveImage& image, int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)); }
+RecordRef<PlayerRecord> player(SaveImage& image, int p) { return record<PlayerRecord>(image, p); }
 
 TEST(CivilizationProfile, ReadsEveryFieldThePageShows)
 {
     test::ImageBuilder b;
     b.player("Anna", "Volk");
     b.player("Bert", "Horde");
-    PlayerRecord rec = player(b.image(), 1);
-    rec.setU8(PlayerRecord::kDefeated, 7);
-    rec.setU8(PlayerRecord::kRace, 12);
-    rec.setU8(PlayerRecord::kFlagColour, 5);
-    rec.setU8(PlayerRecord::kPersonality, 6);
-    rec.setU8(PlayerRecord::kObjective, PlayerRecord::kHumanObjective);
-    rec.setU8(PlayerRecord::kGovernment, 3);
-    rec.setHomePlanet(42);
-    rec.setI32(PlayerRecord::kTreasury, 2147483647);
-    rec.setU8(PlayerRecord::kTaxRate, 40);
-    rec.setI16(PlayerRecord::kFreighters, 10);
-    rec.setI16(PlayerRecord::kFreeFreighters, -1);
+    const RecordRef<PlayerRecord> rec = player(b.image(), 1);
+    rec.set(PlayerRecord::kDefeated, 7);
+    rec.set(PlayerRecord::kRace, 12);
+    rec.set(PlayerRecord::kFlagColour, 5);
+    rec.set(PlayerRecord::kPersonality, 6);
+    rec.set(PlayerRecord::kObjective, PlayerRecord::kHumanObjective);
+    rec.set(PlayerRecord::kGovernment, 3);
+    rec.set(PlayerRecord::kCapital, 42);
+    rec.set(PlayerRecord::kTreasury, 2147483647);
+    rec.set(PlayerRecord::kTaxRate, 40);
+    rec.set(PlayerRecord::kFreighters, 10);
+    rec.set(PlayerRecord::kFreeFreighters, -1);
 
     const civ::Profile p = civ::profile(b.image(), 1);
     EXPECT_EQ(p.leaderName, "Bert");
@@ -58,12 +57,12 @@ TEST(CivilizationProfile, NamesWithoutTerminatorStopAtTheirField)
 {
     test::ImageBuilder b;
     b.player();
-    PlayerRecord rec = player(b.image(), 0);
+    const RecordRef<PlayerRecord> rec = player(b.image(), 0);
     // Both names filled to the last byte, the civilization name running into the defeated flag.
-    for (std::size_t i = 0; i < 20; ++i)
-        rec.setU8(PlayerRecord::kLeaderName + i, 'L');
-    for (std::size_t i = 0; i < 15; ++i)
-        rec.setU8(PlayerRecord::kRaceName + i, 'C');
+    for (auto& c : rec.bytes(PlayerRecord::kLeaderName))
+        c = 'L';
+    for (auto& c : rec.bytes(PlayerRecord::kCivilizationName))
+        c = 'C';
     const civ::Profile p = civ::profile(b.image(), 0);
     EXPECT_EQ(p.leaderName, std::string(19, 'L'));
     EXPECT_EQ(p.civilizationName, std::string(14, 'C'));
@@ -75,10 +74,10 @@ TEST(CivilizationProfile, OtherHoldersOfAColour)
     const int colours[] = {2, 5, 2, 7};
     for (int i = 0; i < 4; ++i) {
         b.player();
-        player(b.image(), i).setU8(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(colours[i]));
+        player(b.image(), i).set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(colours[i]));
     }
     // A record behind the player count holds colour 7 as well and does not count.
-    player(b.image(), 4).setU8(PlayerRecord::kFlagColour, 7);
+    player(b.image(), 4).set(PlayerRecord::kFlagColour, 7);
     struct Case {
         int player;
         int colour;
@@ -107,8 +106,8 @@ TEST(SaveName, UpToTheTerminatorAndAtMost36Characters)
     test::ImageBuilder b;
     b.setSaveName("Runde eins");
     EXPECT_EQ(saveName(b.image()), "Runde eins");
-    for (std::size_t i = 0; i < SaveImage::kSaveNameLength; ++i)
-        b.image().bytes()[SaveImage::kSaveName + i] = 'x';
+    for (auto& c : b.fields().bytes(ImageRecord::kSaveName))
+        c = 'x';
     EXPECT_EQ(saveName(b.image()), std::string(36, 'x'));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <string>
 #include <vector>
 
@@ -7,7 +9,6 @@
 #include "TempDir.h"
 #include "core/CharTables.h"
 #include "core/ImageOps.h"
-#include "core/RecordTables.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/leaders/LeaderRecord.h"
@@ -105,31 +106,34 @@ TEST(ConvertNames, ConvertsEveryNameFieldAndNothingElse)
     test::ImageBuilder b;
     const int s = b.star("#Sol", 4);
     const int free = 9; // a free star keeps its bytes
-    test::putName(StarRecord(recordBytes(b.image(), TableType::Stars, free)).name(), "#");
+    test::putName(b.record<StarRecord>(free).chars(StarRecord::kName), "#");
     b.player("Kr#ger", "[rger");
-    PlayerRecord player(recordBytes(b.image(), TableType::Players, 0));
+    const RecordRef<PlayerRecord> player = b.record<PlayerRecord>(0);
     for (int k = 0; k < 5; ++k)
-        test::putName(player.field(806 + 99 * static_cast<std::size_t>(k), 14), "{");
+        test::putName(player.bytes().subspan(806 + 99 * static_cast<std::size_t>(k), 14), "{");
     const int ship = b.ship(0, 0, s, "}ber");
     b.leader(66, 1, -1, "B|r");
-    test::putName(LeaderRecord(recordBytes(b.image(), TableType::Leaders, 66)).field(15, 19), "$berst");
+    test::putName(b.record<LeaderRecord>(66).bytes().subspan(15, 19), "$berst");
     b.setSaveName("#save");
     SaveImage image = b.take();
     const SaveImage before = image;
 
     convertNames(image, CharTables(), ConvertDirection::ToDisplay);
-    auto name = [&](TableType t, int i, std::size_t off, std::size_t len) {
-        return test::nameOf(recordBytes(image, t, i).subspan(off, len));
+    // Positions as the save format places them, not as the record headers name them.
+    auto name = [&]<class R>(std::type_identity<R>, int i, std::size_t off, std::size_t len) {
+        return test::nameOf(record<R>(image, i).bytes().subspan(off, len));
     };
-    EXPECT_EQ(name(TableType::Stars, s, 0, 14), "\xFCSol");
-    EXPECT_EQ(name(TableType::Stars, free, 0, 14), "#");
-    EXPECT_EQ(name(TableType::Players, 0, 1, 19), "Kr\xFCger");
-    EXPECT_EQ(name(TableType::Players, 0, 21, 14), "\xE4rger");
+    constexpr std::type_identity<StarRecord> kStar;
+    constexpr std::type_identity<PlayerRecord> kPlayer;
+    EXPECT_EQ(name(kStar, s, 0, 14), "\xFCSol");
+    EXPECT_EQ(name(kStar, free, 0, 14), "#");
+    EXPECT_EQ(name(kPlayer, 0, 1, 19), "Kr\xFCger");
+    EXPECT_EQ(name(kPlayer, 0, 21, 14), "\xE4rger");
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(name(TableType::Players, 0, 806 + 99 * static_cast<std::size_t>(k), 14), "\xD6");
-    EXPECT_EQ(name(TableType::Ships, ship, 0, 14), "\xF6" "ber");
-    EXPECT_EQ(name(TableType::Leaders, 66, 0, 14), "B\xDFr");
-    EXPECT_EQ(name(TableType::Leaders, 66, 15, 19), "\xDC" "berst");
+        EXPECT_EQ(name(kPlayer, 0, 806 + 99 * static_cast<std::size_t>(k), 14), "\xD6");
+    EXPECT_EQ(name(std::type_identity<ShipRecord>{}, ship, 0, 14), "\xF6" "ber");
+    EXPECT_EQ(name(std::type_identity<LeaderRecord>{}, 66, 0, 14), "B\xDFr");
+    EXPECT_EQ(name(std::type_identity<LeaderRecord>{}, 66, 15, 19), "\xDC" "berst");
     EXPECT_EQ(test::nameOf(image.bytes().subspan(4, 37)), "#save");
 
     convertNames(image, CharTables(), ConvertDirection::ToGame);

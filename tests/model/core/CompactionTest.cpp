@@ -2,7 +2,7 @@
 
 #include "ImageBuilder.h"
 #include "core/ImageOps.h"
-#include "core/RecordTables.h"
+#include "core/ImageRecord.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/StarRecord.h"
@@ -15,16 +15,20 @@ namespace {
 
 using test::ImageBuilder;
 
-ShipRecord ship(SaveImage& image, int i) { return ShipRecord(recordBytes(image, TableType::Ships, i)); }
-StarRecord star(SaveImage& image, int i) { return StarRecord(recordBytes(image, TableType::Stars, i)); }
-PlanetRecord planet(SaveImage& image, int i) { return PlanetRecord(recordBytes(image, TableType::Planets, i)); }
-LeaderRecord leader(SaveImage& image, int i) { return LeaderRecord(recordBytes(image, TableType::Leaders, i)); }
+RecordRef<ShipRecord> ship(SaveImage& image, int i) { return record<ShipRecord>(image, i); }
+RecordRef<StarRecord> star(SaveImage& image, int i) { return record<StarRecord>(image, i); }
+RecordRef<PlanetRecord> planet(SaveImage& image, int i) { return record<PlanetRecord>(image, i); }
+RecordRef<LeaderRecord> leader(SaveImage& image, int i) { return record<LeaderRecord>(image, i); }
+RecordRef<ImageRecord> fields(SaveImage& image) { return record<ImageRecord>(image); }
 
 void setCounts(SaveImage& image, int stars, int planets)
 {
-    writeI16(image.bytes(), SaveImage::kStarCount, static_cast<std::int16_t>(stars));
-    writeI16(image.bytes(), SaveImage::kPlanetCount, static_cast<std::int16_t>(planets));
+    fields(image).set(ImageRecord::kStarCount, static_cast<std::int16_t>(stars));
+    fields(image).set(ImageRecord::kPlanetCount, static_cast<std::int16_t>(planets));
 }
+
+// A corrupt byte as it lies in the image, read back through a signed field.
+constexpr std::int8_t byteValue(int stored) { return static_cast<std::int8_t>(stored); }
 
 // Stars at 1, 3 and 70 with holes before, between and after them move to 0, 1 and 2;
 // the result must equal, byte for byte, the same galaxy built at the new indices.
@@ -34,7 +38,7 @@ TEST(CompactStars, ClosesHolesAndRenumbersEveryReferenceByteExact)
         b.star("Alpha", a);
         b.star("Ceti", c);
         b.star("Eridani", e);
-        star(b.image(), a).setLinkedStar(static_cast<std::uint8_t>(e));
+        star(b.image(), a).set(StarRecord::kWormhole, static_cast<std::int8_t>(e));
         b.planet(a, 0, 3, 0);
         b.planet(c, 4, 2, 1);
         b.planet(e, 2, 1, 2);
@@ -52,15 +56,15 @@ TEST(CompactStars, ClosesHolesAndRenumbersEveryReferenceByteExact)
     setCounts(expected.image(), 3, 0);
     SaveImage image = before.take();
     compactStars(image, false);
-    writeI16(image.bytes(), SaveImage::kPlanetCount, 0);
+    fields(image).set(ImageRecord::kPlanetCount, 0);
     EXPECT_TRUE(image == expected.image());
-    EXPECT_EQ(star(image, 0).linkedStar(), 2);
-    EXPECT_EQ(planet(image, 1).system(), 1);
-    EXPECT_EQ(ship(image, 0).location(), 2);
-    EXPECT_EQ(ship(image, 1).location(), 500);
-    EXPECT_EQ(ship(image, 2).location(), 1001);
-    EXPECT_EQ(leader(image, 0).post(), 1);
-    EXPECT_EQ(leader(image, 1).post(), 3);
+    EXPECT_EQ(star(image, 0).get(StarRecord::kWormhole), 2);
+    EXPECT_EQ(planet(image, 1).get(PlanetRecord::kSystem), 1);
+    EXPECT_EQ(ship(image, 0).get(ShipRecord::kPlace), 2);
+    EXPECT_EQ(ship(image, 1).get(ShipRecord::kPlace), 500);
+    EXPECT_EQ(ship(image, 2).get(ShipRecord::kPlace), 1001);
+    EXPECT_EQ(leader(image, 0).get(LeaderRecord::kLocation), 1);
+    EXPECT_EQ(leader(image, 1).get(LeaderRecord::kLocation), 3);
 }
 
 TEST(CompactStars, WithoutGapsAndWithoutForceOnlyWritesTheCount)
@@ -69,17 +73,17 @@ TEST(CompactStars, WithoutGapsAndWithoutForceOnlyWritesTheCount)
     b.star("A", 0);
     b.star("B", 1);
     // References to free records would be rewritten if the pass ran; it must not.
-    star(b.image(), 0).setLinkedStar(40);
+    star(b.image(), 0).set(StarRecord::kWormhole, 40);
     b.leader(0, LeaderRecord::kColonyLeader, 50);
     SaveImage image = b.take();
     SaveImage expected = image;
-    writeI16(expected.bytes(), SaveImage::kStarCount, 2);
+    fields(expected).set(ImageRecord::kStarCount, 2);
     compactStars(image, false);
     EXPECT_TRUE(image == expected);
 
     compactStars(image, true);
-    EXPECT_EQ(star(image, 0).linkedStar(), 255);
-    EXPECT_EQ(leader(image, 0).post(), -1);
+    EXPECT_EQ(star(image, 0).get(StarRecord::kWormhole), StarRecord::kNoPartner);
+    EXPECT_EQ(leader(image, 0).get(LeaderRecord::kLocation), -1);
 }
 
 TEST(CompactStars, ShipsAtAVanishedSystem)
@@ -110,40 +114,39 @@ TEST(CompactStars, ShipsAtAVanishedSystem)
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         b.ship(cases[i].owner, cases[i].status, gone, "S", static_cast<int>(i));
-    const int building = b.ship(0, ShipRecord::kStatusWithoutStar, -1, "Yard", 20);
-    ship(b.image(), building).setLocation(1234); // status 6 has no star in its location
+    const int building = b.ship(0, ShipRecord::kBeingBuilt, -1, "Yard", 20);
+    ship(b.image(), building).set(ShipRecord::kPlace, 1234); // status 6 has no star in its location
     SaveImage image = b.take();
     compactStars(image, true);
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
-        ShipRecord s = ship(image, static_cast<int>(i));
-        EXPECT_EQ(s.status(), cases[i].wantStatus);
-        EXPECT_EQ(s.location(), cases[i].wantLocation);
+        const RecordRef<ShipRecord> s = ship(image, static_cast<int>(i));
+        EXPECT_EQ(s.get(ShipRecord::kStatus), cases[i].wantStatus);
+        EXPECT_EQ(s.get(ShipRecord::kPlace), cases[i].wantLocation);
         if (cases[i].wantStatus == ShipRecord::kFreeStatus) {
-            EXPECT_EQ(s.i16(ShipRecord::kEmptyMarker), -1);
-            EXPECT_EQ(s.name()[0], 0);
+            EXPECT_EQ(s.get(ShipRecord::kCommander), -1);
+            EXPECT_EQ(s.text(ShipRecord::kName), "");
         }
     }
-    EXPECT_EQ(ship(image, building).location(), 1234);
+    EXPECT_EQ(ship(image, building).get(ShipRecord::kPlace), 1234);
 }
 
 TEST(CompactStars, CorruptReferencesAreLeftAlone)
 {
     ImageBuilder b;
     b.star("A", 5);
-    star(b.image(), 5).setLinkedStar(200);
+    star(b.image(), 5).set(StarRecord::kWormhole, byteValue(200));
     b.leader(0, LeaderRecord::kColonyLeader, 900);
     b.ship(0, ShipRecord::kInOrbit, 5, "Odd", 0);
-    ship(b.image(), 0).setLocation(-300); // star -300 after subtracting the status
-    PlanetRecord stray = planet(b.image(), 10);
-    stray.setSystem(200);
+    ship(b.image(), 0).set(ShipRecord::kPlace, -300); // star -300 after subtracting the status
+    planet(b.image(), 10).set(PlanetRecord::kSystem, byteValue(200));
     SaveImage image = b.take();
     compactStars(image, true);
-    EXPECT_EQ(star(image, 0).linkedStar(), 200);
-    EXPECT_EQ(leader(image, 0).post(), 900);
-    EXPECT_EQ(ship(image, 0).location(), -300);
-    EXPECT_EQ(planet(image, 10).systemByte(), 200);
+    EXPECT_EQ(star(image, 0).get(StarRecord::kWormhole), byteValue(200));
+    EXPECT_EQ(leader(image, 0).get(LeaderRecord::kLocation), 900);
+    EXPECT_EQ(ship(image, 0).get(ShipRecord::kPlace), -300);
+    EXPECT_EQ(planet(image, 10).get(PlanetRecord::kSystem), byteValue(200));
 }
 
 TEST(CompactPlanets, DropsInvalidPlanetsAndRenumbersStarsColoniesAndHomes)
@@ -155,10 +158,10 @@ TEST(CompactPlanets, DropsInvalidPlanetsAndRenumbersStarsColoniesAndHomes)
     const int p5 = b.planet(s, 3, 1, 5);
     const int p9 = b.planet(t, 2, 2, 9);
     // Planet 7 claims orbit 3 of Sol, but Sol's slot names planet 5: not in use.
-    PlanetRecord orphan = planet(b.image(), 7);
-    orphan.setSystem(s);
-    orphan.setU8(PlanetRecord::kOrbit, 3);
-    orphan.setU8(PlanetRecord::kKind, 3);
+    const RecordRef<PlanetRecord> orphan = planet(b.image(), 7);
+    orphan.set(PlanetRecord::kSystem, static_cast<std::int8_t>(s));
+    orphan.set(PlanetRecord::kOrbit, 3);
+    orphan.set(PlanetRecord::kKind, PlanetRecord::kPlanet);
     b.player();
     b.player();
     b.setHomePlanet(0, p9);
@@ -169,24 +172,24 @@ TEST(CompactPlanets, DropsInvalidPlanetsAndRenumbersStarsColoniesAndHomes)
     SaveImage image = b.take();
     compactPlanets(image, false);
 
-    EXPECT_EQ(readI16(image.bytes(), SaveImage::kPlanetCount), 3);
-    EXPECT_EQ(star(image, s).planetSlot(0), 0);
-    EXPECT_EQ(star(image, s).planetSlot(3), 1);
-    EXPECT_EQ(star(image, t).planetSlot(2), 2);
-    EXPECT_EQ(star(image, s).planetSlot(1), -1);
-    EXPECT_EQ(planet(image, 2).kind(), 2);
+    EXPECT_EQ(fields(image).get(ImageRecord::kPlanetCount), 3);
+    EXPECT_EQ(star(image, s).get(StarRecord::kPlanetSlots, 0), 0);
+    EXPECT_EQ(star(image, s).get(StarRecord::kPlanetSlots, 3), 1);
+    EXPECT_EQ(star(image, t).get(StarRecord::kPlanetSlots, 2), 2);
+    EXPECT_EQ(star(image, s).get(StarRecord::kPlanetSlots, 1), -1);
+    EXPECT_EQ(planet(image, 2).get(PlanetRecord::kKind), PlanetRecord::kGasGiant);
     // Moved records are emptied; the dropped one is only no longer referenced.
     for (int i : {3, 5, 9}) {
         SCOPED_TRACE(i);
-        for (auto byte : recordBytes(image, TableType::Planets, i))
+        for (auto byte : planet(image, i).bytes())
             EXPECT_EQ(byte, 0);
     }
-    EXPECT_FALSE(isRecordInUse(image, TableType::Planets, 7));
-    auto colonyPlanet = [&](int c) { return ColonyRecord(recordBytes(image, TableType::Colonies, c)).planet(); };
+    EXPECT_FALSE(PlanetRecord::inUse(image, 7));
+    auto colonyPlanet = [&](int c) { return record<ColonyRecord>(image, c).get(ColonyRecord::kPlanet); };
     EXPECT_EQ(colonyPlanet(c1), 1);
     EXPECT_EQ(colonyPlanet(c2), -1);
     EXPECT_EQ(colonyPlanet(c3), 400);
-    auto home = [&](int p) { return PlayerRecord(recordBytes(image, TableType::Players, p)).homePlanet(); };
+    auto home = [&](int p) { return record<PlayerRecord>(image, p).get(PlayerRecord::kCapital); };
     EXPECT_EQ(home(0), 2);
     EXPECT_EQ(home(1), -1);
     (void)p3;
@@ -201,11 +204,11 @@ TEST(CompactPlanets, WithoutGapsAndWithoutForceOnlyWritesTheCount)
     b.setHomePlanet(0, 300); // would become -1 if the references were rewritten
     SaveImage image = b.take();
     SaveImage expected = image;
-    writeI16(expected.bytes(), SaveImage::kPlanetCount, 1);
+    fields(expected).set(ImageRecord::kPlanetCount, 1);
     compactPlanets(image, false);
     EXPECT_TRUE(image == expected);
     compactPlanets(image, true);
-    EXPECT_EQ(PlayerRecord(recordBytes(image, TableType::Players, 0)).homePlanet(), -1);
+    EXPECT_EQ(record<PlayerRecord>(image, 0).get(PlayerRecord::kCapital), -1);
 }
 
 TEST(FindHomePlanet, StoredHomeFirstThenTheFirstCountingColony)
@@ -226,7 +229,7 @@ TEST(FindHomePlanet, StoredHomeFirstThenTheFirstCountingColony)
     EXPECT_EQ(findHomePlanet(b.image(), 1), p2);
 
     // A stored home whose planet has no system falls back to the colonies.
-    planet(b.image(), p1).setSystem(-1);
+    planet(b.image(), p1).set(PlanetRecord::kSystem, PlanetRecord::kNoSystem);
     EXPECT_EQ(findHomePlanet(b.image(), 0), -1);
     EXPECT_EQ(findHomePlanet(b.image(), -1), -1);
     EXPECT_EQ(findHomePlanet(b.image(), 2), -1);

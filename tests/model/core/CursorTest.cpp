@@ -4,6 +4,7 @@
 
 #include "ImageBuilder.h"
 #include "core/RecordTables.h"
+#include "pages/galaxy/StarRecord.h"
 #include "pages/planets/PlanetRecord.h"
 
 namespace kesr {
@@ -35,7 +36,7 @@ TEST(TableCursor, SkipsFreeRecordsOfEveryTable)
     EXPECT_EQ(walk(image, TableType::Stars), (std::vector<int>{3, 10}));
     // A zeroed planet 0 names orbit 0 of star 0, whose free record holds 0 there: it counts.
     EXPECT_EQ(walk(image, TableType::Planets), (std::vector<int>{0, 5, 9}));
-    PlanetRecord(recordBytes(image, TableType::Planets, 0)).setSystem(PlanetRecord::kNoSystem);
+    b.record<PlanetRecord>(0).set(PlanetRecord::kSystem, PlanetRecord::kNoSystem);
     EXPECT_EQ(walk(image, TableType::Planets), (std::vector<int>{5, 9}));
     EXPECT_EQ(walk(image, TableType::Colonies), (std::vector<int>{7}));
     EXPECT_EQ(walk(image, TableType::Ships), (std::vector<int>{2, 499}));
@@ -48,10 +49,8 @@ TEST(TableCursor, StarValidityLooksOnlyAtTheFirstTwoSlots)
     test::ImageBuilder b;
     const int a = b.star("A", 0);
     // Slots 0 and 1 both naming planet 0 look like four zero bytes: a free record.
-    b.image().bytes()[tables::kStars.first + 74] = 0;
-    b.image().bytes()[tables::kStars.first + 75] = 0;
-    b.image().bytes()[tables::kStars.first + 76] = 0;
-    b.image().bytes()[tables::kStars.first + 77] = 0;
+    b.record<StarRecord>(a).set(StarRecord::kPlanetSlots, 0, 0);
+    b.record<StarRecord>(a).set(StarRecord::kPlanetSlots, 1, 0);
     EXPECT_FALSE(isRecordInUse(b.image(), TableType::Stars, a));
     // A system without planets (every slot -1) is in use.
     const int empty = b.star("B", 1);
@@ -81,9 +80,9 @@ TEST(TableCursor, PlanetIsInUseOnlyWhenItsSystemSlotNamesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlanetRecord planet(recordBytes(b.image(), TableType::Planets, p));
-        planet.setSystem(c.system);
-        planet.setU8(PlanetRecord::kOrbit, static_cast<std::uint8_t>(c.orbit));
+        const RecordRef<PlanetRecord> planet = b.record<PlanetRecord>(p);
+        planet.set(PlanetRecord::kSystem, static_cast<std::int8_t>(c.system));
+        planet.set(PlanetRecord::kOrbit, static_cast<std::int8_t>(c.orbit));
         EXPECT_EQ(isRecordInUse(b.image(), TableType::Planets, p), c.inUse);
     }
 }
@@ -149,7 +148,7 @@ TEST(TableCursor, PlayerCountComesFromTheImageAndIsClampedToTheTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         SaveImage image;
-        writeI16(image.bytes(), SaveImage::kPlayerCount, c.stored);
+        record<ImageRecord>(image).set(ImageRecord::kPlayerCount, c.stored);
         EXPECT_EQ(walk(image, TableType::Players).size(), c.walked);
     }
 }

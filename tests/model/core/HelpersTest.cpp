@@ -10,6 +10,7 @@
 #include "core/Format.h"
 #include "core/ProgramPaths.h"
 #include "core/Random.h"
+#include "core/TextIds.h"
 
 namespace kesr {
 namespace {
@@ -43,6 +44,13 @@ TEST(BoundedNumber, TheSharedRuleInAllWidths)
         {"x", 0xFFFF, 0, 65535, false, FieldWidth::Word, 0xFFFF, true, "65535"},
         {"x", 0xFF, 0, 255, false, FieldWidth::Byte, 0xFF, true, "255"},
         {"-1", 0, -1, 100, true, FieldWidth::Word, 0xFFFF, false, nullptr},
+        // Signed byte and word fields show their values signed: stored bits, rewritten text.
+        {"-150", 0, -100, 100, true, FieldWidth::Byte, 0x9C, true, "-100"},
+        {"150", 0, -100, 100, true, FieldWidth::Byte, 100, true, "100"},
+        {"x", 0xFF, -100, 100, true, FieldWidth::Byte, 0xFF, true, "-1"},
+        {"-40000", 0, -32768, 32767, true, FieldWidth::Word, 0x8000, true, "-32768"},
+        {"x", 0xFF80, -128, 127, true, FieldWidth::Word, 0xFF80, true, "-128"},
+        {"300", 0, -128, 127, true, FieldWidth::Word, 127, true, "127"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,6 +63,30 @@ TEST(BoundedNumber, TheSharedRuleInAllWidths)
         } else {
             EXPECT_FALSE(r.text);
         }
+    }
+}
+
+TEST(TextIds, AByteOutsideItsListGivesTheFallback)
+{
+    struct Case {
+        int first;
+        int count;
+        int value;
+        int fallback;
+        int text;
+    };
+    const Case cases[] = {
+        {1495, 13, 0, 0, 1495},     // the first race
+        {1495, 13, 12, 0, 1507},    // the last race
+        {1495, 13, 13, 0, 0},       // one past the list would name an unrelated text
+        {1495, 13, 255, 1543, 1543},
+        {1495, 13, -1, 0, 0},       // a signed byte read as -1
+        {1528, 8, 7, 0, 1535},
+        {1528, 0, 0, 9, 9},         // an empty list names nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " + " << c.value);
+        EXPECT_EQ(textFor(c.first, c.count, c.value, c.fallback), c.text);
     }
 }
 

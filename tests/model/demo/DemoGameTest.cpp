@@ -6,16 +6,19 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "DemoGame.h"
 #include "core/CharTables.h"
 #include "core/ImageOps.h"
-#include "core/RecordTables.h"
+#include "core/ImageRecord.h"
 #include "core/SaveFile.h"
 #include "hub/OpenSave.h"
+#include "hub/Summary.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/GalaxyFields.h"
+#include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/leaders/LeaderRecord.h"
 #include "pages/planets/PlanetRecord.h"
@@ -24,59 +27,11 @@
 namespace kesr {
 namespace {
 
-// The hub's summary, counted with the table cursors.
-struct Summary {
-    int stars = 0;
-    int blackHoles = 0;
-    int nebulae = 0;
-    std::array<int, 4> planetsByKind{};  // index: kind byte 0..3
-    int civilizationShips = 0;
-    int antaraner = 0;
-    int guardians = 0;
-    int monsters = 0;
-    int colonies = 0;
-    int outposts = 0;
-    int players = 0;
-};
-
-Summary summarize(SaveImage& image)
-{
-    Summary s;
-    TableCursor cursor(image, TableType::Stars);
-    while (Record r = cursor.take(TableType::Stars))
-        ++(StarRecord(r.bytes).kind() == StarRecord::kBlackHole ? s.blackHoles : s.stars);
-    s.nebulae = readU8(image.bytes(), galaxy::kNebulaCount);
-    cursor.open(TableType::Planets);
-    while (Record r = cursor.take(TableType::Planets)) {
-        const auto kind = PlanetRecord(r.bytes).kind();
-        if (kind < s.planetsByKind.size())
-            ++s.planetsByKind[kind];
-    }
-    cursor.open(TableType::Ships);
-    while (Record r = cursor.take(TableType::Ships)) {
-        const int owner = ShipRecord(r.bytes).owner();
-        if (owner < 8)
-            ++s.civilizationShips;
-        else if (owner == ShipRecord::kOwnerAntaraner)
-            ++s.antaraner;
-        else if (owner == ShipRecord::kOwnerGuardian)
-            ++s.guardians;
-        else if (owner <= ShipRecord::kOwnerLastMonster)
-            ++s.monsters;
-    }
-    cursor.open(TableType::Colonies);
-    while (Record r = cursor.take(TableType::Colonies))
-        ++(ColonyRecord(r.bytes).outpostByte() == 0 ? s.colonies : s.outposts);
-    s.players = image.playerCount();
-    return s;
-}
-
-std::set<int> shipOwners(SaveImage& image)
+std::set<int> shipOwners(const SaveImage& image)
 {
     std::set<int> owners;
-    TableCursor cursor(image, TableType::Ships);
-    while (Record r = cursor.take(TableType::Ships))
-        owners.insert(ShipRecord(r.bytes).owner());
+    for (auto ship : inUse<ShipRecord>(image))
+        owners.insert(ship.get(ShipRecord::kOwner));
     return owners;
 }
 
@@ -87,20 +42,21 @@ TEST_P(DemoSlot, OpensToAPlausibleSummary)
     const int slot = GetParam();
     SaveImage image = demo::makeDemoSave(slot);
     ASSERT_EQ(image.bytes().size(), SaveImage::kSize);
-    EXPECT_EQ(image.bytes()[SaveImage::kFormat], SaveImage::kFormatByte);
+    EXPECT_EQ(record<ImageRecord>(image).get(ImageRecord::kFormat), ImageRecord::kSaveFormat);
     prepareOpenedImage(image, CharTables());
 
-    const Summary s = summarize(image);
+    const HubSummary s = summarize(image);
     EXPECT_GE(s.stars + s.blackHoles, 40);
     EXPECT_LE(s.stars + s.blackHoles, 70);
     EXPECT_GE(s.blackHoles, 1);
     EXPECT_LE(s.blackHoles, 5);
     EXPECT_GE(s.nebulae, 1);
-    EXPECT_LE(s.nebulae, galaxy::kMaxNebulae);
-    EXPECT_GT(s.planetsByKind[PlanetRecord::kPlanet], s.planetsByKind[PlanetRecord::kGasGiant]);
-    EXPECT_GT(s.planetsByKind[PlanetRecord::kAsteroidBelt], 0);
-    EXPECT_GT(s.planetsByKind[PlanetRecord::kGasGiant], 0);
-    EXPECT_EQ(s.planetsByKind[0], 0) << "no planet of kind 0 (empty) in a generated galaxy";
+    EXPECT_LE(s.nebulae, NebulaRecord::kLayout.capacity);
+    EXPECT_GT(s.planets, s.gasGiants);
+    EXPECT_GT(s.asteroidBelts, 0);
+    EXPECT_GT(s.gasGiants, 0);
+    for (auto planet : inUse<PlanetRecord>(image))
+        EXPECT_NE(planet.get(PlanetRecord::kKind), PlanetRecord::kEmpty) << "no empty body in a generated galaxy";
     EXPECT_EQ(s.players, demo::playerCountOfSlot(slot));
     EXPECT_GE(s.civilizationShips, 6 * s.players);
     EXPECT_GE(s.antaraner, 1);
@@ -117,8 +73,8 @@ TEST_P(DemoSlot, OpensToAPlausibleSummary)
         EXPECT_TRUE(owners.count(owner)) << "owner " << owner;
 
     // Stored counts agree with what the cursors find.
-    EXPECT_EQ(readI16(image.bytes(), SaveImage::kStarCount), s.stars + s.blackHoles);
-    EXPECT_EQ(readI16(image.bytes(), SaveImage::kColonyCount), s.colonies + s.outposts);
+    EXPECT_EQ(record<ImageRecord>(image).get(ImageRecord::kStarCount), s.stars + s.blackHoles);
+    EXPECT_EQ(record<ImageRecord>(image).get(ImageRecord::kColonyCount), s.colonies + s.outposts);
 }
 
 // Every reference of the prepared image leads where its back reference says.
@@ -126,87 +82,83 @@ TEST_P(DemoSlot, ReferencesAreConsistentAfterOpening)
 {
     SaveImage image = demo::makeDemoSave(GetParam());
     prepareOpenedImage(image, CharTables());
-    const int stars = readI16(image.bytes(), SaveImage::kStarCount);
-    const int width = readI16(image.bytes(), galaxy::kWidth);
-    const int height = readI16(image.bytes(), galaxy::kHeight);
-    EXPECT_EQ(width, static_cast<int>(readI16(image.bytes(), galaxy::kSizeFactor) * galaxy::kWidthPerFactor));
+    const int stars = record<ImageRecord>(image).get(ImageRecord::kStarCount);
+    const int players = record<ImageRecord>(image).get(ImageRecord::kPlayerCount);
+    const ConstRecordRef<GalaxyRecord> galaxy = record<GalaxyRecord>(std::as_const(image));
+    const int width = galaxy.get(GalaxyRecord::kWidth);
+    const int height = galaxy.get(GalaxyRecord::kHeight);
+    EXPECT_EQ(width, static_cast<int>(galaxy.get(GalaxyRecord::kSizeFactor) * GalaxyRecord::kWidthPerFactor));
 
     std::set<int> climates;
     std::set<int> orbits;
-    TableCursor cursor(image, TableType::Stars);
-    while (Record r = cursor.take(TableType::Stars)) {
-        StarRecord star(r.bytes);
-        EXPECT_LT(r.index, stars) << "the star table is compact";
-        EXPECT_GE(star.i16(StarRecord::kX), 0);
-        EXPECT_LE(star.i16(StarRecord::kX), width);
-        EXPECT_GE(star.i16(StarRecord::kY), 0);
-        EXPECT_LE(star.i16(StarRecord::kY), height);
-        if (star.linkedStar() != StarRecord::kNoStar) {
-            EXPECT_EQ(StarRecord(recordBytes(image, TableType::Stars, star.linkedStar())).linkedStar(), r.index);
+    for (auto star : inUse<StarRecord>(std::as_const(image))) {
+        EXPECT_LT(star.index(), stars) << "the star table is compact";
+        EXPECT_GE(star.get(StarRecord::kX), 0);
+        EXPECT_LE(star.get(StarRecord::kX), width);
+        EXPECT_GE(star.get(StarRecord::kY), 0);
+        EXPECT_LE(star.get(StarRecord::kY), height);
+        const int partner = star.get(StarRecord::kWormhole);
+        if (partner != StarRecord::kNoPartner) {
+            EXPECT_EQ(record<StarRecord>(std::as_const(image), partner).get(StarRecord::kWormhole), star.index());
         }
         for (int orbit = 0; orbit < StarRecord::kOrbits; ++orbit) {
-            const int p = star.planetSlot(orbit);
+            const int p = star.get(StarRecord::kPlanetSlots, orbit);
             if (p == -1)
                 continue;
-            PlanetRecord planet(recordBytes(image, TableType::Planets, p));
-            ASSERT_TRUE(planet.valid()) << "star " << r.index << " orbit " << orbit;
-            EXPECT_EQ(planet.system(), r.index);
-            EXPECT_EQ(planet.orbit(), orbit);
+            const ConstRecordRef<PlanetRecord> planet = record<PlanetRecord>(std::as_const(image), p);
+            ASSERT_TRUE(planet.valid()) << "star " << star.index() << " orbit " << orbit;
+            EXPECT_EQ(planet.get(PlanetRecord::kSystem), star.index());
+            EXPECT_EQ(planet.get(PlanetRecord::kOrbit), orbit);
             orbits.insert(orbit);
-            if (planet.kind() == PlanetRecord::kPlanet)
-                climates.insert(planet.u8(PlanetRecord::kClimate));
+            if (planet.get(PlanetRecord::kKind) == PlanetRecord::kPlanet)
+                climates.insert(planet.get(PlanetRecord::kClimate));
         }
     }
     EXPECT_EQ(climates.size(), static_cast<std::size_t>(PlanetRecord::kClimates)) << "every climate occurs";
     EXPECT_EQ(orbits.size(), static_cast<std::size_t>(StarRecord::kOrbits)) << "every orbit is used";
 
-    cursor.open(TableType::Colonies);
-    while (Record r = cursor.take(TableType::Colonies)) {
-        ColonyRecord colony(r.bytes);
-        EXPECT_LT(colony.owner(), image.playerCount());
-        ASSERT_TRUE(isRecordInUse(image, TableType::Planets, colony.planet())) << "colony " << r.index;
-        EXPECT_EQ(PlanetRecord(recordBytes(image, TableType::Planets, colony.planet())).colony(), r.index);
+    for (auto colony : inUse<ColonyRecord>(std::as_const(image))) {
+        const int planet = colony.get(ColonyRecord::kPlanet);
+        EXPECT_LT(colony.get(ColonyRecord::kOwner), players);
+        ASSERT_TRUE(PlanetRecord::inUse(image, planet)) << "colony " << colony.index();
+        EXPECT_EQ(record<PlanetRecord>(std::as_const(image), planet).get(PlanetRecord::kColony), colony.index());
     }
 
     std::set<int> colours;
-    cursor.open(TableType::Players);
-    while (Record r = cursor.take(TableType::Players)) {
-        PlayerRecord player(r.bytes);
-        colours.insert(player.u8(PlayerRecord::kFlagColour));
-        EXPECT_EQ(findHomePlanet(image, r.index), player.homePlanet()) << "player " << r.index;
-        PlanetRecord home(recordBytes(image, TableType::Planets, player.homePlanet()));
-        ColonyRecord capital(recordBytes(image, TableType::Colonies, home.colony()));
-        EXPECT_EQ(capital.owner(), r.index);
-        EXPECT_EQ(capital.u8(ColonyRecord::kCapital), 1);
+    for (auto player : inUse<PlayerRecord>(std::as_const(image))) {
+        const int capital = player.get(PlayerRecord::kCapital);
+        colours.insert(player.get(PlayerRecord::kFlagColour));
+        EXPECT_EQ(findHomePlanet(image, player.index()), capital) << "player " << player.index();
+        const auto home = record<PlanetRecord>(std::as_const(image), capital);
+        const auto colony = record<ColonyRecord>(std::as_const(image), home.get(PlanetRecord::kColony));
+        EXPECT_EQ(colony.get(ColonyRecord::kOwner), player.index());
+        EXPECT_EQ(colony.get(ColonyRecord::kCapitalMarker), 1);
     }
-    EXPECT_EQ(colours.size(), static_cast<std::size_t>(image.playerCount())) << "flag colours differ";
+    EXPECT_EQ(colours.size(), static_cast<std::size_t>(players)) << "flag colours differ";
 
-    cursor.open(TableType::Ships);
-    while (Record r = cursor.take(TableType::Ships)) {
-        ShipRecord ship(r.bytes);
-        const int system = ship.location() % ShipRecord::kStatusStride;
+    for (auto ship : inUse<ShipRecord>(std::as_const(image))) {
+        const int system = ship.get(ShipRecord::kPlace) % ShipRecord::kStatusStride;
         EXPECT_GE(system, 0);
-        EXPECT_LT(system, stars) << "ship " << r.index;
-        const int commander = ship.i16(ShipRecord::kCommander);
-        if (commander != -1) {
-            LeaderRecord officer(recordBytes(image, TableType::Leaders, commander));
-            EXPECT_EQ(officer.profession(), LeaderRecord::kShipOfficer);
-            EXPECT_EQ(officer.post(), r.index);
+        EXPECT_LT(system, stars) << "ship " << ship.index();
+        const int commander = ship.get(ShipRecord::kCommander);
+        if (commander != ShipRecord::kNoCommander) {
+            const auto officer = record<LeaderRecord>(std::as_const(image), commander);
+            EXPECT_EQ(officer.get(LeaderRecord::kProfession), LeaderRecord::kShipOfficer);
+            EXPECT_EQ(officer.get(LeaderRecord::kLocation), ship.index());
         }
     }
 
     int governors = 0;
-    cursor.open(TableType::Leaders);
-    while (Record r = cursor.take(TableType::Leaders)) {
-        LeaderRecord leader(r.bytes);
-        if (leader.profession() != LeaderRecord::kColonyLeader || leader.post() == -1)
+    for (auto leader : allRecords<LeaderRecord>(std::as_const(image))) {
+        const int system = leader.get(LeaderRecord::kLocation);
+        if (leader.get(LeaderRecord::kProfession) != LeaderRecord::kColonyLeader || system == -1)
             continue;
-        ASSERT_TRUE(isRecordInUse(image, TableType::Stars, leader.post())) << "leader " << r.index;
-        const int owner = leader.u8(LeaderRecord::kOwner);
-        if (owner < 8) {
+        ASSERT_TRUE(StarRecord::inUse(image, system)) << "leader " << leader.index();
+        const int employer = leader.get(LeaderRecord::kEmployer);
+        if (employer >= 0 && employer < 8) {
             ++governors;
-            EXPECT_EQ(StarRecord(recordBytes(image, TableType::Stars, leader.post())).u8(StarRecord::kColonyLeaders + owner),
-                r.index);
+            EXPECT_EQ(record<StarRecord>(std::as_const(image), system).get(StarRecord::kColonyLeaders, employer),
+                leader.index());
         }
     }
     EXPECT_GT(governors, 0);
@@ -225,12 +177,10 @@ TEST_P(DemoSlot, StoresNamesInTheGamesCharacterSet)
     EXPECT_TRUE(back == raw);
     EXPECT_FALSE(shown == raw) << "some names carry umlauts";
 
-    SaveImage copy = raw;
-    TableCursor cursor(copy, TableType::Leaders);
-    while (Record r = cursor.take(TableType::Leaders)) {
-        for (std::uint8_t b : LeaderRecord(r.bytes).field(LeaderRecord::kName, LeaderRecord::kNameLength))
-            EXPECT_LE(b, 125) << "leader " << r.index;
-        EXPECT_NE(r.bytes[LeaderRecord::kName], 0) << "leader " << r.index << " has a name";
+    for (auto leader : allRecords<LeaderRecord>(raw)) {
+        for (std::uint8_t b : leader.chars(LeaderRecord::kName))
+            EXPECT_LE(b, 125) << "leader " << leader.index();
+        EXPECT_NE(leader.text(LeaderRecord::kName), "") << "leader " << leader.index() << " has a name";
     }
 }
 
@@ -250,15 +200,18 @@ TEST(DemoGame, SlotsDifferInStarDateAndNames)
     std::set<std::int32_t> dates;
     std::set<std::string> firstStars;
     for (int slot = 1; slot <= demo::kSlotCount; ++slot) {
-        SaveImage image = demo::makeDemoSave(slot);
-        dates.insert(image.starDate());
-        EXPECT_GT(image.starDate(), SaveImage::kFirstStarDate);
-        TableCursor cursor(image, TableType::Stars);
-        Record first = cursor.take(TableType::Stars);
-        while (first && StarRecord(first.bytes).kind() == StarRecord::kBlackHole)
-            first = cursor.take(TableType::Stars);
-        ASSERT_TRUE(first);
-        firstStars.insert(std::string(first.bytes.begin(), first.bytes.begin() + StarRecord::kNameLength));
+        const SaveImage image = demo::makeDemoSave(slot);
+        const std::int32_t date = record<ImageRecord>(image).get(ImageRecord::kStarDate);
+        dates.insert(date);
+        EXPECT_GT(date, ImageRecord::kFirstStarDate);
+        std::string first;
+        for (auto star : inUse<StarRecord>(image))
+            if (star.get(StarRecord::kStarType) != StarRecord::kBlackHole) {
+                first = star.text(StarRecord::kName);
+                break;
+            }
+        ASSERT_FALSE(first.empty());
+        firstStars.insert(first);
     }
     EXPECT_EQ(dates.size(), static_cast<std::size_t>(demo::kSlotCount));
     EXPECT_EQ(firstStars.size(), static_cast<std::size_t>(demo::kSlotCount));
@@ -268,28 +221,29 @@ TEST(DemoGame, SlotsDifferInStarDateAndNames)
 TEST(DemoGame, GapSlotIsCompactedOnOpening)
 {
     SaveImage image = demo::makeDemoSave(demo::kSlotWithGaps);
-    auto inUse = [&](TableType type) {
-        std::vector<int> used;
-        for (int i = 0; i < tableInfo(type).capacity; ++i)
-            if (isRecordInUse(image, type, i))
-                used.push_back(i);
-        return used;
+    auto used = [&]<class R>(std::type_identity<R>) {
+        std::vector<int> indices;
+        for (auto r : inUse<R>(std::as_const(image)))
+            indices.push_back(r.index());
+        return indices;
     };
-    const auto starsBefore = inUse(TableType::Stars);
-    const auto planetsBefore = inUse(TableType::Planets);
+    constexpr std::type_identity<StarRecord> kStars;
+    constexpr std::type_identity<PlanetRecord> kPlanets;
+    const auto starsBefore = used(kStars);
+    const auto planetsBefore = used(kPlanets);
     ASSERT_FALSE(starsBefore.empty());
     ASSERT_FALSE(planetsBefore.empty());
     EXPECT_GT(starsBefore.back(), static_cast<int>(starsBefore.size()) - 1) << "the star table has gaps";
     EXPECT_GT(planetsBefore.back(), static_cast<int>(planetsBefore.size()) - 1) << "the planet table has gaps";
 
     prepareOpenedImage(image, CharTables());
-    const auto starsAfter = inUse(TableType::Stars);
-    const auto planetsAfter = inUse(TableType::Planets);
+    const auto starsAfter = used(kStars);
+    const auto planetsAfter = used(kPlanets);
     EXPECT_EQ(starsAfter.size(), starsBefore.size());
     EXPECT_EQ(planetsAfter.size(), planetsBefore.size());
     EXPECT_EQ(starsAfter.back(), static_cast<int>(starsAfter.size()) - 1);
     EXPECT_EQ(planetsAfter.back(), static_cast<int>(planetsAfter.size()) - 1);
-    EXPECT_EQ(readI16(image.bytes(), SaveImage::kPlanetCount), static_cast<int>(planetsAfter.size()));
+    EXPECT_EQ(record<ImageRecord>(image).get(ImageRecord::kPlanetCount), static_cast<int>(planetsAfter.size()));
 
     // Other slots open without moving a record.
     for (int slot = 1; slot <= demo::kSlotCount; ++slot) {

@@ -7,6 +7,8 @@
 #include "core/RecordTables.h"
 #include "hub/Exchange.h"
 #include "pages/civilizations/PlayerRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/ships/ShipRecord.h"
 
 namespace kesr {
 namespace {
@@ -23,17 +25,28 @@ struct Saves {
     }
     static void fill(SaveImage& image, int seed, int players)
     {
-        for (std::size_t i = tables::kLeaders.first; i < tables::kShips.first; ++i)
+        for (std::size_t i = LeaderRecord::kLayout.first; i < ShipRecord::kLayout.first; ++i)
             image.bytes()[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(seed) * 101) % 251);
-        writeI16(image.bytes(), SaveImage::kPlayerCount, static_cast<std::int16_t>(players));
+        record<ImageRecord>(image).set(ImageRecord::kPlayerCount, static_cast<std::int16_t>(players));
         for (int p = 0; p < 8; ++p)
-            recordBytes(image, TableType::Players, p)[PlayerRecord::kFlagColour] = static_cast<std::uint8_t>(p);
+            record<PlayerRecord>(image, p).set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(p));
     }
 };
 
-std::uint8_t byteOf(const SaveImage& image, TableType t, int record, std::size_t off)
+std::uint8_t byteOf(const SaveImage& image, TableType t, int index, std::size_t off)
 {
-    return recordBytes(image, t, record)[off];
+    const TableInfo& table = tableInfo(t);
+    return image.bytes()[table.first + table.size * static_cast<std::size_t>(index) + off];
+}
+
+void setColour(SaveImage& image, int player, std::uint8_t colour)
+{
+    record<PlayerRecord>(image, player).set(PlayerRecord::kFlagColour, colour);
+}
+
+std::uint8_t colourOf(const SaveImage& image, int player)
+{
+    return record<PlayerRecord>(image, player).get(PlayerRecord::kFlagColour);
 }
 
 TEST(Exchange, ExportWritesIdLengthLeadersCountAndAllEightPlayers)
@@ -62,7 +75,7 @@ TEST(Exchange, LeadersKeepTheirPostStatusAndOwner)
         }
     // Nothing else moved.
     for (int p = 0; p < 8; ++p)
-        EXPECT_TRUE(std::ranges::equal(recordBytes(s.target, TableType::Players, p), recordBytes(before, TableType::Players, p)));
+        EXPECT_TRUE(std::ranges::equal(record<PlayerRecord>(s.target, p).bytes(), record<PlayerRecord>(before, p).bytes()));
 }
 
 TEST(Exchange, EachPlayerPartCopiesExactlyItsBytes)
@@ -151,10 +164,10 @@ TEST(Exchange, FlagColoursBecomeUnique)
     for (const Case& c : cases) {
         SaveImage image;
         for (int p = 0; p < 8; ++p)
-            recordBytes(image, TableType::Players, p)[PlayerRecord::kFlagColour] = c.before[static_cast<std::size_t>(p)];
+            setColour(image, p, c.before[static_cast<std::size_t>(p)]);
         makeFlagColoursUnique(image);
         for (int p = 0; p < 8; ++p)
-            EXPECT_EQ(byteOf(image, TableType::Players, p, PlayerRecord::kFlagColour), c.after[static_cast<std::size_t>(p)])
+            EXPECT_EQ(colourOf(image, p), c.after[static_cast<std::size_t>(p)])
                 << "player " << p;
     }
 }
@@ -164,10 +177,10 @@ TEST(Exchange, ImportedCivilizationsGetUniqueColours)
     Saves s(8, 8);
     const std::uint8_t colours[] = {2, 2, 0, 1, 3, 4, 6, 7}; // nobody holds 5, the smallest free colour
     for (int p = 0; p < 8; ++p)
-        recordBytes(s.source, TableType::Players, p)[PlayerRecord::kFlagColour] = colours[p];
+        setColour(s.source, p, colours[p]);
     ASSERT_EQ(importExchange(s.target, exportExchange(s.source), {false, true, false, false}), ImportResult::Imported);
-    EXPECT_EQ(byteOf(s.target, TableType::Players, 0, PlayerRecord::kFlagColour), 2);
-    EXPECT_EQ(byteOf(s.target, TableType::Players, 1, PlayerRecord::kFlagColour), 5);
+    EXPECT_EQ(colourOf(s.target, 0), 2);
+    EXPECT_EQ(colourOf(s.target, 1), 5);
 }
 
 } // namespace

@@ -6,9 +6,10 @@
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "core/ImageOps.h"
-#include "core/RecordTables.h"
+#include "core/ImageRecord.h"
 #include "hub/Hub.h"
 #include "pages/civilizations/PlayerRecord.h"
+#include "pages/galaxy/StarRecord.h"
 
 namespace kesr {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(HubTest, OpenAndLeaveWithoutEditsIsNoChangeButAnEditIs)
     ASSERT_FALSE(openSaveFile(m_state, write("save1.gam", gameSave())));
     openInHub(m_state);
     EXPECT_FALSE(hasUnsavedChanges(m_state));
-    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 5);
+    record<PlayerRecord>(m_state.image, 0).set(PlayerRecord::kTreasury, 5);
     EXPECT_TRUE(hasUnsavedChanges(m_state));
 }
 
@@ -92,17 +93,17 @@ TEST_F(HubTest, SaveWritesTheGameCharactersAndRenewsTheChecksum)
     const fs::path file = write("save1.gam", gameSave());
     ASSERT_FALSE(openSaveFile(m_state, file));
     openInHub(m_state);
-    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 777);
+    record<PlayerRecord>(m_state.image, 0).set(PlayerRecord::kTreasury, 777);
     ASSERT_FALSE(saveImage(m_state));
     EXPECT_FALSE(hasUnsavedChanges(m_state));
 
     // What was written is what the game expects: game characters, compacted tables, the clean name.
     ASSERT_EQ(fs::file_size(file), SaveImage::kSize);
     SaveImage written = test::TempDir::readImage(file);
-    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Stars, 0).first(14)), "K{ln");
-    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Players, 0).subspan(1, 19)), "M#ller");
+    EXPECT_EQ(record<StarRecord>(written, 0).text(StarRecord::kName), "K{ln");
+    EXPECT_EQ(record<PlayerRecord>(written, 0).text(PlayerRecord::kLeaderName), "M#ller");
     EXPECT_EQ(test::nameOf(written.bytes().subspan(4, 37)), "Runde eins");
-    EXPECT_EQ(PlayerRecord(recordBytes(written, TableType::Players, 0)).treasury(), 777);
+    EXPECT_EQ(record<PlayerRecord>(written, 0).get(PlayerRecord::kTreasury), 777);
     // The file it replaced is kept as a backup.
     ASSERT_FALSE(m_state.backups.lastBackup().empty());
     EXPECT_TRUE(test::TempDir::readImage(m_state.backups.lastBackup()) == gameSave());
@@ -124,9 +125,9 @@ TEST_F(HubTest, OpenThenSaveIsByteExact)
     b.player("M#ller", "Volk");
     b.setSaveName("Runde eins");
     SaveImage expected = b.take();
-    expected.bytes()[SaveImage::kSaveName + 11] = 's'; // behind the new terminator the old bytes stay
-    writeI16(expected.bytes(), SaveImage::kStarCount, 1);
-    writeI16(expected.bytes(), SaveImage::kPlanetCount, 1);
+    record<ImageRecord>(expected).bytes(ImageRecord::kSaveName)[11] = 's'; // behind the new terminator the old bytes stay
+    record<ImageRecord>(expected).set(ImageRecord::kStarCount, 1);
+    record<ImageRecord>(expected).set(ImageRecord::kPlanetCount, 1);
     const SaveImage written = test::TempDir::readImage(file);
     for (std::size_t i = 0; i < SaveImage::kSize; ++i)
         ASSERT_EQ(written.bytes()[i], expected.bytes()[i]) << "byte " << i;
@@ -141,7 +142,7 @@ TEST_F(HubTest, SaveAsWithoutExtensionAndAFailedSave)
     EXPECT_TRUE(fs::exists(m_dir / "game" / "mysave"));
     EXPECT_EQ(fs::file_size(m_dir / "game" / "mysave"), SaveImage::kSize);
 
-    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 1);
+    record<PlayerRecord>(m_state.image, 0).set(PlayerRecord::kTreasury, 1);
     const auto failed = saveImageAs(m_state, m_dir / "nowhere" / "save.gam");
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->textId, 53);
@@ -157,16 +158,16 @@ TEST_F(HubTest, LanguageChangeConvertsNamesAndLeavesNoChangeBehind)
     ASSERT_EQ(m_state.languageCount(), 2);
     ASSERT_FALSE(openSaveFile(m_state, write("save1.gam", gameSave())));
     openInHub(m_state);
-    EXPECT_EQ(test::nameOf(recordBytes(m_state.image, TableType::Stars, 0).first(14)), "K\xD6ln");
+    EXPECT_EQ(record<StarRecord>(m_state.image, 0).text(StarRecord::kName), "K\xD6ln");
 
     changeLanguage(m_state, 1);
     EXPECT_EQ(m_state.hubLanguage, 1);
     EXPECT_EQ(m_state.texts.text(12), "Load error");
-    EXPECT_EQ(test::nameOf(recordBytes(m_state.image, TableType::Stars, 0).first(14)), "C\xD6ln");
+    EXPECT_EQ(record<StarRecord>(m_state.image, 0).text(StarRecord::kName), "C\xD6ln");
     EXPECT_FALSE(hasUnsavedChanges(m_state));
 
     // With an edit pending, the change stays visible.
-    PlayerRecord(recordBytes(m_state.image, TableType::Players, 0)).setI32(PlayerRecord::kTreasury, 1);
+    record<PlayerRecord>(m_state.image, 0).set(PlayerRecord::kTreasury, 1);
     changeLanguage(m_state, 0);
     EXPECT_TRUE(hasUnsavedChanges(m_state));
     EXPECT_EQ(m_state.texts.text(12), "Ladefehler");

@@ -7,12 +7,14 @@
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "core/ImageOps.h"
-#include "core/RecordTables.h"
+#include "core/ImageRecord.h"
 #include "core/SafeWrite.h"
 #include "core/SaveFile.h"
 #include "core/SlotList.h"
 #include "hub/OpenSave.h"
 #include "hub/Summary.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 
 namespace kesr {
@@ -53,7 +55,7 @@ SaveImage gameSave()
     b.setSaveName("Mein\x01Spiel\x90");
     b.setStarDate(35005);
     SaveImage image = b.take();
-    image.bytes()[kNebulaCount] = 3;
+    record<GalaxyRecord>(image).set(GalaxyRecord::kNebulaCount, 3);
     return image;
 }
 
@@ -62,10 +64,10 @@ TEST(OpenSave, OpeningConvertsCleansAndCompactsAndSavingGoesBack)
     SaveImage image = gameSave();
     const std::uint16_t stored = prepareOpenedImage(image, CharTables());
     EXPECT_EQ(stored, checksum(image));
-    EXPECT_EQ(test::nameOf(recordBytes(image, TableType::Stars, 0).first(14)), "K\xD6ln");
+    EXPECT_EQ(record<StarRecord>(image, 0).text(StarRecord::kName), "K\xD6ln");
     EXPECT_EQ(test::nameOf(image.bytes().subspan(4, 37)), "MeinSpiel");
-    EXPECT_EQ(readI16(image.bytes(), SaveImage::kStarCount), 3);
-    EXPECT_EQ(readI16(image.bytes(), SaveImage::kPlanetCount), 3);
+    EXPECT_EQ(record<ImageRecord>(image).get(ImageRecord::kStarCount), 3);
+    EXPECT_EQ(record<ImageRecord>(image).get(ImageRecord::kPlanetCount), 3);
 
     // Opening again changes nothing more: leaving without edits asks nothing.
     SaveImage again = image;
@@ -74,8 +76,8 @@ TEST(OpenSave, OpeningConvertsCleansAndCompactsAndSavingGoesBack)
     EXPECT_EQ(checksum(again), stored);
 
     const SaveImage written = imageForSaving(image, CharTables());
-    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Stars, 0).first(14)), "K{ln");
-    EXPECT_EQ(test::nameOf(recordBytes(written, TableType::Players, 0).subspan(1, 19)), "M#ller");
+    EXPECT_EQ(record<StarRecord>(written, 0).text(StarRecord::kName), "K{ln");
+    EXPECT_EQ(record<PlayerRecord>(written, 0).text(PlayerRecord::kLeaderName), "M#ller");
     EXPECT_EQ(checksum(image), stored); // the open image keeps display names
 }
 
@@ -123,7 +125,7 @@ TEST_F(TempFolder, ReadingChecksTheSizeFirst)
 TEST_F(TempFolder, SlotRows)
 {
     SaveImage image = gameSave();
-    writeI32(image.bytes(), kSlotMoney, 1234567);
+    writeI32(image.bytes(), 109120, 1234567); // the chooser shows the first civilization's treasury
     writeImage("save1.gam", image);
     writeImage("SAVE3.GAM", image);
     writeFile("save2.gam", 208001);

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/RecordTables.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/StarRecord.h"
@@ -26,121 +25,118 @@ std::string nameOf(ConstByteSpan field)
 
 ImageBuilder::ImageBuilder()
 {
-    m_image.bytes()[SaveImage::kFormat] = SaveImage::kFormatByte;
-    for (int i = 0; i < tables::kColonies.capacity; ++i)
-        recordBytes(m_image, TableType::Colonies, i)[ColonyRecord::kOwner] = ColonyRecord::kFree;
-    for (int i = 0; i < tables::kShips.capacity; ++i)
-        ShipRecord(recordBytes(m_image, TableType::Ships, i)).clear();
-    for (int i = 0; i < tables::kStars.capacity; ++i)
-        StarRecord(recordBytes(m_image, TableType::Stars, i)).clear();
+    fields().set(ImageRecord::kFormat, ImageRecord::kSaveFormat);
+    for (auto colony : allRecords<ColonyRecord>(m_image))
+        colony.set(ColonyRecord::kOwner, ColonyRecord::kFree);
+    for (auto ship : allRecords<ShipRecord>(m_image))
+        ShipRecord::makeFree(ship);
+    for (auto star : allRecords<StarRecord>(m_image))
+        StarRecord::makeFree(star);
 }
+
+namespace {
+
+// The first record the predicate accepts when `index` is -1.
+template <class R, class Free>
+int pick(SaveImage& image, int index, Free isFree)
+{
+    if (index < 0)
+        for (index = 0; index < R::kLayout.capacity; ++index)
+            if (isFree(index))
+                break;
+    if (!kesr::record<R>(image, index))
+        throw std::out_of_range("no free record");
+    return index;
+}
+
+} // namespace
 
 int ImageBuilder::star(std::string_view name, int index, std::uint8_t kind)
 {
-    if (index < 0)
-        for (index = 0; index < tables::kStars.capacity; ++index)
-            if (!isRecordInUse(m_image, TableType::Stars, index))
-                break;
-    StarRecord s(recordBytes(m_image, TableType::Stars, index));
-    if (!s.valid())
-        throw std::out_of_range("no free star record");
-    s.clear();
-    putName(s.name(), name);
-    s.setU8(StarRecord::kKind, kind);
-    s.setLinkedStar(StarRecord::kNoStar);
+    index = pick<StarRecord>(m_image, index, [&](int i) { return !StarRecord::inUse(m_image, i); });
+    const RecordRef<StarRecord> s = record<StarRecord>(index);
+    StarRecord::makeFree(s);
+    putName(s.bytes(StarRecord::kName), name);
+    s.set(StarRecord::kStarType, kind);
+    s.set(StarRecord::kWormhole, StarRecord::kNoPartner);
     for (int o = 0; o < StarRecord::kOrbits; ++o)
-        s.setPlanetSlot(o, -1);
+        s.set(StarRecord::kPlanetSlots, o, StarRecord::kEmptyOrbit);
     return index;
 }
 
 int ImageBuilder::planet(int star, int orbit, std::uint8_t kind, int index)
 {
-    if (index < 0)
-        for (index = 0; index < tables::kPlanets.capacity; ++index)
-            if (!isRecordInUse(m_image, TableType::Planets, index)
-                && PlanetRecord(recordBytes(m_image, TableType::Planets, index)).kind() == 0)
-                break;
-    PlanetRecord p(recordBytes(m_image, TableType::Planets, index));
-    if (!p.valid())
-        throw std::out_of_range("no free planet record");
-    p.clear();
-    p.setI16(PlanetRecord::kColony, -1);
-    p.setSystem(star);
-    p.setU8(PlanetRecord::kOrbit, static_cast<std::uint8_t>(orbit));
-    p.setU8(PlanetRecord::kKind, kind);
-    StarRecord(recordBytes(m_image, TableType::Stars, star)).setPlanetSlot(orbit, static_cast<std::int16_t>(index));
+    index = pick<PlanetRecord>(m_image, index, [&](int i) {
+        return !PlanetRecord::inUse(m_image, i) && record<PlanetRecord>(i).get(PlanetRecord::kKind) == 0;
+    });
+    const RecordRef<PlanetRecord> p = record<PlanetRecord>(index);
+    p.zero();
+    p.set(PlanetRecord::kColony, PlanetRecord::kNoColony);
+    p.set(PlanetRecord::kSystem, static_cast<std::int8_t>(star));
+    p.set(PlanetRecord::kOrbit, static_cast<std::int8_t>(orbit));
+    p.set(PlanetRecord::kKind, kind);
+    record<StarRecord>(star).set(StarRecord::kPlanetSlots, orbit, static_cast<std::int16_t>(index));
     return index;
 }
 
 int ImageBuilder::colony(int owner, int planet, std::uint8_t outpost, int index)
 {
-    if (index < 0)
-        for (index = 0; index < tables::kColonies.capacity; ++index)
-            if (!isRecordInUse(m_image, TableType::Colonies, index))
-                break;
-    ColonyRecord c(recordBytes(m_image, TableType::Colonies, index));
-    if (!c.valid())
-        throw std::out_of_range("no free colony record");
-    c.setU8(ColonyRecord::kOwner, static_cast<std::uint8_t>(owner));
-    c.setPlanet(static_cast<std::int16_t>(planet));
-    c.setU8(ColonyRecord::kOutpost, outpost);
+    index = pick<ColonyRecord>(m_image, index, [&](int i) { return !ColonyRecord::inUse(m_image, i); });
+    const RecordRef<ColonyRecord> c = record<ColonyRecord>(index);
+    c.set(ColonyRecord::kOwner, static_cast<std::uint8_t>(owner));
+    c.set(ColonyRecord::kPlanet, static_cast<std::int16_t>(planet));
+    c.set(ColonyRecord::kKind, outpost);
     if (planet >= 0)
-        PlanetRecord(recordBytes(m_image, TableType::Planets, planet)).setI16(PlanetRecord::kColony,
-            static_cast<std::int16_t>(index));
+        record<PlanetRecord>(planet).set(PlanetRecord::kColony, static_cast<std::int16_t>(index));
     return index;
 }
 
 int ImageBuilder::ship(int owner, std::uint8_t status, int star, std::string_view name, int index)
 {
-    if (index < 0)
-        for (index = 0; index < tables::kShips.capacity; ++index)
-            if (!isRecordInUse(m_image, TableType::Ships, index))
-                break;
-    ShipRecord s(recordBytes(m_image, TableType::Ships, index));
-    if (!s.valid())
-        throw std::out_of_range("no free ship record");
-    s.clear();
-    putName(s.name(), name);
-    s.setU8(ShipRecord::kOwner, static_cast<std::uint8_t>(owner));
-    s.setStatus(status);
-    s.setLocation(static_cast<std::int16_t>(star < 0 ? -1 : status * ShipRecord::kStatusStride + star));
+    index = pick<ShipRecord>(m_image, index, [&](int i) { return !ShipRecord::inUse(m_image, i); });
+    const RecordRef<ShipRecord> s = record<ShipRecord>(index);
+    ShipRecord::makeFree(s);
+    putName(s.chars(ShipRecord::kName, ShipRecord::kConvertedNameLength), name);
+    s.set(ShipRecord::kOwner, static_cast<std::int8_t>(owner));
+    s.set(ShipRecord::kStatus, status);
+    s.set(ShipRecord::kPlace, static_cast<std::int16_t>(star < 0 ? -1 : status * ShipRecord::kStatusStride + star));
     return index;
 }
 
-int ImageBuilder::player(std::string_view leaderName, std::string_view raceName)
+int ImageBuilder::player(std::string_view leaderName, std::string_view civilizationName)
 {
-    const int n = m_image.playerCount();
-    PlayerRecord p(recordBytes(m_image, TableType::Players, n));
-    if (!p.valid())
+    const int n = fields().get(ImageRecord::kPlayerCount);
+    const RecordRef<PlayerRecord> p = record<PlayerRecord>(n);
+    if (!p)
         throw std::out_of_range("no free player record");
-    writeI16(m_image.bytes(), SaveImage::kPlayerCount, static_cast<std::int16_t>(n + 1));
-    putName(p.field(PlayerRecord::kLeaderName, PlayerRecord::kLeaderNameLength), leaderName);
-    putName(p.field(PlayerRecord::kRaceName, PlayerRecord::kRaceNameLength), raceName);
-    p.setHomePlanet(-1);
+    fields().set(ImageRecord::kPlayerCount, static_cast<std::int16_t>(n + 1));
+    putName(p.chars(PlayerRecord::kLeaderName), leaderName);
+    putName(p.chars(PlayerRecord::kCivilizationName), civilizationName);
+    p.set(PlayerRecord::kCapital, -1);
     return n;
 }
 
 void ImageBuilder::setHomePlanet(int player, int planet)
 {
-    PlayerRecord(recordBytes(m_image, TableType::Players, player)).setHomePlanet(static_cast<std::int16_t>(planet));
+    record<PlayerRecord>(player).set(PlayerRecord::kCapital, static_cast<std::int16_t>(planet));
 }
 
-void ImageBuilder::leader(int index, std::uint8_t profession, std::int16_t post, std::string_view name)
+void ImageBuilder::leader(int index, std::uint8_t profession, std::int16_t location, std::string_view name)
 {
-    LeaderRecord l(recordBytes(m_image, TableType::Leaders, index));
-    putName(l.field(LeaderRecord::kName, LeaderRecord::kNameLength), name);
-    l.setU8(LeaderRecord::kProfession, profession);
-    l.setPost(post);
+    const RecordRef<LeaderRecord> l = record<LeaderRecord>(index);
+    putName(l.chars(LeaderRecord::kName), name);
+    l.set(LeaderRecord::kProfession, profession);
+    l.set(LeaderRecord::kLocation, location);
 }
 
 void ImageBuilder::setSaveName(std::string_view name)
 {
-    putName(m_image.bytes().subspan(SaveImage::kSaveName, SaveImage::kSaveNameLength), name);
+    putName(fields().bytes(ImageRecord::kSaveName), name);
 }
 
 void ImageBuilder::setStarDate(std::int32_t value)
 {
-    writeI32(m_image.bytes(), SaveImage::kStarDate, value);
+    fields().set(ImageRecord::kStarDate, value);
 }
 
 } // namespace kesr::test

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ImageRecord.h"
+#include "core/Record.h"
 #include "core/SaveImage.h"
 
 namespace kesr::test {
@@ -22,12 +24,21 @@ public:
     int colony(int owner, int planet, std::uint8_t outpost = 0, int index = -1);
     // A ship of `owner` with `status` at `star` (location status * 500 + star, or -1 for star -1).
     int ship(int owner, std::uint8_t status, int star, std::string_view name = "Falke", int index = -1);
-    // Appends a player and returns its number; home planet -1.
-    int player(std::string_view leaderName = "Rian", std::string_view raceName = "Volk");
+    // Appends a player and returns its number; no capital.
+    int player(std::string_view leaderName = "Rian", std::string_view civilizationName = "Volk");
+    // The capital (the home planet of the lookup), -1 for none.
     void setHomePlanet(int player, int planet);
-    void leader(int index, std::uint8_t profession, std::int16_t post, std::string_view name = "Kern");
+    void leader(int index, std::uint8_t profession, std::int16_t location, std::string_view name = "Kern");
     void setSaveName(std::string_view name);
     void setStarDate(std::int32_t value);
+
+    // A typed view of record `index` for what a case sets beyond the helpers above.
+    template <RecordType R>
+    RecordRef<R> record(int index)
+    {
+        return kesr::record<R>(m_image, index);
+    }
+    RecordRef<ImageRecord> fields() { return kesr::record<ImageRecord>(m_image); }
 
     SaveImage& image() { return m_image; }
     SaveImage take() { return m_image; }
