@@ -103,6 +103,8 @@ std::string typeText(const script::FieldAccess& f)
 {
     if (f.type == script::ValueType::Text)
         return "text(" + std::to_string(f.max) + ")";
+    if (f.type == script::ValueType::Bytes)
+        return "bytes(" + std::to_string(f.max) + ")";
     return range(f.min, f.max);
 }
 

@@ -74,7 +74,7 @@ Args decodeArgs(const Operation& op, FuzzedDataProvider& in)
 
 Value decodeValue(const FieldAccess& f, FuzzedDataProvider& in)
 {
-    if (f.type == ValueType::Text) {
+    if (f.type != ValueType::Integer) {
         std::string text;
         const int n = in.ConsumeIntegralInRange<int>(0, static_cast<int>(std::min<std::int64_t>(f.max, 64)) + 4);
         for (int i = 0; i < n; ++i)

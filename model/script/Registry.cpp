@@ -226,17 +226,20 @@ void Registry::addField(std::string_view tableName, FieldAccess field)
     t.fields.push_back(std::move(field));
 }
 
-void Registry::setSetter(std::string_view tableName, std::string_view fieldName, Setter set, FieldTouches touches)
+FieldAccess& Registry::field(std::string_view tableName, std::string_view fieldName)
 {
     Table& t = mutableTable(tableName);
-    for (FieldAccess& f : t.fields) {
-        if (f.name == fieldName) {
-            f.set = std::move(set);
-            f.touches = std::move(touches);
-            return;
-        }
-    }
+    for (FieldAccess& f : t.fields)
+        if (f.name == fieldName)
+            return f;
     fault("no field '" + std::string(fieldName) + "' in table '" + std::string(tableName) + "'");
+}
+
+void Registry::setSetter(std::string_view tableName, std::string_view fieldName, Setter set, FieldTouches touches)
+{
+    FieldAccess& f = field(tableName, fieldName);
+    f.set = std::move(set);
+    f.touches = std::move(touches);
 }
 
 const Operation* Registry::match(const std::vector<std::string>& words, std::size_t& used) const

@@ -116,7 +116,8 @@ std::string usage(const Operation& op);
 
 // ---- fields for get and set
 
-enum class ValueType { Integer, Text };
+// Bytes: raw data shown as hexadecimal pairs ("00 ff 12").
+enum class ValueType { Integer, Text, Bytes };
 
 // An integer, or a text in the image's display characters (Windows-1252).
 using Value = std::variant<std::int64_t, std::string>;
@@ -185,6 +186,9 @@ public:
     void addField(std::string_view table, FieldAccess field);
     // Makes an existing field settable through a page's operation.
     void setSetter(std::string_view table, std::string_view field, Setter set, FieldTouches touches = {});
+    // A field to adjust in place (its range as the page offers it, its setter ...);
+    // a missing one is a programming error.
+    FieldAccess& field(std::string_view table, std::string_view field);
 
     const std::vector<Operation>& operations() const { return m_operations; }
     const std::vector<Table>& tables() const { return m_tables; }

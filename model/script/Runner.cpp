@@ -143,6 +143,8 @@ private:
     {
         if (f.type == ValueType::Text)
             return utf8ToCp1252(text);
+        if (f.type == ValueType::Bytes)
+            return text;
         const auto n = parseNumber(text);
         if (!n)
             throw ScriptError("value '" + text + "' is not a number");

@@ -1,25 +1,47 @@
 #include "script/Tables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
-#include "core/RecordTables.h"
-#include "pages/galaxy/GalaxyFields.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "pages/colonies/ColonyRecord.h"
+#include "pages/galaxy/GalaxyRecord.h"
+#include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/planets/PlanetRecord.h"
+#include "pages/ships/ShipRecord.h"
 
 namespace kesr::script {
 
 namespace {
 
-Table tableOf(std::string name, std::string meaning, TableType type)
+// The player record's fields that the diplomacy table shows in place of the player table.
+constexpr std::string_view kDiplomacyFields[] = {"trade_amount", "research_amount", "relation", "treaty_status",
+    "trade_treaty", "research_treaty", "tribute", "defensive_agents", "spies", "ignored"};
+
+bool isDiplomacy(std::string_view name)
 {
-    return {std::move(name), std::move(meaning),
-        [type](const SaveImage&) { return tableInfo(type).capacity; },
-        [type](const SaveImage& image, int index) {
-            // Player records beyond the player count are not in use.
-            return type == TableType::Players ? index >= 0 && index < recordCount(image, type)
-                                              : isRecordInUse(image, type, index);
+    return std::find(std::begin(kDiplomacyFields), std::end(kDiplomacyFields), name) != std::end(kDiplomacyFields);
+}
+
+enum class Only { All, Diplomacy, NotDiplomacy };
+
+// A table of records of kind R with a reader for each field of its list.
+template <RecordType R>
+Table tableOf(std::string name, std::string meaning, Only only = Only::All)
+{
+    Table t{std::move(name), std::move(meaning), [](const SaveImage&) { return R::kLayout.capacity; },
+        [](const SaveImage& image, int index) {
+            return index >= 0 && index < R::kLayout.capacity && R::inUse(image, index);
         },
-        {}, tableInfo(type).first, tableInfo(type).size};
+        {}, R::kLayout.first, R::kSize};
+    for (const FieldInfo& info : R::kFields) {
+        if ((only == Only::Diplomacy && !isDiplomacy(info.name)) || (only == Only::NotDiplomacy && isDiplomacy(info.name)))
+            continue;
+        t.fields.push_back(recordField(info, R::kLayout.first, R::kSize));
+    }
+    return t;
 }
 
 std::string hexBytes(ConstByteSpan bytes)
@@ -44,8 +66,9 @@ FieldAccess recordField(const FieldInfo& info, std::size_t first, std::size_t si
     f.meaning = std::string(info.meaning);
     f.count = info.count;
     const bool number = info.kind == ValueKind::Signed || info.kind == ValueKind::Unsigned;
-    f.type = number ? ValueType::Integer : ValueType::Text;
+    f.type = number ? ValueType::Integer : info.kind == ValueKind::Text ? ValueType::Text : ValueType::Bytes;
     f.min = number ? info.min : 0;
+    f.clamps = info.bounded;
     f.max = number ? info.max : static_cast<std::int64_t>(info.kind == ValueKind::Text ? info.width - 1 : info.width);
     f.place = {first + info.offset, info.width, size, info.stride};
     f.get = [info, first, size](const SaveImage& image, int record, int element) -> Value {
@@ -77,22 +100,16 @@ FieldAccess recordField(const FieldInfo& info, std::size_t first, std::size_t si
 
 void addTables(Registry& registry)
 {
-    registry.addTable(tableOf("star", "star systems and black holes", TableType::Stars));
+    registry.addTable(tableOf<StarRecord>("star", "star systems and black holes"));
+    registry.addTable(tableOf<NebulaRecord>("nebula", "galactic nebulae"));
+    registry.addTable(tableOf<PlanetRecord>("planet", "planets"));
+    registry.addTable(tableOf<ColonyRecord>("colony", "colonies and outposts"));
+    registry.addTable(tableOf<ShipRecord>("ship", "ships"));
+    registry.addTable(tableOf<PlayerRecord>("player", "civilizations (player records)", Only::NotDiplomacy));
+    registry.addTable(tableOf<LeaderRecord>("leader", "ship officers and colony leaders"));
+    registry.addTable(tableOf<GalaxyRecord>("galaxy", "the galaxy as a whole (one record, index 0)"));
     registry.addTable(
-        {"nebula", "galactic nebulae",
-            [](const SaveImage&) { return galaxy::kMaxNebulae; },
-            [](const SaveImage& image, int index) {
-                return index >= 0 && index < std::min<int>(readU8(image.bytes(), galaxy::kNebulaCount), galaxy::kMaxNebulae);
-            },
-            {}, galaxy::kNebulae, NebulaRecord::kSize});
-    registry.addTable(tableOf("planet", "planets", TableType::Planets));
-    registry.addTable(tableOf("colony", "colonies and outposts", TableType::Colonies));
-    registry.addTable(tableOf("ship", "ships", TableType::Ships));
-    registry.addTable(tableOf("player", "civilizations (player records)", TableType::Players));
-    registry.addTable(tableOf("leader", "ship officers and colony leaders", TableType::Leaders));
-    registry.addTable({"galaxy", "the galaxy as a whole (one record, index 0)",
-        [](const SaveImage&) { return 1; }, [](const SaveImage&, int index) { return index == 0; }, {}});
-    registry.addTable(tableOf("diplomacy", "relations, treaties and spies of each civilization", TableType::Players));
+        tableOf<PlayerRecord>("diplomacy", "relations, treaties and spies of each civilization", Only::Diplomacy));
 }
 
 } // namespace kesr::script

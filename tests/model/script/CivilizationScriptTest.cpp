@@ -34,7 +34,7 @@ struct Galaxy {
         b.colony(0, outpost, 1);
         civ::chooseFlagColour(b.image(), 1, 1);
         civ::chooseFlagColour(b.image(), 2, 2);
-        civ::commitFreighters(b.image(), 0, "10");
+        civ::commitNumber(b.image(), 0, civ::Number::Freighters, "10");
     }
     SaveImage& image() { return b.image(); }
 };
@@ -80,16 +80,16 @@ TEST(CivilizationScript, SameResultAsTheOperations)
             }},
         {{"set player[0].treasury 3000000000", "set player[1].treasury 123456"},
             [](SaveImage& i, const Galaxy&) {
-                civ::commitTreasury(i, 0, "3000000000");
-                civ::commitTreasury(i, 1, "123456");
+                civ::commitNumber(i, 0, civ::Number::Treasury, "3000000000");
+                civ::commitNumber(i, 1, civ::Number::Treasury, "123456");
             }},
         {{"set player[*].tax_rate 150", "set player[2].tax_rate -3"},
             [](SaveImage& i, const Galaxy&) {
                 for (int p = 0; p < 3; ++p)
-                    civ::commitTaxRate(i, p, "150");
-                civ::commitTaxRate(i, 2, "-3");
+                    civ::commitNumber(i, p, civ::Number::TaxRate, "150");
+                civ::commitNumber(i, 2, civ::Number::TaxRate, "-3");
             }},
-        {{"set player[0].freighters 4"}, [](SaveImage& i, const Galaxy&) { civ::commitFreighters(i, 0, "4"); }},
+        {{"set player[0].freighters 4"}, [](SaveImage& i, const Galaxy&) { civ::commitNumber(i, 0, civ::Number::Freighters, "4"); }},
         {{"set player[*:flag_colour=1].race 7"}, [](SaveImage& i, const Galaxy&) { civ::setRace(i, 1, 7); }},
     };
     for (const Case& c : cases) {

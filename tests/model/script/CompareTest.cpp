@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "core/RecordTables.h"
+#include "pages/civilizations/PlayerRecord.h"
 #include "pages/civilizations/CivilizationOps.h"
 #include "script/Compare.h"
 
@@ -45,14 +45,14 @@ TEST(ScriptCompare, DifferencesFieldByFieldRecordsAndOtherBytes)
     EXPECT_TRUE(compareImages(registry(), a, a).empty());
 
     SaveImage b = a;
-    civ::commitTreasury(b, 1, "5000");
+    civ::commitNumber(b, 1, civ::Number::Treasury, "5000");
     test::ImageBuilder more;
     more.image() = b;
     more.player("Cleo", "Tiefenbund");
     b = more.take();
-    const std::size_t loose = tables::kPlayers.first + 3000;  // a byte of player 0 no field names
+    const std::size_t loose = PlayerRecord::kLayout.first + 3000;  // a byte of player 0 no field names
     b.bytes()[loose] = 9;
-    b.bytes()[203900] = 1;                                    // a byte outside every table
+    b.bytes()[203900] = 1;                                    // a byte of the galaxy no field names
 
     const Difference d = compareImages(registry(), a, b);
     ASSERT_FALSE(d.empty());
@@ -72,7 +72,7 @@ TEST(ScriptCompare, DifferencesFieldByFieldRecordsAndOtherBytes)
     for (const ByteRun& r : d.otherBytes)
         where.push_back(r.where);
     EXPECT_NE(std::find(where.begin(), where.end(), "player[0]+3000"), where.end());
-    EXPECT_NE(std::find(where.begin(), where.end(), "offset 203900"), where.end());
+    EXPECT_NE(std::find(where.begin(), where.end(), "galaxy[0]+203900"), where.end());
     // The new record's bytes are told as the record, not byte by byte.
     EXPECT_EQ(std::count_if(where.begin(), where.end(), [](const std::string& w) { return w.starts_with("player[2]"); }), 0);
 }
