@@ -40,5 +40,6 @@ int runGet(const Environment& env, std::span<const std::string_view> args);
 int runFields(const Environment& env, std::span<const std::string_view> args);
 int runDump(const Environment& env, std::span<const std::string_view> args);
 int runDiff(const Environment& env, std::span<const std::string_view> args);
+int runCheck(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

@@ -9,6 +9,8 @@
 #include "Commands.h"
 #include "Session.h"
 #include "core/Cp1252.h"
+#include "core/ImageOps.h"
+#include "hub/Check.h"
 #include "script/Compare.h"
 
 namespace kesr::cli {
@@ -153,6 +155,66 @@ int runDiff(const Environment& env, std::span<const std::string_view> argSpan)
             std::printf("%s: %zu byte%s outside known fields differ\n", place.c_str(), bytes, bytes == 1 ? "" : "s");
     }
     return d.empty() ? kExitOk : kExitFailure;
+}
+
+int runCheck(const Environment& env, std::span<const std::string_view> argSpan)
+{
+    constexpr std::string_view kSynopsis = "check SAVE [--json] [--fix [-o OUT]]";
+    std::vector<std::string_view> args(argSpan.begin(), argSpan.end());
+    const bool asJson = takeJson(args);
+    std::optional<std::string> out;
+    if (!takeOutput(args, out))
+        return usage(kSynopsis);
+    const auto fixFlag = std::find(args.begin(), args.end(), "--fix");
+    const bool fix = fixFlag != args.end();
+    if (fix)
+        args.erase(fixFlag);
+    if (args.size() != 1 || args[0].starts_with("-") || (out && !fix))
+        return usage(kSynopsis);
+
+    // The file as it is: opening in the hub would already repair some of what the check looks for.
+    Session s(env);
+    if (auto error = openSaveFile(s.state, std::string(args[0])))
+        return s.fail(*error);
+    convertNames(s.state.image, s.state.chars, ConvertDirection::ToDisplay);
+    CheckReport report = checkImage(s.state.image);
+    std::vector<std::string> repairs;
+    if (fix) {
+        repairs = repairImage(s.state.image);
+        if (!repairs.empty() || out) {
+            if (const int code = s.save(out); code != kExitOk)
+                return code;
+        }
+    }
+    const CheckReport after = fix ? checkImage(s.state.image) : report;
+
+    auto severity = [](Severity v) { return v == Severity::Error ? "error" : "warning"; };
+    auto where = [](const Finding& f) {
+        return f.table + "[" + std::to_string(f.index) + "]." + f.field;
+    };
+    if (asJson) {
+        ordered_json j = ordered_json::object();
+        j["errors"] = report.errors();
+        j["warnings"] = report.warnings();
+        j["findings"] = ordered_json::array();
+        for (const Finding& f : report.findings)
+            j["findings"].push_back({{"severity", severity(f.severity)}, {"table", f.table}, {"index", f.index},
+                {"field", f.field}, {"message", f.message}, {"repairable", f.repairable}});
+        if (fix) {
+            j["repairs"] = repairs;
+            j["errors_after_repairs"] = after.errors();
+        }
+        printJson(j);
+    } else {
+        for (const Finding& f : report.findings)
+            std::printf("%-7s %s: %s%s\n", severity(f.severity), where(f).c_str(), f.message.c_str(),
+                f.repairable && !fix ? " (--fix repairs it)" : "");
+        for (const std::string& r : repairs)
+            std::printf("repaired: %s\n", r.c_str());
+        std::printf("%d error%s, %d warning%s\n", report.errors(), report.errors() == 1 ? "" : "s", report.warnings(),
+            report.warnings() == 1 ? "" : "s");
+    }
+    return after.errors() > 0 ? kExitFailure : kExitOk;
 }
 
 } // namespace kesr::cli

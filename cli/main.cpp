@@ -33,6 +33,10 @@ constexpr std::array kCommands = {
         "what differs between two saves as the editor opens them, field by field; exit 0 when equal,\n"
         "      1 when not, 2 when a save cannot be read",
         "kesr-cli diff save1.gam save1-edited.gam", &runDiff},
+    Command{"check", "SAVE [--json] [--fix [-o OUT]]",
+        "a consistency report: references to records outside their tables or not in use, and counts\n"
+        "      that disagree; exit 1 on an error. --fix applies the safe repairs and saves",
+        "kesr-cli check save1.gam --fix -o repaired.gam", &runCheck},
     Command{"resave", "SAVE [-o OUT]",
         "open a save and save it again as the editor does (in place, with a backup, or to OUT)",
         "kesr-cli resave save1.gam -o copy.gam", &runResave},

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/ImageRecord.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/GalaxyRecord.h"
@@ -107,7 +108,11 @@ void addTables(Registry& registry)
     registry.addTable(tableOf<ShipRecord>("ship", "ships"));
     registry.addTable(tableOf<PlayerRecord>("player", "civilizations (player records)", Only::NotDiplomacy));
     registry.addTable(tableOf<LeaderRecord>("leader", "ship officers and colony leaders"));
-    registry.addTable(tableOf<GalaxyRecord>("galaxy", "the galaxy as a whole (one record, index 0)"));
+    // The image's single fields and the galaxy's: both records are the whole image.
+    Table galaxy = tableOf<ImageRecord>("galaxy", "the galaxy and the save as a whole (one record, index 0)");
+    for (FieldAccess& f : tableOf<GalaxyRecord>("galaxy", "").fields)
+        galaxy.fields.push_back(std::move(f));
+    registry.addTable(std::move(galaxy));
     registry.addTable(
         tableOf<PlayerRecord>("diplomacy", "relations, treaties and spies of each civilization", Only::Diplomacy));
 }

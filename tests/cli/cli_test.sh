@@ -142,5 +142,23 @@ check "diff as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --json
 check "lists the changed fields" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if not d['equal'] and any(f['field']=='player[0].tax_rate' and f['after']==100 for f in d['fields']) else 1)"
 check "diff of a broken save is trouble" expect_rc 2 "$cli" diff "$work/d.gam" "$work/long.gam"
 
+# check
+check "a demo save is consistent" expect_rc 0 "$cli" check "$demo/save1.gam"
+check "says so" grep -q "^0 errors, 0 warnings$" "$work/out"
+cp "$demo/save1.gam" "$work/k.gam"
+# player 0's capital on planet 355, which no system holds
+printf '\x63\x01' | dd of="$work/k.gam" bs=1 seek=$((109070 + 41)) conv=notrunc 2>/dev/null
+sum_k=$(md5sum < "$work/k.gam")
+check "a broken reference is an error" expect_rc 1 "$cli" check "$work/k.gam"
+check "named with its record" grep -q "^error   player\[0\]\.capital: names planet 355, which is not in use (--fix repairs it)$" "$work/out"
+check "check as JSON" expect_rc 1 "$cli" check "$work/k.gam" --json
+check "with severity and record" python3 -c "import json,sys; d=json.load(open('$work/out')); f=d['findings'][0]; sys.exit(0 if d['errors']==1 and f['severity']=='error' and f['table']=='player' and f['field']=='capital' else 1)"
+check "check leaves the save alone" [ "$(md5sum < "$work/k.gam")" = "$sum_k" ]
+check "check --fix repairs" expect_rc 0 "$cli" check "$work/k.gam" --fix -o "$work/k2.gam"
+check "and says what it did" grep -q "^repaired: player 0: capital set to none$" "$work/out"
+check "into the copy" expect_rc 0 "$cli" check "$work/k2.gam"
+check "whose capital is none" bash -c "'$cli' get '$work/k2.gam' 'player[0].capital' | grep -qx -- -1"
+check "-o needs --fix" expect_rc 2 "$cli" check "$work/k.gam" -o "$work/k3.gam"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
