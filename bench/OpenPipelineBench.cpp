@@ -49,6 +49,16 @@ void checksumPass(benchmark::State& state)
 }
 BENCHMARK(checksumPass);
 
+// The byte-at-a-time table the eight-byte form replaced, in the same run.
+void checksumBytewisePass(benchmark::State& state)
+{
+    const SaveImage& source = demoSave();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checksumBytewise(source.bytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SaveImage::kSize));
+}
+BENCHMARK(checksumBytewisePass);
+
 // prepareOpenedImage on a fresh copy each iteration; the copy is not timed.
 void openPipeline(benchmark::State& state)
 {

@@ -15,12 +15,13 @@ struct Environment {
     std::string_view programFolder; // ends in a separator, or empty for the current folder
 };
 
-// One subcommand: its name, its argument synopsis and one line of help.
+// One subcommand: its name, its argument synopsis, its help and an example.
 // `run` gets the arguments after the command name and returns the exit code.
 struct Command {
     std::string_view name;
     std::string_view synopsis;
     std::string_view summary;
+    std::string_view example;
     int (*run)(const Environment& env, std::span<const std::string_view> args);
 };
 
@@ -34,5 +35,11 @@ int runResave(const Environment& env, std::span<const std::string_view> args);
 int runExport(const Environment& env, std::span<const std::string_view> args);
 int runImport(const Environment& env, std::span<const std::string_view> args);
 int runSlots(const Environment& env, std::span<const std::string_view> args);
+int runEdit(const Environment& env, std::span<const std::string_view> args);
+int runGet(const Environment& env, std::span<const std::string_view> args);
+int runFields(const Environment& env, std::span<const std::string_view> args);
+int runDump(const Environment& env, std::span<const std::string_view> args);
+int runDiff(const Environment& env, std::span<const std::string_view> args);
+int runCheck(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

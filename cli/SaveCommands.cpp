@@ -5,40 +5,43 @@
 #include <vector>
 
 #include "Commands.h"
+#include "Session.h"
 #include "core/Cp1252.h"
-#include "core/EditorState.h"
 #include "core/Format.h"
-#include "hub/Hub.h"
 #include "hub/Summary.h"
 
 namespace kesr::cli {
 
-namespace {
+Session::Session(const Environment& env)
+{
+    startUp(state, std::string(env.programFolder) + "kesr-cli");
+}
 
-// The editor's state as the windows would have it, started from the program folder.
-struct Session {
-    EditorState state;
-    explicit Session(const Environment& env) { startUp(state, std::string(env.programFolder) + "kesr-cli"); }
+void Session::print(std::FILE* out, std::string_view cp1252) const
+{
+    const std::string text = cp1252ToUtf8(cp1252);
+    std::fprintf(out, "%s\n", text.c_str());
+}
 
-    void print(std::FILE* out, std::string_view cp1252) const
-    {
-        const std::string text = cp1252ToUtf8(cp1252);
-        std::fprintf(out, "%s\n", text.c_str());
-    }
-    int fail(const Message& m) const
-    {
-        print(stderr, m.text(state.texts));
-        return kExitFailure;
-    }
-    // Opens a save as "Datei öffnen" and the hub do.
-    std::optional<int> open(std::string_view file)
-    {
-        if (auto error = openSaveFile(state, std::string(file)))
-            return fail(*error);
-        openInHub(state);
-        return std::nullopt;
-    }
-};
+int Session::fail(const Message& m) const
+{
+    print(stderr, m.text(state.texts));
+    return kExitFailure;
+}
+
+std::optional<int> Session::open(std::string_view file)
+{
+    if (auto error = openSaveFile(state, std::string(file)))
+        return fail(*error);
+    openInHub(state);
+    return std::nullopt;
+}
+
+int Session::save(const std::optional<std::string>& out)
+{
+    const auto error = out ? saveImageAs(state, *out) : saveImage(state);
+    return error ? fail(*error) : kExitOk;
+}
 
 int usage(std::string_view synopsis)
 {
@@ -46,7 +49,6 @@ int usage(std::string_view synopsis)
     return kExitUsage;
 }
 
-// Splits "-o OUT" off the arguments; false on a dangling -o.
 bool takeOutput(std::vector<std::string_view>& args, std::optional<std::string>& out)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -60,14 +62,6 @@ bool takeOutput(std::vector<std::string_view>& args, std::optional<std::string>&
     }
     return true;
 }
-
-int save(Session& s, const std::optional<std::string>& out)
-{
-    const auto error = out ? saveImageAs(s.state, *out) : saveImage(s.state);
-    return error ? s.fail(*error) : kExitOk;
-}
-
-} // namespace
 
 int runInfo(const Environment& env, std::span<const std::string_view> args)
 {
@@ -90,7 +84,7 @@ int runResave(const Environment& env, std::span<const std::string_view> argSpan)
     Session s(env);
     if (auto code = s.open(args[0]))
         return *code;
-    return save(s, out);
+    return s.save(out);
 }
 
 int runExport(const Environment& env, std::span<const std::string_view> args)
@@ -139,7 +133,7 @@ int runImport(const Environment& env, std::span<const std::string_view> argSpan)
         return *code;
     if (auto error = importFrom(s.state, std::string(files[1]), choice))
         return s.fail(*error);
-    return save(s, out);
+    return s.save(out);
 }
 
 int runSlots(const Environment& env, std::span<const std::string_view> args)

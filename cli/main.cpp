@@ -13,29 +13,56 @@ namespace kesr::cli {
 
 namespace {
 
-// Add a command here: name, arguments, one line of help, function.
+// Add a command here: name, arguments, help, an example, function.
 constexpr std::array kCommands = {
+    Command{"info", "SAVE", "check and open a save as the editor does, and print its six summary lines",
+        "kesr-cli info ~/games/kessarine/save1.gam", &runInfo},
+    Command{"edit", "SAVE [-o OUT] [-f SCRIPT]... [COMMAND]...",
+        "run commands on a save, in order, and save it as the editor does (in place, with a backup,\n"
+        "      or to OUT); when any command fails nothing is written. -f - reads a script from standard\n"
+        "      input; `edit --list` lists the commands",
+        "kesr-cli edit save1.gam 'set player[0].treasury 50000' 'set player[*:race=5].tax_rate 30'", &runEdit},
+    Command{"get", "SAVE TABLE[INDEX].FIELD", "print a field of a record (TABLE[*] and TABLE[*:FIELD=VALUE] print many)",
+        "kesr-cli get save1.gam 'player[*].civilization_name'", &runGet},
+    Command{"fields", "[TABLE]", "list the tables, or the fields of one, with type, range and meaning",
+        "kesr-cli fields player", &runFields},
+    Command{"dump", "SAVE [--json] [TABLE]...",
+        "print every record in use with its named fields (of the tables named, or all), as text or JSON",
+        "kesr-cli dump save1.gam --json player ship > save1.json", &runDump},
+    Command{"diff", "A B [--json]",
+        "what differs between two saves as the editor opens them, field by field; exit 0 when equal,\n"
+        "      1 when not, 2 when a save cannot be read",
+        "kesr-cli diff save1.gam save1-edited.gam", &runDiff},
+    Command{"check", "SAVE [--json] [--fix [-o OUT]]",
+        "a consistency report: references to records outside their tables or not in use, and counts\n"
+        "      that disagree; exit 1 on an error. --fix applies the safe repairs and saves",
+        "kesr-cli check save1.gam --fix -o repaired.gam", &runCheck},
+    Command{"resave", "SAVE [-o OUT]",
+        "open a save and save it again as the editor does (in place, with a backup, or to OUT)",
+        "kesr-cli resave save1.gam -o copy.gam", &runResave},
+    Command{"export", "SAVE OUT.kse", "export the leaders and civilizations of a save into an exchange file",
+        "kesr-cli export save1.gam empire.kse", &runExport},
+    Command{"import", "SAVE IN.kse [--leaders] [--civilizations] [--abilities] [--research] [-o OUT]",
+        "import parts of an exchange file into a save (all four when none is named), then save it",
+        "kesr-cli import save2.gam empire.kse --leaders -o save3.gam", &runImport},
+    Command{"slots", "FOLDER", "list the ten save slots of a game folder as the chooser shows them",
+        "kesr-cli slots ~/games/kessarine", &runSlots},
     Command{"texts", "[--language N]",
         "write the language table (built-in texts, then language N of Kesr.lng, counted from 0;\n"
         "      default: its DefaultLanguage) as one [LANG] section in Windows-1252",
-        &runTexts},
-    Command{"info", "SAVE", "check and open a save as the editor does, and print its six summary lines", &runInfo},
-    Command{"resave", "SAVE [-o OUT]",
-        "open a save and save it again as the editor does (in place, with a backup, or to OUT)", &runResave},
-    Command{"export", "SAVE OUT.kse", "export the leaders and civilizations of a save into an exchange file",
-        &runExport},
-    Command{"import", "SAVE IN.kse [--leaders] [--civilizations] [--abilities] [--research] [-o OUT]",
-        "import parts of an exchange file into a save (all four when none is named), then save it", &runImport},
-    Command{"slots", "FOLDER", "list the ten save slots of a game folder as the chooser shows them", &runSlots},
+        "kesr-cli texts --language 1 > english.lng", &runTexts},
 };
 
 void printUsage(std::FILE* out)
 {
-    std::fprintf(out, "usage: kesr-cli COMMAND [ARGUMENTS]\n\ncommands:\n");
+    std::fprintf(out, "usage: kesr-cli COMMAND [ARGUMENTS]\n\n"
+                      "Refused input prints the editor's message and exits 1, leaving every file untouched;\n"
+                      "a usage error exits 2.\n\ncommands:\n");
     for (const Command& command : commands())
-        std::fprintf(out, "  %.*s %.*s\n      %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
-            static_cast<int>(command.synopsis.size()), command.synopsis.data(),
-            static_cast<int>(command.summary.size()), command.summary.data());
+        std::fprintf(out, "  %.*s %.*s\n      %.*s\n      e.g. %.*s\n", static_cast<int>(command.name.size()),
+            command.name.data(), static_cast<int>(command.synopsis.size()), command.synopsis.data(),
+            static_cast<int>(command.summary.size()), command.summary.data(), static_cast<int>(command.example.size()),
+            command.example.data());
 }
 
 // The folder of the running executable; files such as Kesr.lng live beside it.

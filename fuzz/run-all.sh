@@ -2,7 +2,8 @@
 # Runs every fuzz target of a -DKESR_FUZZ=ON build for a while; fails on any crash.
 #   fuzz/run-all.sh <build-dir> <seconds-per-target>
 # Each target's corpus lives in <build-dir>/fuzz-corpus/<name>, seeded from fuzz/corpus/<name>/
-# (kept regression inputs, which run first) and, for the save pipeline, from the demo game folder.
+# (kept regression inputs, which run first) and, for the save pipeline and the page operations,
+# from the demo game folder (the operations read their arguments from the end of an input).
 # Crashing inputs are written to <build-dir>/fuzz-crashes/<name>/.
 set -u
 if [ $# -ne 2 ]; then
@@ -23,7 +24,7 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 
 failed=()
-for name in language_file char_tables descriptions open_save; do
+for name in language_file char_tables descriptions open_save page_operations; do
   binary="$build/fuzz/fuzz_$name"
   if [ ! -x "$binary" ]; then
     echo "== $name: $binary is missing" >&2
@@ -37,10 +38,10 @@ for name in language_file char_tables descriptions open_save; do
     cp -f "$here/corpus/$name"/* "$corpus"/ 2>/dev/null || true
   fi
   options=()
-  if [ "$name" = open_save ]; then
+  if [ "$name" = open_save ] || [ "$name" = page_operations ]; then
     # Whole saves: mutating a real galaxy reaches far deeper than padded scraps.
     cp -f "$build"/demo/save*.gam "$corpus"/ 2>/dev/null || true
-    options+=(-max_len=208000)
+    options+=(-max_len=$((208000 + 256)))
   fi
   echo "== $name: ${seconds}s"
   if ! "$binary" "$corpus" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \

@@ -15,20 +15,6 @@ namespace kesr {
 
 namespace {
 
-constexpr std::array<std::uint16_t, 256> makeCrcTable()
-{
-    std::array<std::uint16_t, 256> table{};
-    for (unsigned i = 0; i < 256; ++i) {
-        std::uint16_t crc = static_cast<std::uint16_t>(i << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-        table[i] = crc;
-    }
-    return table;
-}
-
-constexpr auto kCrcTable = makeCrcTable();
-
 // Moves in-use records down over the free ones; returns whether any record moved.
 // `remap[i]` receives the new index of record i, or -1 when it is free. The
 // in-use test runs on the table as it stands while records move.
@@ -60,14 +46,6 @@ bool closeGaps(SaveImage& image, std::array<int, N>& remap, int& count, MakeFree
 bool inRange(int v, int capacity) { return v >= 0 && v < capacity; }
 
 } // namespace
-
-std::uint16_t checksum(ConstByteSpan bytes)
-{
-    std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t b : bytes)
-        crc = static_cast<std::uint16_t>((crc << 8) ^ kCrcTable[((crc >> 8) ^ b) & 0xFF]);
-    return static_cast<std::uint16_t>(crc ^ 0xFFFF);
-}
 
 void compactStars(SaveImage& image, bool force)
 {

@@ -71,5 +71,103 @@ check "slots in English" expect_rc 0 "$work/en/kesr-cli" slots "$demo"
 check "money with the English separator" grep -Eq "MC: +[0-9]{1,3}(,[0-9]{3})+$" "$work/out"
 check "and never the German one" bash -c "! grep -Eq 'MC: +[0-9]{1,3}(\.[0-9]{3})+$' '$work/out'"
 
+# edit, get, fields
+cp "$demo/save2.gam" "$work/e.gam"
+sum_e=$(md5sum < "$work/e.gam")
+check "get prints one value" expect_rc 0 "$cli" get "$work/e.gam" 'player[0].tax_rate'
+check "a bare number" grep -qx '[0-9]*' "$work/out"
+check "get of every record names each" expect_rc 0 "$cli" get "$work/e.gam" 'player[*].civilization_name'
+check "one line per civilization" grep -q '^player\[1\]\.civilization_name = ' "$work/out"
+check "get of an unknown table exits 1" expect_rc 1 "$cli" get "$work/e.gam" 'planetoid[0].size'
+check "saying so" grep -q "unknown table 'planetoid'" "$work/err"
+check "get leaves the save alone" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
+
+check "edit to another file" expect_rc 0 "$cli" edit "$work/e.gam" -o "$work/e2.gam" 'set player[0].tax_rate 150' \
+    'set player[0].civilization_name "Neue Ordnung"'
+check "reports the clamped value" grep -q "argument 1: player\[0\]\.tax_rate: 150 clamped to 100" "$work/err"
+check "the source stays" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
+check "the copy holds the edit" expect_rc 0 "$cli" get "$work/e2.gam" 'player[0].tax_rate'
+check "100 per cent" grep -qx 100 "$work/out"
+check "and the name" expect_rc 0 "$cli" get "$work/e2.gam" 'player[0].civilization_name'
+check "as typed" grep -qx "Neue Ordnung" "$work/out"
+
+cat > "$work/edits.txt" <<'SCRIPT'
+# every civilization pays no taxes
+set player[*].tax_rate 0
+
+set player[0].treasury 50000
+set player[9].race 1
+SCRIPT
+check "a failing script exits 1" expect_rc 1 "$cli" edit "$work/e.gam" -o "$work/e3.gam" -f "$work/edits.txt"
+check "naming the line and the command" grep -q "edits.txt:5: set player\[9\]\.race 1: player 9 is out of range" "$work/err"
+check "writing nothing" [ ! -e "$work/e3.gam" ]
+check "a failing command in place" expect_rc 1 "$cli" edit "$work/e.gam" 'set player[0].treasury 5' 'set player[0].race x'
+check "names the argument" grep -q "argument 2: set player\[0\]\.race x: value 'x' is not a number" "$work/err"
+check "and leaves the save alone" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
+check "a missing script exits 1" expect_rc 1 "$cli" edit "$work/e.gam" -f "$work/none.txt" 'set player[0].treasury 5'
+check "before anything is touched" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
+check "edit without commands is a usage error" expect_rc 2 "$cli" edit "$work/e.gam"
+check "a dangling -f is a usage error" expect_rc 2 "$cli" edit "$work/e.gam" -f
+check "an unknown option is a usage error" expect_rc 2 "$cli" edit "$work/e.gam" --dry 'get player[0].race'
+check "edit of a broken save exits 1" expect_rc 1 "$cli" edit "$work/long.gam" 'set player[0].race 1'
+
+backups_before=$(ls "$XDG_DATA_HOME"/kesr/backups 2>/dev/null | wc -l)
+check "edit with only reading commands" expect_rc 0 "$cli" edit "$work/e.gam" 'get player[0].race'
+check "writes nothing" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
+check "a script and a command in place" expect_rc 1 "$cli" edit "$work/e.gam" -f "$work/edits.txt" 'set player[0].treasury 7'
+check "refused when the script fails" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
+sed -i '$d' "$work/edits.txt"
+check "edit in place" expect_rc 0 "$cli" edit "$work/e.gam" -f "$work/edits.txt" 'set player[0].treasury 7'
+check "changes the save" [ "$(md5sum < "$work/e.gam")" != "$sum_e" ]
+check "after a backup" [ "$(ls "$XDG_DATA_HOME"/kesr/backups | wc -l)" -gt "$backups_before" ]
+check "in the order given" bash -c "'$cli' get '$work/e.gam' 'player[0].treasury' | grep -qx 7"
+
+check "a script from standard input" bash -c "echo 'set player[0].treasury 8' | '$cli' edit '$work/e.gam' -f - -o '$work/e4.gam'"
+check "is run" bash -c "'$cli' get '$work/e4.gam' 'player[0].treasury' | grep -qx 8"
+
+check "fields lists the tables" expect_rc 0 "$cli" fields
+check "nine of them" [ "$(wc -l < "$work/out")" -eq 9 ]
+check "fields of a table" expect_rc 0 "$cli" fields player
+check "with range and meaning" grep -q "tax_rate .*0\.\.100 .*set, clamps" "$work/out"
+check "fields of an unknown table" expect_rc 2 "$cli" fields planetoid
+check "edit --list" expect_rc 0 "$cli" edit --list
+check "lists set and answer" grep -q "^  answer yes|no|cancel|ok" "$work/out"
+check "--help gives examples" expect_rc 0 "$cli" --help
+check "of edit" grep -q "e.g. kesr-cli edit " "$work/out"
+
+# dump and diff
+check "dump of the civilizations" expect_rc 0 "$cli" dump "$work/e2.gam" player
+check "names every field of every civilization" grep -q '^player\[1\]\.tax_rate = ' "$work/out"
+check "names in UTF-8" grep -q "^player\[0\]\.civilization_name = Neue Ordnung$" "$work/out"
+check "dump as JSON" expect_rc 0 "$cli" dump "$work/e2.gam" --json player
+check "that a JSON reader takes" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if d['player'][0]['tax_rate']==100 else 1)"
+check "dump of an unknown table" expect_rc 2 "$cli" dump "$work/e2.gam" planetoid
+check "diff of a save with itself" expect_rc 0 "$cli" diff "$work/e2.gam" "$work/e2.gam"
+check "prints nothing" [ ! -s "$work/out" ]
+cp "$demo/save2.gam" "$work/d.gam"
+check "diff of two saves" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam"
+check "field by field" grep -q "^player\[0\]\.tax_rate: [0-9]* -> 100$" "$work/out"
+check "diff as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --json
+check "lists the changed fields" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if not d['equal'] and any(f['field']=='player[0].tax_rate' and f['after']==100 for f in d['fields']) else 1)"
+check "diff of a broken save is trouble" expect_rc 2 "$cli" diff "$work/d.gam" "$work/long.gam"
+
+# check
+check "a demo save is consistent" expect_rc 0 "$cli" check "$demo/save1.gam"
+check "says so" grep -q "^0 errors, 0 warnings$" "$work/out"
+cp "$demo/save1.gam" "$work/k.gam"
+# player 0's capital on planet 355, which no system holds
+printf '\x63\x01' | dd of="$work/k.gam" bs=1 seek=$((109070 + 41)) conv=notrunc 2>/dev/null
+sum_k=$(md5sum < "$work/k.gam")
+check "a broken reference is an error" expect_rc 1 "$cli" check "$work/k.gam"
+check "named with its record" grep -q "^error   player\[0\]\.capital: names planet 355, which is not in use (--fix repairs it)$" "$work/out"
+check "check as JSON" expect_rc 1 "$cli" check "$work/k.gam" --json
+check "with severity and record" python3 -c "import json,sys; d=json.load(open('$work/out')); f=d['findings'][0]; sys.exit(0 if d['errors']==1 and f['severity']=='error' and f['table']=='player' and f['field']=='capital' else 1)"
+check "check leaves the save alone" [ "$(md5sum < "$work/k.gam")" = "$sum_k" ]
+check "check --fix repairs" expect_rc 0 "$cli" check "$work/k.gam" --fix -o "$work/k2.gam"
+check "and says what it did" grep -q "^repaired: player 0: capital set to none$" "$work/out"
+check "into the copy" expect_rc 0 "$cli" check "$work/k2.gam"
+check "whose capital is none" bash -c "'$cli' get '$work/k2.gam' 'player[0].capital' | grep -qx -- -1"
+check "-o needs --fix" expect_rc 2 "$cli" check "$work/k.gam" -o "$work/k3.gam"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

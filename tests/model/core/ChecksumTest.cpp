@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string_view>
+#include <vector>
 
 #include "core/ImageOps.h"
 
@@ -28,6 +30,22 @@ TEST(Checksum, SeesASingleChangedByteAnywhereInTheImage)
         changed.bytes()[at] = 1;
         EXPECT_NE(checksum(changed), base);
     }
+}
+
+TEST(Checksum, TheEightByteFormAgreesWithTheBytewiseTable)
+{
+    std::mt19937 random(20261213);
+    std::vector<std::uint8_t> bytes(SaveImage::kSize);
+    for (std::uint8_t& b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    // Every length around the eight-byte steps, from every alignment, and the whole image.
+    for (std::size_t start = 0; start < 8; ++start)
+        for (std::size_t length = 0; length <= 40; ++length) {
+            const ConstByteSpan part = ConstByteSpan(bytes).subspan(start, length);
+            ASSERT_EQ(checksum(part), checksumBytewise(part)) << "start " << start << ", length " << length;
+        }
+    EXPECT_EQ(checksum(bytes), checksumBytewise(bytes));
+    EXPECT_EQ(checksumBytewise(bytesOf("123456789")), 0xD64E);
 }
 
 } // namespace

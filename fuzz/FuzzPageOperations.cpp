@@ -1,0 +1,195 @@
+// Every operation and field setter of the script registry on a corrupt image. The end
+// of the input picks the row and decodes its arguments (each within its declared range,
+// as the script parser hands them over) and the answers to its questions; the rest,
+// cut or zero-padded to 208000 bytes, is the image. AddressSanitizer watches every
+// access; a row that declares the bytes it may change must leave all others alone.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "FuzzSupport.h"
+#include "script/Registry.h"
+
+using namespace kesr;
+using namespace kesr::script;
+
+namespace {
+
+struct Row {
+    const Operation* op = nullptr;
+    const Table* table = nullptr;
+    const FieldAccess* field = nullptr;
+};
+
+std::vector<Row> rows(const Registry& registry)
+{
+    std::vector<Row> out;
+    for (const Operation& op : registry.operations())
+        out.push_back({&op, nullptr, nullptr});
+    for (const Table& t : registry.tables())
+        for (const FieldAccess& f : t.fields)
+            if (f.set)
+                out.push_back({nullptr, &t, &f});
+    return out;
+}
+
+Args decodeArgs(const Operation& op, FuzzedDataProvider& in)
+{
+    Args args;
+    for (const Param& p : op.params) {
+        switch (p.kind) {
+        case ParamKind::Integer:
+            args.setInteger(p.name, in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));
+            break;
+        case ParamKind::Word:
+            if (!p.words.empty())
+                args.setWord(p.name, p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)]);
+            break;
+        case ParamKind::Flag:
+            if (in.ConsumeBool())
+                args.setFlag(p.name);
+            break;
+        case ParamKind::Option:
+            if (!in.ConsumeBool())
+                break;
+            if (p.words.empty())
+                args.setInteger(p.name, in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));
+            else
+                args.setWord(p.name, p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)]);
+            break;
+        case ParamKind::List: {
+            const int n = in.ConsumeIntegralInRange<int>(p.required ? 1 : 0, 8);
+            for (int i = 0; i < n; ++i)
+                args.append(in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));
+            break;
+        }
+        }
+    }
+    return args;
+}
+
+Value decodeValue(const FieldAccess& f, FuzzedDataProvider& in)
+{
+    if (f.type != ValueType::Integer) {
+        std::string text;
+        const int n = in.ConsumeIntegralInRange<int>(0, static_cast<int>(std::min<std::int64_t>(f.max, 64)) + 4);
+        for (int i = 0; i < n; ++i)
+            text += static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
+        return text;
+    }
+    if (!f.clamps)
+        return in.ConsumeIntegralInRange<std::int64_t>(f.min, f.max);
+    // A field that clamps takes any number the parser lets through.
+    constexpr std::int64_t kCap = std::int64_t{1} << 48;
+    return in.ConsumeIntegralInRange<std::int64_t>(-kCap, kCap);
+}
+
+ScriptedAnswers decodeAnswers(FuzzedDataProvider& in)
+{
+    ScriptedAnswers answers;
+    const int n = in.ConsumeIntegralInRange<int>(0, 6);
+    for (int i = 0; i < n; ++i)
+        answers.add(static_cast<Answer>(in.ConsumeIntegralInRange<int>(0, 3)));
+    return answers;
+}
+
+// Nothing outside `allowed` differs between the images.
+bool onlyInside(const SaveImage& before, const SaveImage& after, const std::vector<Region>& allowed)
+{
+    std::vector<bool> mayChange(SaveImage::kSize, false);
+    for (const Region& r : allowed)
+        for (std::size_t i = r.offset; i < std::min(r.offset + r.length, SaveImage::kSize); ++i)
+            mayChange[i] = true;
+    for (std::size_t i = 0; i < SaveImage::kSize; ++i)
+        if (!mayChange[i] && before.bytes()[i] != after.bytes()[i]) {
+            std::fprintf(stderr, "byte %zu changed outside the declared records\n", i);
+            return false;
+        }
+    return true;
+}
+
+// Every reader of one record, as `get` and the filters call them.
+void readAll(const SaveImage& image, const Table& t, int index)
+{
+    for (const FieldAccess& f : t.fields)
+        for (int e = 0; e < f.count; ++e) {
+            const Value v = f.get(image, index, e);
+            fuzz::check(std::holds_alternative<std::int64_t>(v) == (f.type == ValueType::Integer),
+                "a field reads a value of its type");
+        }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Registry& registry = script::registry();
+    static const std::vector<Row> all = rows(registry);
+    if (all.empty())
+        return 0;
+
+    FuzzedDataProvider in(data, size);
+    const Row& row = all[in.ConsumeIntegralInRange<std::size_t>(0, all.size() - 1)];
+    Args args;
+    int record = 0;
+    int element = 0;
+    Value value;
+    if (row.op) {
+        args = decodeArgs(*row.op, in);
+    } else {
+        record = in.ConsumeIntegralInRange<int>(0, 1023);
+        element = in.ConsumeIntegralInRange<int>(0, row.field->count - 1);
+        value = decodeValue(*row.field, in);
+    }
+    ScriptedAnswers answers = decodeAnswers(in);
+    const Table& readTable = registry.tables()[in.ConsumeIntegralInRange<std::size_t>(0, registry.tables().size() - 1)];
+    const int readIndex = in.ConsumeIntegralInRange<int>(0, 1023);
+
+    SaveImage image;
+    const std::vector<std::uint8_t> rest = in.ConsumeRemainingBytes<std::uint8_t>();
+    std::copy_n(rest.begin(), std::min(rest.size(), SaveImage::kSize), image.data());
+
+    if (readTable.capacity(image) > 0) {
+        const int i = readIndex % readTable.capacity(image);
+        if (readTable.inUse(image, i))
+            readAll(image, readTable, i);
+    }
+
+    const SaveImage before = image;
+    std::vector<Region> allowed;
+    bool declared = false;
+    try {
+        if (row.op) {
+            if (row.op->touches) {
+                allowed = row.op->touches(image, args);
+                declared = true;
+            }
+            row.op->run(image, args, answers);
+        } else {
+            // The runner sets only records in use, within the table.
+            const int capacity = row.table->capacity(image);
+            fuzz::check(capacity > 0, "a table holds records");
+            record %= capacity;
+            if (!row.table->inUse(image, record))
+                return 0;
+            if (row.field->touches) {
+                allowed = row.field->touches(image, record);
+                declared = true;
+            }
+            const SetResult r = row.field->set(image, record, element, value, answers);
+            fuzz::check(std::holds_alternative<std::int64_t>(r.stored) == (row.field->type == ValueType::Integer),
+                "a setter reports a value of its field's type");
+        }
+    } catch (const ScriptError&) {
+        // refused by a rule: allowed, and the runner drops the working image
+    } catch (const UnansweredQuestion&) {
+        // more questions than answers: the runner fails the script
+    }
+    if (declared)
+        fuzz::check(onlyInside(before, image, allowed), "a row changes only the records it declares");
+    return 0;
+}

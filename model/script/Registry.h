@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/Bounded.h"
+#include "core/Questions.h"
+#include "core/SaveImage.h"
+
+// The operations of every page as commands of a script: named operations with
+// declared arguments, and named fields of the record tables that `get` reads and
+// `set` stores through the page's own operation. Each page adds its rows with one
+// function in its own folder (see README.md beside this file).
+namespace kesr::script {
+
+// A command that cannot run: a record not in use, a value a rule refuses, an
+// argument outside its range. The message says what is wrong ("star 5 is not in
+// use"); whoever runs the command adds where it came from.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- arguments of an operation
+
+enum class ParamKind {
+    Integer,  // a positional whole number within min..max
+    Word,     // a positional word out of `words`
+    Flag,     // --name, present or not
+    Option,   // name=N (min..max) or name=WORD (out of `words`); may be left off
+    List,     // the remaining positional numbers, each within min..max
+};
+
+struct Param {
+    ParamKind kind = ParamKind::Integer;
+    std::string name;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+    std::vector<std::string> words;  // a Word, or an Option that takes words
+    bool required = true;            // a List: at least one value
+    std::string meaning;             // one line for --list
+};
+
+Param integer(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
+Param word(std::string name, std::vector<std::string> words, std::string meaning = {});
+Param flag(std::string name, std::string meaning = {});
+Param option(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
+Param option(std::string name, std::vector<std::string> words, std::string meaning = {});
+Param list(std::string name, std::int64_t min, std::int64_t max, bool required = true, std::string meaning = {});
+
+// The arguments of one call, checked against the operation's parameters: every
+// positional value is there and within its range, so an operation only checks what
+// depends on the image (whether a record is in use).
+class Args {
+public:
+    // A positional integer (or an integer option that was given).
+    std::int64_t integer(std::string_view name) const;
+    int index(std::string_view name) const { return static_cast<int>(integer(name)); }
+    const std::string& word(std::string_view name) const;
+    bool flag(std::string_view name) const;
+    std::optional<std::int64_t> option(std::string_view name) const;
+    std::optional<std::string> optionWord(std::string_view name) const;
+    const std::vector<std::int64_t>& list() const { return m_list; }
+
+    void setInteger(std::string name, std::int64_t value) { m_integers[std::move(name)] = value; }
+    void setWord(std::string name, std::string value) { m_words[std::move(name)] = std::move(value); }
+    void setFlag(std::string name) { m_flags[std::move(name)] = true; }
+    void append(std::int64_t value) { m_list.push_back(value); }
+
+private:
+    std::map<std::string, std::int64_t, std::less<>> m_integers;
+    std::map<std::string, std::string, std::less<>> m_words;
+    std::map<std::string, bool, std::less<>> m_flags;
+    std::vector<std::int64_t> m_list;
+};
+
+// ---- what a command did
+
+struct Outcome {
+    std::vector<std::string> output;  // for standard output (what `get` prints)
+    std::vector<std::string> notes;   // for standard error: clamped values, what a rule changed besides
+};
+
+// A run of bytes of the image.
+struct Region {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+// Record `index` of a table that starts at `first` with records of `size` bytes;
+// `count` records from there.
+Region recordRegion(std::size_t first, std::size_t size, int index, int count = 1);
+
+// The bytes an operation may change, known before it runs; the fuzz target checks
+// that nothing outside them changed.
+using Touches = std::function<std::vector<Region>(const SaveImage&, const Args&)>;
+
+struct Operation {
+    std::string words;    // the command, e.g. "star remove"
+    std::string summary;  // one line for --list
+    std::vector<Param> params;
+    std::function<Outcome(SaveImage&, const Args&, Questions&)> run;
+    Touches touches = {}; // optional
+};
+
+// The line --list shows: the words and the parameters ("star remove I [--force]").
+std::string usage(const Operation& op);
+
+// ---- fields for get and set
+
+// Bytes: raw data shown as hexadecimal pairs ("00 ff 12").
+enum class ValueType { Integer, Text, Bytes };
+
+// An integer, or a text in the image's display characters (Windows-1252).
+using Value = std::variant<std::int64_t, std::string>;
+
+struct SetResult {
+    Value stored;                     // the value as the field now holds it
+    bool clamped = false;             // the value was brought into the field's range
+    std::vector<std::string> notes;   // what the rule changed besides ("player 3 takes flag colour 2")
+};
+
+// The text a bounded-number operation takes for an integer value.
+std::string numberText(const Value& value);
+// What a bounded-number operation stored, as a set result.
+SetResult boundedResult(const BoundedResult& result);
+
+using Getter = std::function<Value(const SaveImage&, int record, int element)>;
+using Setter = std::function<SetResult(SaveImage&, int record, int element, const Value& value, Questions&)>;
+using FieldTouches = std::function<std::vector<Region>(const SaveImage&, int record)>;
+
+// Where a field lies in the image: element e of record r starts at
+// offset + r * recordStride + e * elementStride and is `width` bytes long.
+struct Place {
+    std::size_t offset = 0;
+    std::size_t width = 0;
+    std::size_t recordStride = 0;
+    std::size_t elementStride = 0;
+    bool known() const { return width > 0; }
+    Region of(int record, int element) const;
+};
+
+struct FieldAccess {
+    std::string name;                // snake_case
+    ValueType type = ValueType::Integer;
+    std::int64_t min = 0;            // integers: the range; texts: max is the length
+    std::int64_t max = 0;
+    bool clamps = false;             // a number outside the range is clamped by the setter (else refused)
+    int count = 1;                   // elements of an array field, addressed as name[i]
+    std::string meaning;             // one line for `fields`
+    Getter get;
+    Setter set;                      // empty: readable, not editable yet
+    FieldTouches touches;            // optional, for the fuzz target
+    Place place;                     // optional, for comparing images: the bytes the field reads
+};
+
+struct Table {
+    std::string name;
+    std::string meaning;
+    std::function<int(const SaveImage&)> capacity;      // valid indices are 0..capacity-1
+    std::function<bool(const SaveImage&, int)> inUse;   // only records in use are read or set
+    std::vector<FieldAccess> fields;
+    std::size_t first = 0;        // where record 0 lies and how long a record is,
+    std::size_t recordSize = 0;   // for a table of records (0: no fixed place)
+
+    const FieldAccess* field(std::string_view fieldName) const;
+};
+
+// ---- the registry
+
+class Registry {
+public:
+    // Adds an operation; a second one with the same words is a programming error.
+    void add(Operation op);
+    // Adds a table; a second one of the same name is a programming error.
+    void addTable(Table table);
+    // Adds a field to a table, or replaces the field of that name.
+    void addField(std::string_view table, FieldAccess field);
+    // Makes an existing field settable through a page's operation.
+    void setSetter(std::string_view table, std::string_view field, Setter set, FieldTouches touches = {});
+    // A field to adjust in place (its range as the page offers it, its setter ...);
+    // a missing one is a programming error.
+    FieldAccess& field(std::string_view table, std::string_view field);
+
+    const std::vector<Operation>& operations() const { return m_operations; }
+    const std::vector<Table>& tables() const { return m_tables; }
+    const Table* table(std::string_view name) const;
+    // The operation whose words begin `words` (the longest such match), or nullptr.
+    const Operation* match(const std::vector<std::string>& words, std::size_t& used) const;
+
+private:
+    Table& mutableTable(std::string_view name);
+
+    std::vector<Operation> m_operations;
+    std::vector<Table> m_tables;
+};
+
+// The registry with every page's rows, built on first use.
+const Registry& registry();
+// A fresh registry with every page's rows.
+Registry buildRegistry();
+
+} // namespace kesr::script
