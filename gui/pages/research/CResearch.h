@@ -23,29 +23,31 @@ public:
     static constexpr int kTemplate = 255;
 
     // Control ids of the template.
-    static constexpr int kCivilizations = 1413;
-    static constexpr int kOk = 1414;
-    static constexpr int kApply = 1415;
-    static constexpr int kCancel = 1416;
-    static constexpr int kResearchAll = 1420;
-    static constexpr int kAreaResearched = 1421;
-    static constexpr int kAreaResearchable = 1422;
-    static constexpr int kTree = 1424;
-    static constexpr int kAreaRestore = 1430;
-    static constexpr int kAreaNone = 1431;
-    static constexpr int kResearchPoints = 1447;
-    static constexpr int kField = 1448;
-    static constexpr int kTechnology = 1449;
-    static constexpr int kCost = 1450;
-    static constexpr int kFilter = 1452;
-    static constexpr int kTreeArea = 1460;
-    static constexpr int kCreativity = 1461;
-    static constexpr int kHyperLevel = 1467;
-    static constexpr int kHyperArea = 1469;
-    static constexpr int kHyperCost = 1470;
-    static constexpr int kCurrentField = 1474;
-    static constexpr int kCurrentTechnology = 1475;
-    static constexpr int kDescription = 1477;
+    enum : int {
+        kCivilizations = 1413,
+        kOk = 1414,
+        kApply = 1415,
+        kCancel = 1416,
+        kResearchAll = 1420,
+        kAreaResearched = 1421,
+        kAreaResearchable = 1422,
+        kTree = 1424,
+        kAreaRestore = 1430,
+        kAreaNone = 1431,
+        kResearchPoints = 1447,
+        kField = 1448,
+        kTechnology = 1449,
+        kCost = 1450,
+        kFilter = 1452,
+        kTreeArea = 1460,
+        kCreativity = 1461,
+        kHyperLevel = 1467,
+        kHyperArea = 1469,
+        kHyperCost = 1470,
+        kCurrentField = 1474,
+        kCurrentTechnology = 1475,
+        kDescription = 1477,
+    };
 
     // Where the marks of a tree row lie, in pixels from the row's left edge.
     static constexpr int kResearchedColumn = 268;
