@@ -4,6 +4,7 @@
 
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
+#include "pages/research/CResearch.h"
 
 namespace kesr {
 
@@ -23,7 +24,7 @@ constexpr PageEntry kPages[] = {
     {COverview::kColonies, nullptr},
     {COverview::kShips, nullptr},
     {COverview::kCivilizations, &runPage<CCivilization>},
-    {COverview::kResearch, nullptr},
+    {COverview::kResearch, &runPage<CResearch>},
     {COverview::kDiplomacy, nullptr},
     {COverview::kLeaders, nullptr},
 };

@@ -18,6 +18,7 @@
 #include "hub/COverview.h"
 #include "hub/COverview_Import.h"
 #include "hub/Hub.h"
+#include "pages/research/CResearch.h"
 #include "hub/Pages.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
@@ -44,6 +45,7 @@ const std::vector<WindowRow>& windows()
         {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
         {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
+        {"CResearch", [](ui::Workspace& w) { return std::make_unique<CResearch>(w); }},
     };
     return rows;
 }
