@@ -499,6 +499,12 @@ TEST(AbilitiesResearchTree, DroppingLithovoreOpensTheFoodTechnologies)
     EXPECT_EQ(at(t.image(), 0, 2225), 0);
 }
 
+// The pick re-seeds the program-wide generator; other tests expect it as it was.
+struct KeepProgramRandom {
+    std::uint32_t saved = programRandom().state();
+    ~KeepProgramRandom() { programRandom().seed(saved); }
+};
+
 // Statuses of the technologies of each research field of areas 0..7.
 std::vector<std::pair<int, std::vector<int>>> fieldTechnologies()
 {
@@ -516,6 +522,7 @@ std::vector<std::pair<int, std::vector<int>>> fieldTechnologies()
 
 TEST(AbilitiesResearchTree, UncreativeKeepsOneTechnologyPerField)
 {
+    const KeepProgramRandom keep;
     const std::set<int> basic = {48, 49, 54, 55, 81, 83, 32};
     auto run = [](std::uint32_t seconds) {
         TreeCase t;
@@ -570,6 +577,7 @@ TEST(AbilitiesResearchTree, OpeningTheTreeWhenUncreativeChanges)
         {"Unkreativ kept, Lithovoren taken", {2228}, {"lithovore"}, true, true},
         {"Widerstandsfähig taken without Unkreativ", {}, {"tolerant"}, false, false},
     };
+    const KeepProgramRandom keep;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Civilizations civs;
