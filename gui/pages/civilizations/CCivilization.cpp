@@ -11,6 +11,7 @@
 #include "core/Format.h"
 #include "core/LanguageTable.h"
 #include "core/TextIds.h"
+#include "pages/civilizations/CCiv_Properties.h"
 #include "pages/civilizations/FlagColours.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -276,11 +277,13 @@ void CCivilization::onClick(int id)
 void CCivilization::openAbilities(int player)
 {
     commitPending();
-    // The abilities dialog (CCiv_Properties) will run here for `player` as a child
-    // window (runChild) while the page is disabled. Until it exists the button only
-    // commits the field being typed and shows the player's summary anew.
     if (player < 0 || player >= civ::kMaxPlayers || !civ::isPlayer(image(), player))
         return;
+    {
+        // Its store is a step of this page, named by the abilities button.
+        CCiv_Properties abilities(*this, player, kAbilities);
+        runChild(abilities);
+    }
     m_summaries[static_cast<std::size_t>(player)] = civ::summarize(image(), player);
     showCivilization(player);
     raise();

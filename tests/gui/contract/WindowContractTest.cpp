@@ -20,6 +20,8 @@
 #include "hub/Hub.h"
 #include "pages/research/CResearch.h"
 #include "hub/Pages.h"
+#include "pages/civilizations/CCiv_Properties.h"
+#include "pages/civilizations/CCivilization.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -32,6 +34,18 @@
 
 namespace kesr {
 namespace {
+
+// The abilities dialog over the civilizations page that runs it.
+struct PageHolder {
+    std::unique_ptr<CCivilization> page;
+};
+struct AbilitiesOverPage : PageHolder, CCiv_Properties {
+    explicit AbilitiesOverPage(ui::Workspace& w)
+        : PageHolder{std::make_unique<CCivilization>(w)}
+        , CCiv_Properties(*page, 0, CCivilization::kAbilities)
+    {
+    }
+};
 
 struct WindowRow {
     const char* name;
@@ -46,6 +60,7 @@ const std::vector<WindowRow>& windows()
         {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
         {"CResearch", [](ui::Workspace& w) { return std::make_unique<CResearch>(w); }},
+        {"CCiv_Properties", [](ui::Workspace& w) { return std::make_unique<AbilitiesOverPage>(w); }},
     };
     return rows;
 }
