@@ -4,6 +4,7 @@
 
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
+#include "pages/diplomacy/CDiplomacy.h"
 
 namespace kesr {
 
@@ -24,7 +25,7 @@ constexpr PageEntry kPages[] = {
     {COverview::kShips, nullptr},
     {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, nullptr},
-    {COverview::kDiplomacy, nullptr},
+    {COverview::kDiplomacy, &runPage<CDiplomacy>},
     {COverview::kLeaders, nullptr},
 };
 

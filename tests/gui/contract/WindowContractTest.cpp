@@ -19,6 +19,8 @@
 #include "hub/COverview_Import.h"
 #include "hub/Hub.h"
 #include "hub/Pages.h"
+#include "pages/diplomacy/CDiplomacy.h"
+#include "pages/diplomacy/CDiplomacy_Contracts.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -37,6 +39,8 @@ struct WindowRow {
     std::function<std::unique_ptr<ui::Window>(ui::Workspace&)> open;
 };
 
+void walkLists(ui::Window& window);
+
 const std::vector<WindowRow>& windows()
 {
     static const std::vector<WindowRow> rows = {
@@ -44,6 +48,17 @@ const std::vector<WindowRow>& windows()
         {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
         {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
+        {"CDiplomacy", [](ui::Workspace& w) { return std::make_unique<CDiplomacy>(w); }},
+        // A companion lives with its page: it is opened and walked here, then its page is walked.
+        {"CDiplomacy_Contracts", [](ui::Workspace& w) {
+             auto page = std::make_unique<CDiplomacy>(w);
+             test::WindowDriver(*page).click(CDiplomacy::kTreaties0);
+             if (auto* treaties = page->findCompanion<CDiplomacy_Contracts>())
+                 walkLists(*treaties);
+             else
+                 ADD_FAILURE() << "the treaties dialog did not open";
+             return std::unique_ptr<ui::Window>(std::move(page));
+         }},
     };
     return rows;
 }
