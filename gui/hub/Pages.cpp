@@ -5,6 +5,7 @@
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
 #include "pages/research/CResearch.h"
+#include "pages/diplomacy/CDiplomacy.h"
 
 namespace kesr {
 
@@ -25,7 +26,7 @@ constexpr PageEntry kPages[] = {
     {COverview::kShips, nullptr},
     {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, &runPage<CResearch>},
-    {COverview::kDiplomacy, nullptr},
+    {COverview::kDiplomacy, &runPage<CDiplomacy>},
     {COverview::kLeaders, nullptr},
 };
 

@@ -22,6 +22,8 @@
 #include "hub/Pages.h"
 #include "pages/civilizations/CCiv_Properties.h"
 #include "pages/civilizations/CCivilization.h"
+#include "pages/diplomacy/CDiplomacy.h"
+#include "pages/diplomacy/CDiplomacy_Contracts.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -52,6 +54,8 @@ struct WindowRow {
     std::function<std::unique_ptr<ui::Window>(ui::Workspace&)> open;
 };
 
+void walkLists(ui::Window& window);
+
 const std::vector<WindowRow>& windows()
 {
     static const std::vector<WindowRow> rows = {
@@ -61,6 +65,17 @@ const std::vector<WindowRow>& windows()
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
         {"CResearch", [](ui::Workspace& w) { return std::make_unique<CResearch>(w); }},
         {"CCiv_Properties", [](ui::Workspace& w) { return std::make_unique<AbilitiesOverPage>(w); }},
+        {"CDiplomacy", [](ui::Workspace& w) { return std::make_unique<CDiplomacy>(w); }},
+        // A companion lives with its page: it is opened and walked here, then its page is walked.
+        {"CDiplomacy_Contracts", [](ui::Workspace& w) {
+             auto page = std::make_unique<CDiplomacy>(w);
+             test::WindowDriver(*page).click(CDiplomacy::kTreaties0);
+             if (auto* treaties = page->findCompanion<CDiplomacy_Contracts>())
+                 walkLists(*treaties);
+             else
+                 ADD_FAILURE() << "the treaties dialog did not open";
+             return std::unique_ptr<ui::Window>(std::move(page));
+         }},
     };
     return rows;
 }

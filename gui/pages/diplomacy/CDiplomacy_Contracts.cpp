@@ -1,0 +1,195 @@
+#include "pages/diplomacy/CDiplomacy_Contracts.h"
+
+#include <algorithm>
+#include <string>
+
+#include <QRect>
+#include <QScreen>
+
+#include "core/TextIds.h"
+#include "pages/civilizations/CivilizationOps.h"
+#include "pages/diplomacy/CDiplomacy.h"
+#include "pages/diplomacy/DiplomacyOps.h"
+#include "ui/Context.h"
+#include "ui/Texts.h"
+
+namespace kesr {
+
+namespace dip = diplomacy;
+
+namespace {
+
+constexpr int kTitleText = 2158;         // "%s, %s": civilization and leader of the other
+constexpr int kCreditsUnitText = 2166;   // "MC" for an amount the civilization pays
+constexpr int kPointsUnitText = 2167;    // "FP" for research points it receives
+constexpr int kStatusEntries = 2236;     // nothing .. war
+
+// The treaty controls, enabled only while a pair is shown.
+constexpr int kPairControls[] = {
+    CDiplomacy_Contracts::kStatus, CDiplomacy_Contracts::kTributeFive, CDiplomacy_Contracts::kTributeTen,
+    CDiplomacy_Contracts::kResearch, CDiplomacy_Contracts::kResearchAmount, CDiplomacy_Contracts::kTrade,
+    CDiplomacy_Contracts::kTradeAmount, CDiplomacy_Contracts::kResearchMirror, CDiplomacy_Contracts::kTradeMirror,
+};
+
+} // namespace
+
+CDiplomacy_Contracts::CDiplomacy_Contracts(ui::Page& page)
+    : ui::Companion(page, kTemplate)
+{
+    for (int s = 0; s < dip::kTreatyStatuses; ++s)
+        addRow(kStatus, context().text(kStatusEntries + s), s);
+    load(true);
+}
+
+bool CDiplomacy_Contracts::hasPair() const
+{
+    return dip::isPair(image(), player(), m_other);
+}
+
+EditKey CDiplomacy_Contracts::key(int control, bool field) const
+{
+    // Keystrokes merge per field and pair.
+    const int pair = player() * dip::kMaxPlayers + m_other;
+    return field ? EditKey::field(control, pair) : EditKey::action(control, pair);
+}
+
+void CDiplomacy_Contracts::open(int other)
+{
+    // A field still being typed belongs to the pair shown so far.
+    commitPending();
+    m_other = other;
+    load(true);
+    if (!m_placed) {
+        placeBesidePage();
+        m_placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void CDiplomacy_Contracts::placeBesidePage()
+{
+    // At the page's top edge: to its right, else to its left, else wherever the
+    // screen has room, so that the page's slots stay in sight.
+    constexpr int kGap = 8;
+    const QRect pageFrame = page().frameGeometry();
+    QRect frame = frameGeometry();
+    frame.moveTopLeft(QPoint(pageFrame.right() + 1 + kGap, pageFrame.top()));
+    if (const QScreen* screen = page().screen()) {
+        const QRect room = screen->availableGeometry();
+        if (frame.right() > room.right())
+            frame.moveRight(pageFrame.left() - 1 - kGap);
+        if (frame.left() < room.left())
+            frame.moveRight(room.right());
+        frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
+    }
+    move(frame.topLeft());
+}
+
+void CDiplomacy_Contracts::follow(int record)
+{
+    // A civilization has no treaties with itself: the dialog goes away when the
+    // page selects the civilization it shows as the other.
+    if (record == m_other)
+        hide();
+    load(true);
+}
+
+void CDiplomacy_Contracts::refresh(const ui::Changes& changes)
+{
+    load(changes.restored);
+}
+
+void CDiplomacy_Contracts::load(bool amounts)
+{
+    const bool pair = hasPair();
+    for (const int id : kPairControls)
+        setItemEnabled(id, pair);
+    if (!pair) {
+        setTitle(QString());
+        setCurrentRow(kStatus, -1);
+        for (const int id : {kTributeFive, kTributeTen, kResearch, kTrade})
+            setChecked(id, false);
+        if (amounts) {
+            setText(kResearchAmount, QString());
+            setText(kTradeAmount, QString());
+        }
+        return;
+    }
+    const civ::Profile other = civ::profile(image(), m_other);
+    setTitle(context().format(kTitleText, {other.civilizationName, other.leaderName}));
+
+    const dip::Treaties t = dip::treaties(image(), player(), m_other);
+    setCurrentRow(kStatus, textFor(0, dip::kTreatyStatuses, t.status, -1));
+    setChecked(kTributeFive, t.tribute == static_cast<int>(dip::Tribute::FivePercent));
+    setChecked(kTributeTen, t.tribute == static_cast<int>(dip::Tribute::TenPercent));
+    setChecked(kResearch, t.research);
+    setChecked(kTrade, t.trade);
+    setText(kResearchUnit, context().text(t.researchAmount < 0 ? kCreditsUnitText : kPointsUnitText));
+    // The amounts are refilled for a new pair only: a committed field keeps what was typed.
+    if (amounts) {
+        setText(kResearchAmount, QString::number(t.researchAmount));
+        setText(kTradeAmount, QString::number(t.tradeAmount));
+    }
+}
+
+void CDiplomacy_Contracts::onClick(int id)
+{
+    if (id == kOk) {
+        commitPending();
+        hide();
+        return;
+    }
+    if (!hasPair())
+        return;
+    const int p = player();
+    const int o = m_other;
+    switch (id) {
+    case kTributeFive:
+        edit(key(id, false), [&](SaveImage& image) { dip::toggleTribute(image, p, o, dip::Tribute::FivePercent); });
+        break;
+    case kTributeTen:
+        edit(key(id, false), [&](SaveImage& image) { dip::toggleTribute(image, p, o, dip::Tribute::TenPercent); });
+        break;
+    case kResearch:
+        edit(key(id, false), [&](SaveImage& image) { dip::toggleResearchTreaty(image, p, o); });
+        break;
+    case kTrade:
+        edit(key(id, false), [&](SaveImage& image) { dip::toggleTradeTreaty(image, p, o); });
+        break;
+    default:
+        return;
+    }
+    // The boxes show what is stored, whichever box was clicked.
+    load(false);
+}
+
+void CDiplomacy_Contracts::onSelect(int id)
+{
+    const int row = currentRow(id);
+    if (id != kStatus || row < 0 || !hasPair())
+        return;
+    const int p = player();
+    const int o = m_other;
+    edit(key(id, false), [&](SaveImage& image) { dip::setTreatyStatus(image, p, o, row); });
+    postToPage(CDiplomacy::kTreatiesChanged);
+}
+
+void CDiplomacy_Contracts::commitField(int id)
+{
+    if (!hasPair() || (id != kResearchAmount && id != kTradeAmount))
+        return;
+    const int p = player();
+    const int o = m_other;
+    const std::string typed = ui::toCp1252(text(id));
+    const dip::Amount amount = id == kResearchAmount ? dip::Amount::Research : dip::Amount::Trade;
+    const bool mirror = checked(id == kResearchAmount ? kResearchMirror : kTradeMirror);
+    const BoundedResult result = edit(
+        key(id, true), [&](SaveImage& image) { return dip::commitAmount(image, p, o, amount, typed, mirror); });
+    if (result.text)
+        setText(id, ui::fromCp1252(*result.text));
+    load(false);
+}
+
+} // namespace kesr
