@@ -4,6 +4,7 @@
 
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
+#include "pages/leaders/CLeader.h"
 
 namespace kesr {
 
@@ -25,7 +26,7 @@ constexpr PageEntry kPages[] = {
     {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, nullptr},
     {COverview::kDiplomacy, nullptr},
-    {COverview::kLeaders, nullptr},
+    {COverview::kLeaders, &runPage<CLeader>},
 };
 
 } // namespace

@@ -67,6 +67,8 @@ public:
     Workspace& workspace() const { return m_workspace; }
     EditorState& state() const { return m_workspace.state; }
     const SaveImage& image() const { return m_workspace.state.image; }
+    // The image as of the opening or the last Apply.
+    const SaveImage& backup() const { return m_backup; }
     // Whether OK, Cancel or an answer to the question has closed the page.
     bool closed() const { return m_closed; }
 
