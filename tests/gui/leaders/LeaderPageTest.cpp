@@ -158,9 +158,10 @@ TEST_F(LeaderPageTest, StatusEmployerAndLocationCombosMoveTheLeaderAndItsShip)
 
     // The waiting leader's turns stay what they showed when she is assigned.
     driver.pick(Page::kLeaders, 1);
+    ASSERT_EQ(driver.text(Page::kTurns), QStringLiteral("5"));
     driver.pick(Page::kStatus, 3);
-    EXPECT_EQ(leader(1).get(L::kTurns), 25);
-    EXPECT_EQ(driver.text(Page::kTurns), QStringLiteral("25"));
+    EXPECT_EQ(leader(1).get(L::kTurns), 5);
+    EXPECT_EQ(driver.text(Page::kTurns), QStringLiteral("5"));
     EXPECT_EQ(driver.text(Page::kTurnsLabel), text(1977));
     EXPECT_EQ(driver.text(Page::kLocationLabel), text(1974));
     ASSERT_EQ(page.rowCount(Page::kLocation), 2) << "Sol, where Bert has a colony";
@@ -172,8 +173,8 @@ TEST_F(LeaderPageTest, StatusEmployerAndLocationCombosMoveTheLeaderAndItsShip)
     EXPECT_EQ(leader(1).get(L::kTurns), 127);
 
     page.undo();
-    EXPECT_EQ(leader(1).get(L::kTurns), 25);
-    EXPECT_EQ(driver.text(Page::kTurns), QStringLiteral("25"));
+    EXPECT_EQ(leader(1).get(L::kTurns), 5);
+    EXPECT_EQ(driver.text(Page::kTurns), QStringLiteral("5"));
 }
 
 TEST_F(LeaderPageTest, SkillMarksPresetsAndTheDescriptionOfTheRowUnderThePointer)
