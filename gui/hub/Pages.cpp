@@ -6,6 +6,7 @@
 #include "pages/civilizations/CCivilization.h"
 #include "pages/research/CResearch.h"
 #include "pages/diplomacy/CDiplomacy.h"
+#include "pages/leaders/CLeader.h"
 
 namespace kesr {
 
@@ -27,7 +28,7 @@ constexpr PageEntry kPages[] = {
     {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, &runPage<CResearch>},
     {COverview::kDiplomacy, &runPage<CDiplomacy>},
-    {COverview::kLeaders, nullptr},
+    {COverview::kLeaders, &runPage<CLeader>},
 };
 
 } // namespace

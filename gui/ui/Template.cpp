@@ -33,6 +33,7 @@ constexpr KindName kKinds[] = {
     {"picture", ControlKind::Picture},
     {"flatcheck", ControlKind::FlatCheck},
     {"statusbar", ControlKind::StatusBar},
+    {"scrollbar", ControlKind::ScrollBar},
 };
 
 // Reads a template object and collects every fault instead of stopping at the first.
@@ -101,7 +102,7 @@ public:
         checkKeys(object,
             {"id", "kind", "rect", "text", "help", "bold", "limit", "rowHeight", "bitmap", "readOnly", "multiline",
                 "ownerDrawn", "sorted", "editable", "threeState", "groupStart", "default", "commit", "frame", "align",
-                "parts"},
+                "parts", "range", "page"},
             where);
         if (!object.contains(QLatin1String("id")))
             errors << where + QStringLiteral(": no id");
@@ -141,6 +142,10 @@ public:
         info.commit = flag(object, "commit", where);
         info.frame = flag(object, "frame", where);
         info.parts = integers(object, "parts", where);
+        info.range = integers(object, "range", where);
+        info.page = integer(object, "page", 1, where);
+        if (info.kind == ControlKind::ScrollBar && (info.range.size() != 2 || info.range[0] > info.range[1]))
+            errors << where + QStringLiteral(": a scroll bar needs \"range\": [min, max]");
 
         const QString align = object.value(QLatin1String("align")).toString(QStringLiteral("left"));
         if (align == QLatin1String("left"))

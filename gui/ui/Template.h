@@ -26,6 +26,7 @@ enum class ControlKind {
     Picture,    // shows a surface or "bitmap" N
     FlatCheck,  // small flat button drawn as a ticked, empty or greyed check box
     StatusBar,  // help bar; "parts": right edges, 0 or less counts from the right edge
+    ScrollBar,  // scroll bar, horizontal when wider than high; "range": [min, max], "page": page step
 };
 
 struct ControlInfo {
@@ -50,6 +51,8 @@ struct ControlInfo {
     bool frame = false;
     Qt::Alignment align = Qt::AlignLeft;
     std::vector<int> parts;
+    std::vector<int> range;  // scroll bar: min, max
+    int page = 1;            // scroll bar: page step
 };
 
 struct MenuItemInfo {

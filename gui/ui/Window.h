@@ -126,6 +126,10 @@ public:
     void setRowPainter(int id, RowPainter painter);
     void redrawRows(int id);
 
+    // Scroll bars: the position; setting it reports nothing.
+    int scrollPosition(int id) const;
+    void setScrollPosition(int id, int position);
+
     // Pictures.
     void setPicture(int id, const QImage& image);
     void updatePicture(int id, const Surface& surface, const QRect& rect);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -252,6 +253,16 @@ QWidget* Window::createControl(const ControlInfo& info, QWidget* parent)
         widget = button;
         break;
     }
+    case ControlKind::ScrollBar: {
+        auto* bar = new QScrollBar(info.rect.width() >= info.rect.height() ? Qt::Horizontal : Qt::Vertical, parent);
+        if (info.range.size() == 2)
+            bar->setRange(info.range[0], info.range[1]);
+        bar->setSingleStep(1);
+        bar->setPageStep(std::max(1, info.page));
+        connect(bar, &QScrollBar::valueChanged, this, [this, id] { dispatch(id, Notify::SelectionChanged); });
+        widget = bar;
+        break;
+    }
     case ControlKind::StatusBar: {
         auto* bar = new StatusBar(parent);
         bar->setParts(info.parts);
@@ -336,7 +347,8 @@ QString Window::text(int id) const
         return current ? current->text() : QString();
     }
     case ControlKind::StatusBar: return static_cast<StatusBar*>(w)->text(0);
-    case ControlKind::Picture: return {};
+    case ControlKind::Picture:
+    case ControlKind::ScrollBar: return {};
     }
     return {};
 }
@@ -367,7 +379,8 @@ void Window::setText(int id, const QString& text)
         break;
     case ControlKind::StatusBar: static_cast<StatusBar*>(w)->setText(0, text); break;
     case ControlKind::List:
-    case ControlKind::Picture: break;
+    case ControlKind::Picture:
+    case ControlKind::ScrollBar: break;
     }
     --m_silent;
 }

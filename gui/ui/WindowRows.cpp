@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "ui/Surface.h"
 
@@ -176,6 +177,24 @@ void Window::redrawRows(int id)
         combo->update();
         combo->view()->viewport()->update();
     }
+}
+
+// ---- scroll bars
+
+int Window::scrollPosition(int id) const
+{
+    auto* bar = itemAs<QScrollBar>(id);
+    return bar ? bar->value() : 0;
+}
+
+void Window::setScrollPosition(int id, int position)
+{
+    auto* bar = itemAs<QScrollBar>(id);
+    if (!bar)
+        return;
+    ++m_silent;
+    bar->setValue(position);
+    --m_silent;
 }
 
 // ---- pictures
