@@ -4,6 +4,7 @@
 
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
+#include "pages/galaxy/CGalaxy.h"
 
 namespace kesr {
 
@@ -18,7 +19,7 @@ int runPage(ui::Workspace& workspace, QWidget* hub)
 
 // Every page button of the hub; a button whose page is not built yet has no way to run it.
 constexpr PageEntry kPages[] = {
-    {COverview::kStars, nullptr},
+    {COverview::kStars, &runPage<CGalaxy>},
     {COverview::kPlanets, nullptr},
     {COverview::kColonies, nullptr},
     {COverview::kShips, nullptr},

@@ -19,6 +19,8 @@
 #include "hub/COverview_Import.h"
 #include "hub/Hub.h"
 #include "hub/Pages.h"
+#include "pages/galaxy/CGalaxy.h"
+#include "pages/galaxy/CGalaxy_Add.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -44,6 +46,8 @@ const std::vector<WindowRow>& windows()
         {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
         {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
+        {"CGalaxy", [](ui::Workspace& w) { return std::make_unique<CGalaxy>(w); }},
+        {"CGalaxy_Add", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Add>(w.context, nullptr); }},
     };
     return rows;
 }
