@@ -34,5 +34,7 @@ int runResave(const Environment& env, std::span<const std::string_view> args);
 int runExport(const Environment& env, std::span<const std::string_view> args);
 int runImport(const Environment& env, std::span<const std::string_view> args);
 int runSlots(const Environment& env, std::span<const std::string_view> args);
+// Built with the toolkit only: the galaxy map needs its fonts.
+int runMap(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

@@ -27,6 +27,10 @@ constexpr std::array kCommands = {
     Command{"import", "SAVE IN.kse [--leaders] [--civilizations] [--abilities] [--research] [-o OUT]",
         "import parts of an exchange file into a save (all four when none is named), then save it", &runImport},
     Command{"slots", "FOLDER", "list the ten save slots of a game folder as the chooser shows them", &runSlots},
+#ifdef KESR_CLI_MAP
+    Command{"map", "SAVE OUT.png [--names] [--highlight PLAYER|all] [--scale N]",
+        "draw the galaxy map of a save as a picture, N times as large (1 to 8)", &runMap},
+#endif
 };
 
 void printUsage(std::FILE* out)

@@ -99,7 +99,6 @@ CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
     showSize();
     showStatistics();
     renderMap();
-    m_ready = true;
     select(galaxy::rowCount(image()) > 0 ? 0 : -1);
 }
 

@@ -21,39 +21,41 @@ public:
     static constexpr int kTemplate = 146;
 
     // Control ids of the template.
-    static constexpr int kName = 1030;
-    static constexpr int kY = 1032;
-    static constexpr int kX = 1033;
-    static constexpr int kRemove = 1036;
-    static constexpr int kAdd = 1037;
-    static constexpr int kAuto = 1038;
-    static constexpr int kWormhole = 1039;
-    static constexpr int kType = 1040;
-    static constexpr int kSize = 1041;
-    static constexpr int kMap = 1042;
-    static constexpr int kSpecialButton = 1043;
-    static constexpr int kOk = 1044;
-    static constexpr int kCancel = 1045;
-    static constexpr int kNames = 1046;
-    static constexpr int kPrevious = 1047;
-    static constexpr int kNext = 1048;
-    static constexpr int kSpecial = 1049;
-    static constexpr int kHighlight = 1050;
-    static constexpr int kLanesButton = 1051;
-    static constexpr int kShowLanes = 1052;
-    static constexpr int kSystemCount = 1053;
-    static constexpr int kBlackHoleCount = 1054;
-    static constexpr int kNebulaCount = 1055;
-    static constexpr int kAllCount = 1056;
-    static constexpr int kRelative = 1058;
-    static constexpr int kAdjustPartner = 1059;
-    static constexpr int kApply = 1060;
-    static constexpr int kSystems = 1061;
-    static constexpr int kPlayerFlags = 1063;
-    static constexpr int kTypeLabel = 1069;
-    static constexpr int kFactor = 1089;
-    static constexpr int kChangeSize = 1090;
-    static constexpr int kSizeText = 1091;
+    enum : int {
+        kName = 1030,
+        kY = 1032,
+        kX = 1033,
+        kRemove = 1036,
+        kAdd = 1037,
+        kAuto = 1038,
+        kWormhole = 1039,
+        kType = 1040,
+        kSize = 1041,
+        kMap = 1042,
+        kSpecialButton = 1043,
+        kOk = 1044,
+        kCancel = 1045,
+        kNames = 1046,
+        kPrevious = 1047,
+        kNext = 1048,
+        kSpecial = 1049,
+        kHighlight = 1050,
+        kLanesButton = 1051,
+        kShowLanes = 1052,
+        kSystemCount = 1053,
+        kBlackHoleCount = 1054,
+        kNebulaCount = 1055,
+        kAllCount = 1056,
+        kRelative = 1058,
+        kAdjustPartner = 1059,
+        kApply = 1060,
+        kSystems = 1061,
+        kPlayerFlags = 1063,
+        kTypeLabel = 1069,
+        kFactor = 1089,
+        kChangeSize = 1090,
+        kSizeText = 1091,
+    };
 
     explicit CGalaxy(ui::Workspace& workspace, QWidget* parent = nullptr);
     ~CGalaxy() override;
@@ -105,7 +107,6 @@ private:
     std::optional<galaxy::map::Hold> m_hold;
     bool m_dragStarted = false;
     int m_pressedArrow = -1;
-    bool m_ready = false;
 };
 
 } // namespace kesr

@@ -11,11 +11,14 @@ class CGalaxy_Add final : public ui::Dialog {
 public:
     static constexpr int kTemplate = 150;
 
-    static constexpr int kSystem = 1064;
-    static constexpr int kBlackHole = 1065;
-    static constexpr int kNebula = 1066;
-    static constexpr int kAdd = 1068;
-    static constexpr int kCancel = 1067;
+    // Control ids of the template.
+    enum : int {
+        kSystem = 1064,
+        kBlackHole = 1065,
+        kNebula = 1066,
+        kAdd = 1068,
+        kCancel = 1067,
+    };
 
     // Result codes.
     static constexpr int kAddSystem = 32768;

@@ -31,7 +31,7 @@ inline constexpr int kTooManyNebulaeCaption = 240;
 inline constexpr int kNewSystemText = 238;
 // Asked when changed lanes are kept: Yes works them out again, No frees all
 // of them, Cancel leaves them as they are.
-inline constexpr int kLanesQuestionText = 152;
+inline constexpr int kLanesQuestionText = 3400;
 inline constexpr int kLanesQuestionCaption = 146;
 
 Question lanesQuestion();

@@ -35,8 +35,10 @@ namespace kesr {
 namespace {
 
 struct WindowRow {
-    const char* name;
+    const char* name;  // the class name
     std::function<std::unique_ptr<ui::Window>(ui::Workspace&)> open;
+    // The answers to the questions that walking the window's lists asks.
+    std::function<void(test::ScriptedPrompt&)> answers = {};
 };
 
 const std::vector<WindowRow>& windows()
@@ -46,7 +48,9 @@ const std::vector<WindowRow>& windows()
         {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
         {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
-        {"CGalaxy", [](ui::Workspace& w) { return std::make_unique<CGalaxy>(w); }},
+        // Choosing "Schwarzes Loch" for the first system asks before deleting its planets.
+        {"CGalaxy", [](ui::Workspace& w) { return std::make_unique<CGalaxy>(w); },
+            [](test::ScriptedPrompt& p) { p.answer(ui::Answer::No); }},
         {"CGalaxy_Add", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Add>(w.context, nullptr); }},
     };
     return rows;
@@ -89,6 +93,8 @@ TEST_P(WindowContract, EveryWindowOpensAndWalksItsListsOnTheDemoSave)
     for (const WindowRow& row : windows()) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<ui::Window> window = row.open(workspace);
+        if (row.answers)
+            row.answers(prompt);
         walkLists(*window);
     }
 }
@@ -107,6 +113,9 @@ TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
                 auto* window = dynamic_cast<ui::Page*>(top);
                 if (!window || !window->isVisible())
                     continue;
+                for (const WindowRow& row : windows())
+                    if (row.answers && QLatin1String(window->metaObject()->className()) == QLatin1String("kesr::") + QLatin1String(row.name))
+                        row.answers(prompt);
                 walkLists(*window);
                 ++walked;
                 if (!(state.image == before))
