@@ -239,10 +239,14 @@ void dragFrame(benchmark::State& state)
     s.state.image = fullGalaxy();
     CGalaxy page(s.workspace);
     page.show();
+    // Mouse events reach the page as they do while its loop runs.
+    Window::Routing routing(page);
     QWidget* map = page.item(CGalaxy::kMap);
     const galaxy::map::Point at = *galaxy::map::markerPosition(s.state.image, 0);
     QTest::mousePress(map, Qt::LeftButton, {}, QPoint(at.x, at.y));
     QTest::mouseMove(map, QPoint(at.x + 20, at.y + 20));
+    if (page.selectedRow() != 0)
+        state.SkipWithError("the press did not take hold of the first system");
     int n = 0;
     for (auto _ : state) {
         ++n;
