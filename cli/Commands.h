@@ -41,5 +41,7 @@ int runFields(const Environment& env, std::span<const std::string_view> args);
 int runDump(const Environment& env, std::span<const std::string_view> args);
 int runDiff(const Environment& env, std::span<const std::string_view> args);
 int runCheck(const Environment& env, std::span<const std::string_view> args);
+// Built with the toolkit only: the galaxy map needs its fonts.
+int runMap(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

@@ -51,6 +51,11 @@ constexpr std::array kCommands = {
         "write the language table (built-in texts, then language N of Kesr.lng, counted from 0;\n"
         "      default: its DefaultLanguage) as one [LANG] section in Windows-1252",
         "kesr-cli texts --language 1 > english.lng", &runTexts},
+#ifdef KESR_CLI_MAP
+    Command{"map", "SAVE OUT.png [--names] [--highlight PLAYER|all] [--scale N]",
+        "draw the galaxy map of a save as a picture, N times as large (1 to 8)",
+        "kesr-cli map save1.gam galaxy.png --names --highlight 0 --scale 2", &runMap},
+#endif
 };
 
 void printUsage(std::FILE* out)

@@ -12,9 +12,14 @@
 #include "DemoGame.h"
 #include "core/EditorState.h"
 #include "core/ImageOps.h"
+#include "core/Questions.h"
+#include "pages/galaxy/StarRecord.h"
 #include "hub/COverview.h"
 #include "hub/Hub.h"
 #include "pages/civilizations/CCivilization.h"
+#include "pages/galaxy/CGalaxy.h"
+#include "pages/galaxy/GalaxyOps.h"
+#include "ui/MapPainter.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Template.h"
@@ -170,6 +175,86 @@ void commitAField(benchmark::State& state)
     }
 }
 BENCHMARK(commitAField)->Unit(benchmark::kMicrosecond);
+
+// The galaxy map: a full render of a 72-system galaxy with names, moving the
+// selection marker, and one frame of a drag, against one copy of a map surface.
+SaveImage fullGalaxy()
+{
+    SaveImage image = setup().demo;
+    openInHub(setup().state);
+    image = setup().state.image;
+    galaxy::LaneList lanes;
+    NoQuestions none;
+    for (int i = galaxy::starCount(image); i < galaxy::kMaxStars; ++i) {
+        galaxy::addElement(image, galaxy::NewElement::System, "Neues System", lanes, none);
+        const RecordRef<StarRecord> star = record<StarRecord>(image, i);
+        star.set(StarRecord::kX, static_cast<std::int16_t>((i * 37) % 500));
+        star.set(StarRecord::kY, static_cast<std::int16_t>((i * 53) % 400));
+        star.set(StarRecord::kStarType, static_cast<std::uint8_t>(i % 7));
+        star.set(StarRecord::kStarSize, static_cast<std::uint8_t>(i % 3));
+    }
+    return image;
+}
+
+void mapSurfaceCopy(benchmark::State& state)
+{
+    MapSurfaces surfaces;
+    surfaces.create();
+    for (auto _ : state) {
+        surfaces.working = surfaces.plain;
+        surfaces.working.image().detach();
+        benchmark::DoNotOptimize(surfaces.working.image().constBits());
+    }
+}
+BENCHMARK(mapSurfaceCopy)->Unit(benchmark::kMicrosecond);
+
+void renderFullMapWithNames(benchmark::State& state)
+{
+    const SaveImage image = fullGalaxy();
+    MapSurfaces surfaces;
+    surfaces.create();
+    for (auto _ : state) {
+        renderMapBackground(surfaces, image, true);
+        redrawWorkingMap(surfaces, image, {true, -1, 0, false});
+        benchmark::DoNotOptimize(surfaces.working.image().constBits());
+    }
+}
+BENCHMARK(renderFullMapWithNames)->Unit(benchmark::kMicrosecond);
+
+void moveSelectionMarker(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.state.image = fullGalaxy();
+    CGalaxy page(s.workspace);
+    page.show();
+    int row = 0;
+    for (auto _ : state)
+        page.select(row++ % galaxy::kMaxStars);
+}
+BENCHMARK(moveSelectionMarker)->Unit(benchmark::kMicrosecond);
+
+void dragFrame(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.state.image = fullGalaxy();
+    CGalaxy page(s.workspace);
+    page.show();
+    // Mouse events reach the page as they do while its loop runs.
+    Window::Routing routing(page);
+    QWidget* map = page.item(CGalaxy::kMap);
+    const galaxy::map::Point at = *galaxy::map::markerPosition(s.state.image, 0);
+    QTest::mousePress(map, Qt::LeftButton, {}, QPoint(at.x, at.y));
+    QTest::mouseMove(map, QPoint(at.x + 20, at.y + 20));
+    if (page.selectedRow() != 0)
+        state.SkipWithError("the press did not take hold of the first system");
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        QTest::mouseMove(map, QPoint(100 + n % 150, 80 + n % 100));
+    }
+    QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(100, 80));
+}
+BENCHMARK(dragFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "hub/Pages.h"
 #include "hub/Summary.h"
 #include "ui/Context.h"
+#include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
 
@@ -63,9 +64,9 @@ int COverview::run()
 
 void COverview::renderGalaxyMap()
 {
-    // The galaxy map's background is rendered here once a save is open; the map
-    // itself arrives with the star systems page.
-    (void)m_workspace.surfaces;
+    // The pages that show the galaxy start from the map of the save as opened.
+    ui::renderMapBackground(m_workspace.surfaces, m_state.image, false);
+    ui::redrawWorkingMap(m_workspace.surfaces, m_state.image, {false, -2, -1, false});
 }
 
 void COverview::buildLanguageMenu()

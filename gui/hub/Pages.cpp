@@ -7,6 +7,7 @@
 #include "pages/research/CResearch.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/leaders/CLeader.h"
+#include "pages/galaxy/CGalaxy.h"
 
 namespace kesr {
 
@@ -21,7 +22,7 @@ int runPage(ui::Workspace& workspace, QWidget* hub)
 
 // Every page button of the hub; a button whose page is not built yet has no way to run it.
 constexpr PageEntry kPages[] = {
-    {COverview::kStars, nullptr},
+    {COverview::kStars, &runPage<CGalaxy>},
     {COverview::kPlanets, nullptr},
     {COverview::kColonies, nullptr},
     {COverview::kShips, nullptr},

@@ -69,8 +69,10 @@ inline bool PlanetRecord::inUse(const SaveImage& image, int index)
     const int orbit = planet.get(kOrbit);
     if (orbit < 0 || orbit >= StarRecord::kOrbits)
         return false;
-    const ConstRecordRef<StarRecord> star = record<StarRecord>(image, planet.get(kSystem));
-    return star && star.get(StarRecord::kPlanetSlots, orbit) == index;
+    // A free star record names no planet, even where its zeroed slots read 0.
+    const int system = planet.get(kSystem);
+    const ConstRecordRef<StarRecord> star = record<StarRecord>(image, system);
+    return star && StarRecord::inUse(image, system) && star.get(StarRecord::kPlanetSlots, orbit) == index;
 }
 
 } // namespace kesr

@@ -24,6 +24,8 @@
 #include "pages/civilizations/CCivilization.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/diplomacy/CDiplomacy_Contracts.h"
+#include "pages/galaxy/CGalaxy.h"
+#include "pages/galaxy/CGalaxy_Add.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -50,8 +52,10 @@ struct AbilitiesOverPage : PageHolder, CCiv_Properties {
 };
 
 struct WindowRow {
-    const char* name;
+    const char* name;  // the class name
     std::function<std::unique_ptr<ui::Window>(ui::Workspace&)> open;
+    // The answers to the questions that walking the window's lists asks.
+    std::function<void(test::ScriptedPrompt&)> answers = {};
 };
 
 void walkLists(ui::Window& window);
@@ -76,6 +80,10 @@ const std::vector<WindowRow>& windows()
                  ADD_FAILURE() << "the treaties dialog did not open";
              return std::unique_ptr<ui::Window>(std::move(page));
          }},
+        // Choosing "Schwarzes Loch" for the first system asks before deleting its planets.
+        {"CGalaxy", [](ui::Workspace& w) { return std::make_unique<CGalaxy>(w); },
+            [](test::ScriptedPrompt& p) { p.answer(ui::Answer::No); }},
+        {"CGalaxy_Add", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Add>(w.context, nullptr); }},
     };
     return rows;
 }
@@ -117,6 +125,8 @@ TEST_P(WindowContract, EveryWindowOpensAndWalksItsListsOnTheDemoSave)
     for (const WindowRow& row : windows()) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<ui::Window> window = row.open(workspace);
+        if (row.answers)
+            row.answers(prompt);
         walkLists(*window);
     }
 }
@@ -135,6 +145,9 @@ TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
                 auto* window = dynamic_cast<ui::Page*>(top);
                 if (!window || !window->isVisible())
                     continue;
+                for (const WindowRow& row : windows())
+                    if (row.answers && QLatin1String(window->metaObject()->className()) == QLatin1String("kesr::") + QLatin1String(row.name))
+                        row.answers(prompt);
                 walkLists(*window);
                 ++walked;
                 if (!(state.image == before))

@@ -34,8 +34,9 @@ TEST(TableCursor, SkipsFreeRecordsOfEveryTable)
     SaveImage& image = b.image();
 
     EXPECT_EQ(walk(image, TableType::Stars), (std::vector<int>{3, 10}));
-    // A zeroed planet 0 names orbit 0 of star 0, whose free record holds 0 there: it counts.
-    EXPECT_EQ(walk(image, TableType::Planets), (std::vector<int>{0, 5, 9}));
+    // A zeroed planet 0 names orbit 0 of star 0, whose free record holds 0 there;
+    // a free star names no planet, so it does not count.
+    EXPECT_EQ(walk(image, TableType::Planets), (std::vector<int>{5, 9}));
     b.record<PlanetRecord>(0).set(PlanetRecord::kSystem, PlanetRecord::kNoSystem);
     EXPECT_EQ(walk(image, TableType::Planets), (std::vector<int>{5, 9}));
     EXPECT_EQ(walk(image, TableType::Colonies), (std::vector<int>{7}));

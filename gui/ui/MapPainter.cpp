@@ -1,0 +1,95 @@
+#include "ui/MapPainter.h"
+
+#include <cmath>
+#include <type_traits>
+#include <variant>
+
+#include <QImage>
+
+#include "pages/galaxy/GalaxyOps.h"
+#include "ui/Texts.h"
+
+namespace kesr::ui {
+
+namespace map = galaxy::map;
+
+QColor toQColor(map::Colour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+QRect toQRect(const map::Cell& cell)
+{
+    return QRect(cell.x, cell.y, cell.width, cell.height);
+}
+
+void paintScene(Surface& target, const map::Scene& scene, const Surface& sheet)
+{
+    const QFont font = Surface::nameFont();
+    for (const map::Item& item : scene) {
+        std::visit(
+            [&](const auto& it) {
+                using T = std::decay_t<decltype(it)>;
+                if constexpr (std::is_same_v<T, map::Sprite>) {
+                    target.blit({it.at.x, it.at.y}, sheet, toQRect(it.cell));
+                } else if constexpr (std::is_same_v<T, map::Line>) {
+                    target.line({it.from.x, it.from.y}, {it.to.x, it.to.y}, toQColor(it.colour));
+                } else {
+                    const QString text = fromCp1252(it.text());
+                    const int half = Surface::measure(text, font).width() / 2;
+                    target.text({map::truncate(it.centreX - half), it.top}, text, toQColor(it.colour), font);
+                }
+            },
+            item);
+    }
+}
+
+void renderMapBackground(MapSurfaces& surfaces, const SaveImage& image, bool names)
+{
+    if (!surfaces.plain.isCreated())
+        surfaces.create();
+    surfaces.plain.fill(Qt::black);
+    paintScene(surfaces.plain, map::background(image), surfaces.sprites);
+    surfaces.named = surfaces.plain;
+    paintScene(surfaces.named, map::names(image), surfaces.sprites);
+    surfaces.working = names ? surfaces.named : surfaces.plain;
+}
+
+QRect markerSquare(map::Point at)
+{
+    return QRect(at.x - 5, at.y - 5, map::kMarkerSize, map::kMarkerSize);
+}
+
+void redrawWorkingMap(MapSurfaces& surfaces, const SaveImage& image, const MapOverlay& overlay, Surface* underMarker)
+{
+    if (!surfaces.plain.isCreated())
+        renderMapBackground(surfaces, image, overlay.names);
+    surfaces.working = overlay.names ? surfaces.named : surfaces.plain;
+    paintScene(surfaces.working, map::highlight(image, overlay.highlighted), surfaces.sprites);
+    const std::optional<map::Point> at = map::markerPosition(image, overlay.selectedRow);
+    if (!at)
+        return;
+    if (underMarker)
+        underMarker->createFrom(surfaces.working, markerSquare(*at));
+    if (overlay.showLanes) {
+        const galaxy::Element element = galaxy::elementOfRow(image, overlay.selectedRow);
+        if (element.isStar())
+            paintScene(surfaces.working, map::lanes(image, element.index), surfaces.sprites);
+    }
+    paintScene(surfaces.working, map::marker(*at), surfaces.sprites);
+}
+
+QImage renderMapPicture(const SaveImage& image, const MapOverlay& overlay, const Surface& sheet, int scale)
+{
+    MapSurfaces surfaces;
+    surfaces.sprites = sheet;
+    surfaces.plain.create(MapSurfaces::kMapWidth, MapSurfaces::kMapHeight);
+    renderMapBackground(surfaces, image, overlay.names);
+    redrawWorkingMap(surfaces, image, overlay);
+    const QImage& picture = surfaces.working.image();
+    if (scale <= 1)
+        return picture;
+    return picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace kesr::ui
