@@ -2,19 +2,16 @@
 
 #include <utility>
 
-#include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QRect>
-#include <QWidget>
 
-#include "core/Format.h"
 #include "core/LanguageTable.h"
 #include "core/TextIds.h"
 #include "pages/civilizations/CCiv_Properties.h"
+#include "pages/civilizations/CivilizationRow.h"
 #include "pages/civilizations/FlagColours.h"
 #include "ui/Context.h"
-#include "ui/Resources.h"
 #include "ui/Texts.h"
 
 namespace kesr {
@@ -61,31 +58,6 @@ constexpr int kObjectiveCount = 7;
 // Food is not computed by the editor; the overview says so.
 const QString kFoodText = QStringLiteral("--Disabled--");
 
-// Race portraits: one 58 x 64 cell per race, side by side.
-constexpr int kPortraitSheet = 163;
-constexpr int kPortraitWidth = 58;
-constexpr int kPortraitHeight = 64;
-
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
-const QColor kDefeatedColour(255, 0, 0);
-const QColor kLeaderColour(0, 0, 255);
-const QColor kTextColour(0, 0, 0);
-constexpr int kRowFontPixels = 12;
-constexpr int kLineHeight = 16;
-
-QColor toQColor(civ::Rgb rgb)
-{
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-QFont rowFont(const QWidget* widget)
-{
-    QFont font = widget ? widget->font() : QFont();
-    font.setPixelSize(kRowFontPixels);
-    return font;
-}
-
 } // namespace
 
 QString CCivilization::rangedText(int first, int count, int value) const
@@ -97,7 +69,9 @@ QString CCivilization::rangedText(int first, int count, int value) const
 
 CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
     : ui::Page(workspace, kTemplate, parent)
-    , m_portraits(ui::bitmap(kPortraitSheet))
+    , m_rows(*this, kCivilizations, {kNameStateText, kAliveText, kDefeatedText, kNameRaceText, kRaceNames}, {5, 16},
+          CivilizationRow::standing(
+              context(), {kPersonalityObjectiveText, kPersonalityNames, kObjectiveNames, kTreasuryText}))
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
@@ -109,7 +83,7 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
 
     fillLists();
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
-        drawCivilization(painter, row, index, rowState.selected);
+        m_rows.paint(painter, row, index, rowState.selected);
     });
     setRowPainter(kFlagColour, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
         drawFlagColour(painter, row, index, rowState.selected);
@@ -325,53 +299,15 @@ void CCivilization::commitField(int id)
     }
 }
 
-void CCivilization::drawCivilization(QPainter& painter, const QRect& row, int player, bool selected) const
-{
-    const ui::Context& ctx = context();
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
-    if (!civ::isPlayer(image(), player))
-        return;
-    const civ::Profile p = civ::profile(image(), player);
-    const int x = row.x();
-    const int y = row.y();
-    // The flag colour shows as a frame around the portrait.
-    painter.fillRect(QRect(QPoint(x + 3, y + 3), QPoint(x + 64, row.bottom() - 3)), toQColor(civ::flagColour(p.flagColour)));
-    if (p.race >= 0 && p.race < civ::kRaces)
-        painter.drawImage(QPoint(x + 5, y + 5), m_portraits,
-            QRect(kPortraitWidth * p.race, 0, kPortraitWidth, kPortraitHeight));
-
-    const std::string nameLine = formatPlaceholders(ctx.texts().text(kNameStateText), "NAME=string;STATE=string",
-        {p.leaderName, ctx.texts().text(p.defeated ? kDefeatedText : kAliveText)})
-                                     .value_or(std::string());
-    const int objective = civ::objectiveEntry(static_cast<std::uint8_t>(p.objective));
-    auto name = [&](int first, int count, int value) {
-        return ui::toCp1252(rangedText(first, count, value));
-    };
-    const QString lines[] = {
-        ui::fromCp1252(nameLine),
-        ctx.format(kNameRaceText, {p.civilizationName, name(kRaceNames, civ::kRaces, p.race)}),
-        ctx.format(kPersonalityObjectiveText,
-            {name(kPersonalityNames, kPersonalityCount, p.personality), name(kObjectiveNames, kObjectiveCount, objective)}),
-        ctx.format(kTreasuryText, {ctx.thousands(p.treasury)}),
-    };
-    painter.setFont(rowFont(item(kCivilizations)));
-    const int textLeft = x + 70;
-    for (int i = 0; i < 4; ++i) {
-        painter.setPen(i == 0 ? (p.defeated ? kDefeatedColour : kLeaderColour) : kTextColour);
-        painter.drawText(QRect(textLeft, y + 5 + kLineHeight * i, row.right() - textLeft, kLineHeight),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
-    }
-}
-
 void CCivilization::drawFlagColour(QPainter& painter, const QRect& row, int colour, bool selected) const
 {
     const ui::Context& ctx = context();
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    painter.fillRect(row, selected ? rows::kSelectedRowColour : rows::kRowColour);
     const int x = row.x();
     painter.fillRect(QRect(QPoint(x + 2, row.y() + 2), QPoint(x + 39, row.bottom() - 2)),
-        toQColor(civ::flagColour(colour)));
-    painter.setFont(rowFont(item(kFlagColour)));
-    painter.setPen(kTextColour);
+        rows::flagColour(colour));
+    painter.setFont(rows::rowFont(item(kFlagColour)));
+    painter.setPen(rows::kTextColour);
     const QRect line(x + 50, row.y(), row.right() - x - 50, row.height());
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(kColourNames + colour));
     if (colour != currentRow(kFlagColour) && civ::otherHolders(image(), m_player, colour) > 0)

@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include <QImage>
-
 #include "pages/civilizations/CivilizationOps.h"
+#include "pages/civilizations/CivilizationRow.h"
 #include "ui/Page.h"
 
 class QPainter;
@@ -76,13 +75,12 @@ private:
     void openAbilities(int player);
     bool hasPlayer() const;
 
-    void drawCivilization(QPainter& painter, const QRect& row, int player, bool selected) const;
     void drawFlagColour(QPainter& painter, const QRect& row, int colour, bool selected) const;
 
     int m_player = -1;
     std::vector<civ::Summary> m_summaries;
     std::vector<civ::CapitalEntry> m_capitals;
-    QImage m_portraits;
+    CivilizationRow m_rows;
 };
 
 } // namespace kesr

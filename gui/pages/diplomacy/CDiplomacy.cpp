@@ -2,17 +2,13 @@
 
 #include <string>
 
-#include <QColor>
-#include <QFont>
 #include <QPainter>
 #include <QRect>
-#include <QWidget>
 
 #include "core/Format.h"
 #include "core/LanguageTable.h"
 #include "core/TextIds.h"
 #include "pages/civilizations/CivilizationOps.h"
-#include "pages/civilizations/FlagColours.h"
 #include "pages/diplomacy/CDiplomacy_Contracts.h"
 #include "pages/diplomacy/DiplomacyOps.h"
 #include "ui/Context.h"
@@ -46,23 +42,9 @@ constexpr int kDefeatedText = 2211;
 constexpr int kTreatyNames = 2212;          // by treaty status
 constexpr int kLevelEntries = 2219;         // harmony .. feud
 
-constexpr int kPersonalityCount = 7;
-constexpr int kObjectiveCount = 7;
-
-// Race portraits (58 x 64 per race, side by side) and spy icons (24 x 24 per race).
-constexpr int kPortraitSheet = 163;
-constexpr int kPortraitWidth = 58;
-constexpr int kPortraitHeight = 64;
+// Spy icons: 24 x 24 per race, side by side.
 constexpr int kSpySheet = 169;
 constexpr int kSpyIconSize = 24;
-
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
-const QColor kDefeatedColour(255, 0, 0);
-const QColor kLeaderColour(0, 0, 255);
-const QColor kTextColour(0, 0, 0);
-constexpr int kRowFontPixels = 12;
-constexpr int kLineHeight = 16;
 
 constexpr int kSlot0Ids[CDiplomacy::kSlotRoles] = {
     CDiplomacy::kPortrait0, CDiplomacy::kSpyIcon0, CDiplomacy::kName0, CDiplomacy::kTimes0, CDiplomacy::kSpies0,
@@ -93,7 +75,9 @@ CDiplomacy::SlotControl CDiplomacy::slotOfControl(int id)
 
 CDiplomacy::CDiplomacy(ui::Workspace& workspace, QWidget* parent)
     : ui::Page(workspace, kTemplate, parent)
-    , m_portraits(ui::bitmap(kPortraitSheet))
+    , m_rows(*this, kCivilizations, {kNameStateText, kAliveText, kDefeatedText, kNameRaceText, kRaceNames}, {5, 16},
+          CivilizationRow::standing(
+              context(), {kPersonalityObjectiveText, kPersonalityNames, kObjectiveNames, kTreasuryText}))
     , m_spyIcons(ui::bitmap(kSpySheet))
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
@@ -110,7 +94,7 @@ CDiplomacy::CDiplomacy(ui::Workspace& workspace, QWidget* parent)
             addRow(slotControl(s, SlotRole::Level), ctx.text(kLevelEntries + e), e);
     }
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
-        drawCivilization(painter, row, index, rowState.selected);
+        m_rows.paint(painter, row, index, rowState.selected);
     });
     if (players > 0) {
         setCurrentRow(kCivilizations, 0);
@@ -155,9 +139,8 @@ void CDiplomacy::onMessage(int message, std::intptr_t first, std::intptr_t secon
 
 QImage CDiplomacy::portrait(int race) const
 {
-    if (race < 0 || race >= civ::kRaces)
-        return ui::placeholderImage(QSize(kPortraitWidth, kPortraitHeight));
-    return m_portraits.copy(kPortraitWidth * race, 0, kPortraitWidth, kPortraitHeight);
+    const QImage picture = m_rows.portraits().portrait(race);
+    return picture.isNull() ? ui::placeholderImage(QSize(RacePortraits::kWidth, RacePortraits::kHeight)) : picture;
 }
 
 QImage CDiplomacy::spyIcon(int race) const
@@ -329,50 +312,6 @@ void CDiplomacy::commitField(int id)
     // The field shows the value as stored when it was not taken as typed.
     if (result.text)
         setText(id, ui::fromCp1252(*result.text));
-}
-
-void CDiplomacy::drawCivilization(QPainter& painter, const QRect& row, int player, bool selected) const
-{
-    const ui::Context& ctx = context();
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
-    if (!civ::isPlayer(image(), player))
-        return;
-    const civ::Profile p = civ::profile(image(), player);
-    const int x = row.x();
-    const int y = row.y();
-    // The flag colour frames the portrait.
-    painter.fillRect(QRect(QPoint(x + 3, y + 3), QPoint(x + 64, row.bottom() - 3)),
-        [&] {
-            const civ::Rgb rgb = civ::flagColour(p.flagColour);
-            return QColor(rgb.red, rgb.green, rgb.blue);
-        }());
-    if (p.race >= 0 && p.race < civ::kRaces)
-        painter.drawImage(QPoint(x + 5, y + 5), m_portraits, QRect(kPortraitWidth * p.race, 0, kPortraitWidth, kPortraitHeight));
-
-    auto name = [&](int first, int count, int value) {
-        const int id = textFor(first, count, value, -1);
-        return id < 0 ? std::string() : ctx.texts().text(id);
-    };
-    const std::string nameLine = formatPlaceholders(ctx.texts().text(kNameStateText), "NAME=string;STATE=string",
-        {p.leaderName, ctx.texts().text(p.defeated ? kDefeatedText : kAliveText)})
-                                     .value_or(std::string());
-    const int objective = civ::objectiveEntry(static_cast<std::uint8_t>(p.objective));
-    const QString lines[] = {
-        ui::fromCp1252(nameLine),
-        ctx.format(kNameRaceText, {p.civilizationName, name(kRaceNames, civ::kRaces, p.race)}),
-        ctx.format(kPersonalityObjectiveText,
-            {name(kPersonalityNames, kPersonalityCount, p.personality), name(kObjectiveNames, kObjectiveCount, objective)}),
-        ctx.format(kTreasuryText, {ctx.thousands(p.treasury)}),
-    };
-    QFont font = item(kCivilizations) ? item(kCivilizations)->font() : QFont();
-    font.setPixelSize(kRowFontPixels);
-    painter.setFont(font);
-    const int textLeft = x + 70;
-    for (int i = 0; i < 4; ++i) {
-        painter.setPen(i == 0 ? (p.defeated ? kDefeatedColour : kLeaderColour) : kTextColour);
-        painter.drawText(QRect(textLeft, y + 5 + kLineHeight * i, row.right() - textLeft, kLineHeight),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
-    }
 }
 
 } // namespace kesr

@@ -4,10 +4,8 @@
 
 #include <QImage>
 
+#include "pages/civilizations/CivilizationRow.h"
 #include "ui/Page.h"
-
-class QPainter;
-class QRect;
 
 namespace kesr {
 
@@ -84,10 +82,9 @@ private:
     void openTreaties(int slot);
     QImage portrait(int race) const;
     QImage spyIcon(int race) const;
-    void drawCivilization(QPainter& painter, const QRect& row, int player, bool selected) const;
 
     int m_player = -1;
-    QImage m_portraits;
+    CivilizationRow m_rows;
     QImage m_spyIcons;
 };
 

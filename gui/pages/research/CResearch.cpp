@@ -6,12 +6,10 @@
 #include <QPainter>
 #include <QRect>
 
-#include "core/Format.h"
 #include "core/LanguageTable.h"
 #include "core/ProgramPaths.h"
 #include "core/TextIds.h"
 #include "pages/civilizations/CivilizationOps.h"
-#include "pages/civilizations/FlagColours.h"
 #include "pages/research/DescriptionKeys.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -51,43 +49,23 @@ constexpr int kDefeatedText = 1942;
 constexpr int kFieldTexts = research::kLastFieldId - research::kFirstFieldId + 1;
 constexpr int kHeaderTexts = 335;           // group headers name texts 1605 + id up to 334
 
-// Race portraits: one 58 x 64 cell per race, side by side.
-constexpr int kPortraitSheet = 163;
-constexpr int kPortraitWidth = 58;
-constexpr int kPortraitHeight = 64;
-
 // The marks of the tree in the galaxy sprite sheet.
 const QRect kTickedMark(455, 102, 15, 12);
 const QRect kEmptyMark(470, 102, 15, 12);
 constexpr int kMarkTop = 2;   // the marks take pixels 2..13 of a row
 constexpr int kMarkBottom = 13;
 
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 const QColor kGrey(191, 191, 191);
-constexpr int kRowFontPixels = 12;
-
-QFont rowFont(const QWidget* widget, bool bold = false)
-{
-    QFont font = widget ? widget->font() : QFont();
-    font.setPixelSize(kRowFontPixels);
-    font.setBold(bold);
-    return font;
-}
-
-QColor toQColor(civ::Rgb rgb)
-{
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
 
 } // namespace
 
 CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
     : ui::Page(workspace, kTemplate, parent)
-    , m_portraits(ui::bitmap(kPortraitSheet))
+    , m_rows(*this, kCivilizations, {kNameStateText, kAliveText, kDefeatedText, kNameRaceText, kRaceNames}, {10, 18},
+          [this](const civ::Profile&, int player) { return creativityLine(player); })
     , m_sprites(workspace.surfaces.sprites.isCreated() ? workspace.surfaces.sprites.image()
                                                       : ui::bitmap(ui::MapSurfaces::kSpriteSheet))
 {
@@ -96,7 +74,7 @@ CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
     loadDescriptions();
     fillLists();
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
-        drawCivilization(painter, row, index, rowState.selected);
+        m_rows.paint(painter, row, index, rowState.selected);
     });
     setRowPainter(kTree, [this](QPainter& painter, const QRect& row, int index, ui::RowState) {
         drawTreeRow(painter, row, index);
@@ -510,49 +488,23 @@ bool CResearch::interceptClick(int id)
 
 // ---- drawing
 
-void CResearch::drawCivilization(QPainter& painter, const QRect& row, int player, bool selected) const
+std::vector<QString> CResearch::creativityLine(int player) const
 {
     const ui::Context& ctx = context();
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
-    if (!civ::isPlayer(image(), player))
-        return;
-    const civ::Profile p = civ::profile(image(), player);
-    const int x = row.x();
-    const int y = row.y();
-    painter.fillRect(QRect(QPoint(x + 3, y + 3), QPoint(x + 64, row.bottom() - 3)), toQColor(civ::flagColour(p.flagColour)));
-    if (p.race >= 0 && p.race < civ::kRaces)
-        painter.drawImage(QPoint(x + 5, y + 5), m_portraits,
-            QRect(kPortraitWidth * p.race, 0, kPortraitWidth, kPortraitHeight));
-
-    const std::string nameLine = formatPlaceholders(ctx.texts().text(kNameStateText), "NAME=string;STATE=string",
-        {p.leaderName, ctx.texts().text(p.defeated ? kDefeatedText : kAliveText)})
-                                     .value_or(std::string());
     const research::Creativity creativity = research::creativity(image(), player);
-    const QString lines[] = {
-        ui::fromCp1252(nameLine),
-        ctx.format(kNameRaceText, {p.civilizationName, ui::toCp1252(rangedText(kRaceNames, civ::kRaces, p.race))}),
-        creativity == research::Creativity::Creative ? ctx.text(kCreativeLine)
+    return {creativity == research::Creativity::Creative ? ctx.text(kCreativeLine)
             : creativity == research::Creativity::Uncreative ? ctx.text(kUncreativeLine)
-                                                             : QString(),
-    };
-    const int tops[] = {10, 28, 46};
-    painter.setFont(rowFont(item(kCivilizations)));
-    const int textLeft = x + 70;
-    for (int i = 0; i < 3; ++i) {
-        painter.setPen(i == 0 ? (p.defeated ? kRed : kBlue) : kBlack);
-        painter.drawText(QRect(textLeft, y + tops[i], row.right() - textLeft, 16),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
-    }
+                                                             : QString()};
 }
 
 void CResearch::drawTreeRow(QPainter& painter, const QRect& row, int index) const
 {
     const ui::Context& ctx = context();
-    painter.fillRect(row, kRowColour);
+    painter.fillRect(row, rows::kRowColour);
     const research::RowView view = research::rowView(image(), m_player, m_area, index);
     const int x = row.x();
     auto textAt = [&](int left, const QString& text, const QColor& colour, bool bold) {
-        painter.setFont(rowFont(item(kTree), bold));
+        painter.setFont(rows::rowFont(item(kTree), bold));
         painter.setPen(colour);
         painter.drawText(QRect(left, row.y(), x + kResearchedColumn - 4 - left, row.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);

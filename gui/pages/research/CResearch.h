@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "core/Descriptions.h"
+#include "pages/civilizations/CivilizationRow.h"
 #include "pages/research/ResearchOps.h"
 #include "ui/Page.h"
 
@@ -93,7 +94,7 @@ private:
     Remembered& remembered();
     QString rangedText(int first, int count, int value) const;
 
-    void drawCivilization(QPainter& painter, const QRect& row, int player, bool selected) const;
+    std::vector<QString> creativityLine(int player) const;
     void drawTreeRow(QPainter& painter, const QRect& row, int index) const;
 
     int m_player = -1;
@@ -102,7 +103,7 @@ private:
     std::array<Remembered, 8> m_remembered;
     std::vector<research::FieldEntry> m_fields;
     Descriptions m_descriptions;
-    QImage m_portraits;
+    CivilizationRow m_rows;
     QImage m_sprites;
 };
 

@@ -4,21 +4,14 @@
 #include <QDir>
 #include <QTimer>
 
-#include "DemoGame.h"
-#include "ImageBuilder.h"
 #include "TempDir.h"
-#include "core/EditorState.h"
-#include "gui/ScriptedPrompt.h"
-#include "gui/TestWindow.h"
+#include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "hub/Hub.h"
 #include "pages/civilizations/Abilities.h"
 #include "pages/civilizations/CCiv_Properties.h"
 #include "pages/civilizations/CCivilization.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/ships/ShipRecord.h"
-#include "ui/Context.h"
-#include "ui/Workspace.h"
 
 namespace kesr {
 namespace {
@@ -26,19 +19,14 @@ namespace {
 using test::WindowDriver;
 using Dialog = CCiv_Properties;
 
-RecordRef<PlayerRecord> player(SaveImage& image, int p) { return record<PlayerRecord>(image, p); }
-
 int button(const char* option) { return Dialog::buttonOf(civ::optionNamed(option)); }
 
 // Anna's Volk (player 0) under Diktatur with a ship, and Bert's Horde.
-class AbilitiesDialogTest : public ::testing::Test {
+class AbilitiesDialogTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
-        test::ImageBuilder b;
-        b.setSaveName("Testspiel");
-        b.player("Anna", "Volk");
-        b.player("Bert", "Horde");
+        test::ImageBuilder b = twoCivilizations();
         ship = b.ship(0, 0, -1);
         state.image = b.take();
         player(state.image, 0).set(PlayerRecord::kGovernment, 2);
@@ -55,12 +43,6 @@ protected:
     }
 
     test::TempDir folder;
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
-    SaveImage original;
     int ship = -1;
 };
 
@@ -269,8 +251,7 @@ TEST_F(AbilitiesDialogTest, TheCivilizationsPageRunsItAsAChild)
 
 TEST_F(AbilitiesDialogTest, Screenshots)
 {
-    state.image = demo::makeDemoSave(1);
-    openInHub(state);
+    openDemo();
     CCivilization page(workspace);
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
     {

@@ -15,20 +15,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "DemoGame.h"
-#include "ImageBuilder.h"
-#include "core/EditorState.h"
-#include "gui/ScriptedPrompt.h"
-#include "gui/TestWindow.h"
+#include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "hub/Hub.h"
 #include "pages/civilizations/CCivilization.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
-#include "ui/Context.h"
 #include "ui/Controls.h"
 #include "ui/Resources.h"
-#include "ui/Workspace.h"
 
 namespace kesr {
 namespace {
@@ -36,23 +29,19 @@ namespace {
 using test::WindowDriver;
 using Page = CCivilization;
 
-RecordRef<PlayerRecord> player(SaveImage& image, int p) { return record<PlayerRecord>(image, p); }
 RecordRef<ColonyRecord> colony(SaveImage& image, int c) { return record<ColonyRecord>(image, c); }
 
 // Two civilizations: Anna's Volk (colonies at Sol I, its capital, and Tau II) and Bert's Horde (Sol III).
-class CivilizationPageTest : public ::testing::Test {
+class CivilizationPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
-        test::ImageBuilder b;
-        b.setSaveName("Testspiel");
+        test::ImageBuilder b = twoCivilizations();
         const int sol = b.star("Sol", 0);
         const int tau = b.star("Tau", 1);
         solOne = b.planet(sol, 0);
         const int solThree = b.planet(sol, 2);
         tauTwo = b.planet(tau, 1);
-        b.player("Anna", "Volk");
-        b.player("Bert", "Horde");
         capitalColony = b.colony(0, solOne);
         tauColony = b.colony(0, tauTwo);
         b.colony(1, solThree);
@@ -75,14 +64,7 @@ protected:
     }
 
     std::int32_t treasury(int p) { return player(state.image, p).get(PlayerRecord::kTreasury); }
-    QString text(int id) const { return context.text(id); }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
-    SaveImage original;
     int solOne = -1;
     int tauTwo = -1;
     int capitalColony = -1;
@@ -341,16 +323,9 @@ TEST_F(CivilizationPageTest, OwnerDrawnRowsShowColourPortraitAndState)
     EXPECT_EQ(countPixels(free, taken, ink), 0);
 }
 
-// A demo save of eight civilizations, opened as the hub opens it.
-void loadDemo(EditorState& state)
-{
-    state.image = demo::makeDemoSave(1);
-    openInHub(state);
-}
-
 TEST_F(CivilizationPageTest, ScreenshotWithTheDemoSave)
 {
-    loadDemo(state);
+    openDemo();
     // The longest communication label: hyperspace communications researched.
     player(state.image, 1).set(PlayerRecord::kTechStatus, 91, 3);
     Page page(workspace);

@@ -4,18 +4,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "DemoGame.h"
-#include "ImageBuilder.h"
-#include "core/EditorState.h"
-#include "gui/ScriptedPrompt.h"
-#include "gui/TestWindow.h"
+#include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "hub/Hub.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/diplomacy/CDiplomacy_Contracts.h"
-#include "ui/Context.h"
-#include "ui/Workspace.h"
 
 namespace kesr {
 namespace {
@@ -26,19 +19,17 @@ using Treaties = CDiplomacy_Contracts;
 using Role = CDiplomacy::SlotRole;
 using P = PlayerRecord;
 
-RecordRef<PlayerRecord> player(SaveImage& image, int p) { return record<PlayerRecord>(image, p); }
 int slot(int s, Role role) { return Page::slotControl(s, role); }
 
 // Six civilizations; the game counts them in its player count, records 6 and 7 stay unused.
-class DiplomacyPageTest : public ::testing::Test {
+class DiplomacyPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
-        test::ImageBuilder b;
-        b.setSaveName("Testspiel");
-        const char* leaders[] = {"Anna", "Bert", "Cleo", "Dora", "Emil", "Fritz"};
-        const char* peoples[] = {"Volk", "Horde", "Bund", "Reich", "Stamm", "Liga"};
-        for (int p = 0; p < 6; ++p)
+        test::ImageBuilder b = twoCivilizations();
+        const char* leaders[] = {"Cleo", "Dora", "Emil", "Fritz"};
+        const char* peoples[] = {"Bund", "Reich", "Stamm", "Liga"};
+        for (int p = 0; p < 4; ++p)
             b.player(leaders[p], peoples[p]);
         state.image = b.take();
         player(state.image, 0).set(P::kSpies, 0, 0x85);        // 5 spies hiding at Bert's
@@ -48,15 +39,6 @@ protected:
         player(state.image, 4).set(P::kDefeated, 1);
         original = state.image;
     }
-
-    QString text(int id) const { return context.text(id); }
-
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
-    SaveImage original;
 };
 
 TEST_F(DiplomacyPageTest, SlotsShowTheOthersAndTheSlotsPastThemAreEmptyAndDisabled)
@@ -259,8 +241,7 @@ TEST_F(DiplomacyPageTest, TreatiesDialogFollowsThePageAndNeverShowsACivilization
 // A demo save, opened as the hub opens it, with the treaties dialog open beside the page.
 TEST_F(DiplomacyPageTest, ScreenshotWithTheDemoSave)
 {
-    state.image = demo::makeDemoSave(1);
-    openInHub(state);
+    openDemo();
     Page page(workspace);
     {
         WindowDriver driver(page);

@@ -4,18 +4,11 @@
 #include <QComboBox>
 #include <QDir>
 
-#include "DemoGame.h"
-#include "ImageBuilder.h"
-#include "core/EditorState.h"
-#include "gui/ScriptedPrompt.h"
-#include "gui/TestWindow.h"
+#include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "hub/Hub.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/research/CResearch.h"
 #include "pages/research/ResearchOps.h"
-#include "ui/Context.h"
-#include "ui/Workspace.h"
 
 namespace kesr {
 namespace {
@@ -28,19 +21,13 @@ constexpr int kFirstFieldId = 26;
 const QPoint kResearchedMark(Page::kResearchedColumn + 4, 6);
 const QPoint kResearchableMark(Page::kResearchableColumn + 4, 6);
 
-RecordRef<PlayerRecord> player(SaveImage& image, int p) { return record<PlayerRecord>(image, p); }
-
 // Anna researches Fortschrittliche Biologie / Todessporen (48) and holds the
 // Biosphären (61); Bert is creative and has no current research.
-class ResearchPageTest : public ::testing::Test {
+class ResearchPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
-        test::ImageBuilder b;
-        b.setSaveName("Testspiel");
-        b.player("Anna", "Volk");
-        b.player("Bert", "Horde");
-        state.image = b.take();
+        state.image = twoCivilizations().take();
         const RecordRef<PlayerRecord> anna = player(state.image, 0);
         anna.set(PlayerRecord::kCurrentField, 27 - kFirstFieldId);
         anna.set(PlayerRecord::kCurrentTech, 48);
@@ -63,14 +50,6 @@ protected:
     int status(int p, int area, int row) { return research::rowStatus(state.image, p, area, row); }
     int currentField(int p) { return player(state.image, p).get(PlayerRecord::kCurrentField) + kFirstFieldId; }
     int currentTech(int p) { return player(state.image, p).get(PlayerRecord::kCurrentTech); }
-    QString text(int id) const { return context.text(id); }
-
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
-    SaveImage original;
 };
 
 TEST_F(ResearchPageTest, OpensOnTheFirstCivilizationAndShowsItsResearch)
@@ -256,8 +235,7 @@ TEST_F(ResearchPageTest, OpeningMendsTheCurrentFieldAndOkNormalisesEveryEditedTr
 
 TEST_F(ResearchPageTest, ScreenshotWithTheDemoSave)
 {
-    state.image = demo::makeDemoSave(1);
-    openInHub(state);
+    openDemo();
     player(state.image, 0).set(PlayerRecord::kHyperLevel, 2, 4);
     Page page(workspace);
     WindowDriver driver(page);
