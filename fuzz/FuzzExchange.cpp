@@ -3,6 +3,7 @@
 // four bits) and the save's player count, the rest is the file. The file is held
 // in a buffer of exactly its length, so a read past it is caught by the sanitizer;
 // afterwards every byte of the save that the chosen parts may not write is compared.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,9 +59,14 @@ std::array<bool, LeaderRecord::kSize> leaderBytes(const ImportChoice& c)
 
 SaveImage patterned(std::int16_t players)
 {
-    SaveImage image;
-    for (std::size_t i = 0; i < SaveImage::kSize; ++i)
-        image.bytes()[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    static const SaveImage pattern = [] {
+        SaveImage image;
+        std::uint8_t* p = image.data();
+        for (std::size_t i = 0; i < SaveImage::kSize; ++i)
+            p[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        return image;
+    }();
+    SaveImage image = pattern;
     record<ImageRecord>(image).set(ImageRecord::kPlayerCount, players);
     return image;
 }
@@ -74,9 +80,12 @@ void checkUnchangedOutside(const SaveImage& before, const SaveImage& after, cons
     const std::size_t playerFirst = PlayerRecord::kLayout.first;
     const std::size_t playerEnd = playerFirst + exchange::kPlayerTableSize;
     const int saveCount = PlayerRecord::count(before);
-    for (std::size_t i = 0; i < SaveImage::kSize; ++i) {
-        if (before.bytes()[i] == after.bytes()[i])
-            continue;
+    const std::uint8_t* a = before.data();
+    const std::uint8_t* b = after.data();
+    // Jump from difference to difference: most of the image is equal.
+    for (const std::uint8_t* at = std::mismatch(a, a + SaveImage::kSize, b).first; at != a + SaveImage::kSize;
+         at = std::mismatch(at + 1, a + SaveImage::kSize, b + (at + 1 - a)).first) {
+        const std::size_t i = static_cast<std::size_t>(at - a);
         fuzz::check(imported, "a refused file changes nothing");
         if (i >= leaderFirst && i < leaderEnd) {
             fuzz::check(leaders[(i - leaderFirst) % LeaderRecord::kSize], "only the imported leader bytes change");
