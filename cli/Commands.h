@@ -13,6 +13,8 @@ inline constexpr int kExitUsage = 2;
 // Where the tool finds the files that live beside the program (Kesr.lng ...).
 struct Environment {
     std::string_view programFolder; // ends in a separator, or empty for the current folder
+    // --force: a save written by someone else since it was read is overwritten (after its backup).
+    bool force = false;
 };
 
 // One subcommand: its name, its argument synopsis, its help and an example.
@@ -43,5 +45,7 @@ int runDiff(const Environment& env, std::span<const std::string_view> args);
 int runCheck(const Environment& env, std::span<const std::string_view> args);
 // Built with the toolkit only: the galaxy map needs its fonts.
 int runMap(const Environment& env, std::span<const std::string_view> args);
+int runBackups(const Environment& env, std::span<const std::string_view> args);
+int runRestore(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

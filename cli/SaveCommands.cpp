@@ -13,6 +13,7 @@
 namespace kesr::cli {
 
 Session::Session(const Environment& env)
+    : force(env.force)
 {
     startUp(state, std::string(env.programFolder) + "kesr-cli");
 }
@@ -39,8 +40,15 @@ std::optional<int> Session::open(std::string_view file)
 
 int Session::save(const std::optional<std::string>& out)
 {
-    const auto error = out ? saveImageAs(state, *out) : saveImage(state);
-    return error ? fail(*error) : kExitOk;
+    if (out)
+        state.filePath = *out;
+    const SaveReport report = writeImage(state, force);
+    if (report.status == SaveStatus::ChangedOnDisk) {
+        fail(*report.message);
+        std::fprintf(stderr, "kesr-cli: --force overwrites it; a backup of it is made first\n");
+        return kExitFailure;
+    }
+    return report.message ? fail(*report.message) : kExitOk;
 }
 
 int usage(std::string_view synopsis)

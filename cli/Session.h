@@ -15,6 +15,7 @@ namespace kesr::cli {
 // The editor's state as the windows would have it, started from the program folder.
 struct Session {
     EditorState state;
+    bool force = false;
     explicit Session(const Environment& env);
 
     // Prints a text of the language table (Windows-1252) as UTF-8.
@@ -23,6 +24,7 @@ struct Session {
     // Opens a save as "Datei öffnen" and the hub do; an exit code when it fails.
     std::optional<int> open(std::string_view file);
     // Saves as "Speichern" (in place, with a backup) or "Speichern unter" (to `out`).
+    // A file someone else wrote since it was read is left alone (exit 1) unless --force.
     int save(const std::optional<std::string>& out);
 };
 

@@ -17,7 +17,7 @@ namespace {
 constexpr std::array kCommands = {
     Command{"info", "SAVE", "check and open a save as the editor does, and print its six summary lines",
         "kesr-cli info ~/games/kessarine/save1.gam", &runInfo},
-    Command{"edit", "SAVE [-o OUT] [-f SCRIPT]... [COMMAND]...",
+    Command{"edit", "SAVE [-o OUT] [--force] [-f SCRIPT]... [COMMAND]...",
         "run commands on a save, in order, and save it as the editor does (in place, with a backup,\n"
         "      or to OUT); when any command fails nothing is written. -f - reads a script from standard\n"
         "      input; `edit --list` lists the commands",
@@ -33,16 +33,24 @@ constexpr std::array kCommands = {
         "what differs between two saves as the editor opens them, field by field; exit 0 when equal,\n"
         "      1 when not, 2 when a save cannot be read",
         "kesr-cli diff save1.gam save1-edited.gam", &runDiff},
-    Command{"check", "SAVE [--json] [--fix [-o OUT]]",
+    Command{"check", "SAVE [--json] [--fix [-o OUT] [--force]]",
         "a consistency report: references to records outside their tables or not in use, and counts\n"
         "      that disagree; exit 1 on an error. --fix applies the safe repairs and saves",
         "kesr-cli check save1.gam --fix -o repaired.gam", &runCheck},
-    Command{"resave", "SAVE [-o OUT]",
+    Command{"resave", "SAVE [-o OUT] [--force]",
         "open a save and save it again as the editor does (in place, with a backup, or to OUT)",
         "kesr-cli resave save1.gam -o copy.gam", &runResave},
+    Command{"backups", "SAVE",
+        "list the backups of a save, newest first: the backup, when it was made, and the name, star date\n"
+        "      and money it holds",
+        "kesr-cli backups ~/games/kessarine/save1.gam", &runBackups},
+    Command{"restore", "SAVE BACKUP",
+        "write a backup of the save (its number in the list of `backups`, 1 the newest, or its file) back\n"
+        "      over the save; the save as it is now is backed up first, so a restore can be undone",
+        "kesr-cli restore save1.gam 2", &runRestore},
     Command{"export", "SAVE OUT.kse", "export the leaders and civilizations of a save into an exchange file",
         "kesr-cli export save1.gam empire.kse", &runExport},
-    Command{"import", "SAVE IN.kse [--leaders] [--civilizations] [--abilities] [--research] [-o OUT]",
+    Command{"import", "SAVE IN.kse [--leaders] [--civilizations] [--abilities] [--research] [-o OUT] [--force]",
         "import parts of an exchange file into a save (all four when none is named), then save it",
         "kesr-cli import save2.gam empire.kse --leaders -o save3.gam", &runImport},
     Command{"slots", "FOLDER", "list the ten save slots of a game folder as the chooser shows them",
@@ -62,7 +70,11 @@ void printUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: kesr-cli COMMAND [ARGUMENTS]\n\n"
                       "Refused input prints the editor's message and exits 1, leaving every file untouched;\n"
-                      "a usage error exits 2.\n\ncommands:\n");
+                      "a usage error exits 2. A save is written atomically, and the file it replaces is\n"
+                      "backed up first to $XDG_DATA_HOME/kesr/backups (see `backups`). A save that changed\n"
+                      "on disk since it was read (the game autosaved) is not overwritten: the command exits 1;\n"
+                      "--force after edit, import, resave or check overwrites it, after its backup.\n\n"
+                      "commands:\n");
     for (const Command& command : commands())
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n      e.g. %.*s\n", static_cast<int>(command.name.size()),
             command.name.data(), static_cast<int>(command.synopsis.size()), command.synopsis.data(),
@@ -101,9 +113,20 @@ int main(int argc, char* argv[])
         printUsage(stdout);
         return kExitOk;
     }
-    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    std::vector<std::string_view> args(argv + 2, argv + argc);
     const std::string folder = programFolder(argv[0]);
-    const Environment env{folder};
+    Environment env{folder};
+    // --force belongs to the commands that write a save in place; elsewhere it stays a usage error.
+    if (name == "edit" || name == "import" || name == "resave" || name == "check") {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const bool isValue = i > 0 && (args[i - 1] == "-o" || args[i - 1] == "-f");
+            if (args[i] == "--force" && !isValue) {
+                env.force = true;
+                args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
     for (const Command& command : commands()) {
         if (command.name == name)
             return command.run(env, args);

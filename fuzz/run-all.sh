@@ -24,7 +24,7 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 
 failed=()
-for name in language_file char_tables descriptions open_save page_operations; do
+for name in language_file char_tables descriptions open_save page_operations exchange; do
   binary="$build/fuzz/fuzz_$name"
   if [ ! -x "$binary" ]; then
     echo "== $name: $binary is missing" >&2
@@ -42,6 +42,19 @@ for name in language_file char_tables descriptions open_save page_operations; do
     # Whole saves: mutating a real galaxy reaches far deeper than padded scraps.
     cp -f "$build"/demo/save*.gam "$corpus"/ 2>/dev/null || true
     options+=(-max_len=$((208000 + 256)))
+  fi
+  if [ "$name" = exchange ]; then
+    # A whole exchange file and a little more, behind the byte that picks the parts.
+    options+=(-max_len=$((33992 + 64)))
+    # Seeds: the demo saves exported, each behind a byte that picks all four parts.
+    for save in "$build"/demo/save*.gam; do
+      [ -x "$build/cli/kesr-cli" ] && [ -f "$save" ] || continue
+      seed="$corpus/demo-$(basename "$save" .gam)"
+      if XDG_DATA_HOME="$build/fuzz-corpus/.data" "$build/cli/kesr-cli" export "$save" "$seed.kse" > /dev/null 2>&1; then
+        { printf '\x4f'; cat "$seed.kse"; } > "$seed"
+      fi
+      rm -f "$seed.kse"
+    done
   fi
   echo "== $name: ${seconds}s"
   if ! "$binary" "$corpus" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \

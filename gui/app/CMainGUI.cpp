@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 
@@ -10,6 +12,9 @@
 #include "app/Messages.h"
 #include "core/EditorState.h"
 #include "core/Format.h"
+#include "hub/Backups.h"
+#include "hub/COverview_Backups.h"
+#include "hub/FileTexts.h"
 #include "hub/Hub.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -43,6 +48,17 @@ CMainGUI::CMainGUI(ui::Workspace& workspace)
     setWindowIcon(ui::programIcon());
     setAcceptDrops(true);
     setRowPainter(kSlots, [this](QPainter& p, const QRect& row, int index, ui::RowState s) { paintRow(p, row, index, s); });
+    if (auto* list = itemAs<QListWidget>(kSlots)) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
+            const int row = rowAt(kSlots, pos);
+            if (row < 0)
+                return;
+            QMenu* menu = slotMenu(row);
+            menu->exec(list->viewport()->mapToGlobal(pos));
+            delete menu;
+        });
+    }
 
     if (!m_state.saveFolder.empty()) {
         // Back from the hub: the same folder, its slot selected, "Öffnen" waiting for a new selection.
@@ -205,6 +221,35 @@ bool CMainGUI::onInput(const ui::InputEvent& input)
         return true;
     }
     return false;
+}
+
+std::filesystem::path CMainGUI::slotFile(int row) const
+{
+    const SlotSummary& slot = m_state.slotList[static_cast<std::size_t>(row)];
+    return slot.path.empty() ? slotPath(m_state.saveFolder, row + 1) : slot.path;
+}
+
+QMenu* CMainGUI::slotMenu(int row)
+{
+    auto* menu = new QMenu(this);
+    QAction* backups = menu->addAction(context().text(text::kBackupsMenu));
+    // A slot whose file is gone may still have backups: they are what brings it back.
+    backups->setEnabled(row >= 0 && row < kSlotCount && !m_state.backups.backupsOf(slotFile(row)).empty());
+    connect(backups, &QAction::triggered, this, [this, row] { showBackups(row); });
+    return menu;
+}
+
+void CMainGUI::showBackups(int row)
+{
+    if (row < 0 || row >= kSlotCount || m_handedOver)
+        return;
+    COverview_Backups backups(context(), m_state, slotFile(row), false, this);
+    backups.exec();
+    if (!backups.restored())
+        return;
+    fillSlots();
+    setCurrentRow(kSlots, row);
+    selectionChanged();
 }
 
 bool CMainGUI::openDropped(const QMimeData& data)

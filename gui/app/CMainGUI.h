@@ -3,6 +3,7 @@
 #include "ui/Window.h"
 #include "ui/Workspace.h"
 
+class QMenu;
 class QMimeData;
 
 namespace kesr {
@@ -35,6 +36,10 @@ public:
     bool openFile(const QString& path);
     // A single local file dropped on the window opens as "Datei öffnen" would; false for anything else.
     bool openDropped(const QMimeData& data);
+    // The context menu of slot row `row` ("Sicherungen..."), owned by the caller.
+    QMenu* slotMenu(int row);
+    // The backups window for slot row `row`; the list is read again afterwards.
+    void showBackups(int row);
 
 protected:
     void onClick(int id) override;
@@ -50,6 +55,7 @@ private:
     void openSelectedSlot();
     void browse();
     void chooseFile();
+    std::filesystem::path slotFile(int row) const;
     void paintRow(QPainter& painter, const QRect& row, int index, ui::RowState state);
 
     EditorState& m_state;

@@ -1,12 +1,17 @@
 #include "hub/COverview.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMenu>
 
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
 #include "core/EditorState.h"
 #include "core/ImageOps.h"
+#include "hub/COverview_Backups.h"
 #include "hub/COverview_Import.h"
+#include "hub/FileTexts.h"
 #include "hub/CAbout.h"
 #include "hub/Hub.h"
 #include "hub/Pages.h"
@@ -32,6 +37,9 @@ constexpr int kExportTitle = 59;
 constexpr int kImportTitle = 60;
 constexpr int kExchangeFilterLength = 39;
 constexpr int kFirstLanguageName = 2275;
+constexpr int kNoticeWidth = 150;   // the help bar's second part while it shows a notice
+constexpr int kPlainWidth = 100;
+constexpr int kRecheckDelayMs = 250;
 
 std::vector<ui::FileFilter> exchangeFilters(const ui::Context& context)
 {
@@ -54,6 +62,64 @@ COverview::COverview(ui::Workspace& workspace)
         setItemEnabled(page.button, page.run != nullptr);
     applyLanguageTexts();
     ui::centerOnScreen(this);
+
+    m_watch = new QFileSystemWatcher(this);
+    m_recheck.setSingleShot(true);
+    m_recheck.setInterval(kRecheckDelayMs);
+    connect(&m_recheck, &QTimer::timeout, this, [this] {
+        checkDisk();
+        watchFile();  // a rename over the file ends the watch of the old one
+    });
+    connect(m_watch, &QFileSystemWatcher::fileChanged, this, [this] { m_recheck.start(); });
+    connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { m_recheck.start(); });
+    watchFile();
+}
+
+void COverview::watchFile()
+{
+    // The file itself for writes in place, its folder for a rename over it or its removal.
+    const QString file = QString::fromStdString(m_state.stampPath.string());
+    const QString folder = QString::fromStdString(m_state.stampPath.parent_path().string());
+    const QStringList wanted{file, folder};
+    QStringList stale;
+    for (const QString& path : m_watch->files() + m_watch->directories())
+        if (!wanted.contains(path))
+            stale << path;
+    if (!stale.isEmpty())
+        m_watch->removePaths(stale);
+    for (const QString& path : wanted)
+        if (!path.isEmpty() && !m_watch->files().contains(path) && !m_watch->directories().contains(path)
+            && QFileInfo::exists(path))
+            m_watch->addPath(path);
+}
+
+DiskChange COverview::checkDisk()
+{
+    const DiskChange change = diskChange(m_state);
+    showDiskNotice(change);
+    return change;
+}
+
+void COverview::showDiskNotice(DiskChange change)
+{
+    if (change == m_notice)
+        return;
+    m_notice = change;
+    if (change == DiskChange::None) {
+        setStatusParts({-kPlainWidth, 0});
+        setStatusText(0, QString());
+        setStatusText(1, QString());
+        return;
+    }
+    const bool missing = change == DiskChange::Missing;
+    const QString notice = context().text(missing ? text::kMissingNotice : text::kChangedNotice);
+    // The first part is the help text's and changes with the mouse; the second keeps the notice.
+    setStatusParts({-kNoticeWidth, 0});
+    setStatusText(0, notice);
+    setStatusText(1, context().text(missing ? text::kMissingShort : text::kChangedShort));
+    // While a page is open the hub is hidden: the page's help bar says it at once too.
+    if (auto* page = qobject_cast<ui::Window*>(QApplication::activeWindow()); page && page != this)
+        page->setStatusText(0, notice);
 }
 
 int COverview::run()
@@ -108,15 +174,43 @@ void COverview::openPage(int button)
     hide();
     const int code = page->run(m_workspace, this);
     refreshSummary();
+    checkDisk();
     show();
     if (code == 0)
         endSession();
 }
 
-void COverview::save()
+SaveOutcome COverview::save()
 {
-    if (auto error = saveImage(m_state))
+    ui::WindowQuestions questions(context(), this);
+    std::optional<Message> error;
+    const SaveOutcome outcome = saveBesideGame(m_state, questions, error);
+    afterSave(outcome, error);
+    return outcome;
+}
+
+void COverview::afterSave(SaveOutcome outcome, const std::optional<Message>& error)
+{
+    if (error)
         showMessage(context(), this, *error);
+    if (outcome == SaveOutcome::Reloaded) {
+        renderGalaxyMap();
+        applyLanguageTexts();
+    }
+    watchFile();
+    checkDisk();
+}
+
+void COverview::showBackups()
+{
+    COverview_Backups backups(context(), m_state, m_state.filePath, true, this);
+    backups.exec();
+    if (backups.restored()) {
+        renderGalaxyMap();
+        applyLanguageTexts();
+    }
+    watchFile();
+    checkDisk();
 }
 
 void COverview::saveAs()
@@ -131,8 +225,9 @@ void COverview::saveAs()
     if (!path)
         return;
     // The name is used as typed: no extension is added.
-    if (auto error = saveImageAs(m_state, path->toStdString()))
-        showMessage(context(), this, *error);
+    ui::WindowQuestions questions(context(), this);
+    std::optional<Message> error;
+    afterSave(saveBesideGameAs(m_state, path->toStdString(), questions, error), error);
 }
 
 void COverview::leave(int message)
@@ -141,7 +236,10 @@ void COverview::leave(int message)
         switch (context().ask(this, kUnsavedQuestion, kWarningCaption, {}, ui::Buttons::YesNoCancel, ui::Icon::Warning,
             ui::Answer::Yes)) {
         case ui::Answer::Yes:
-            save(); // leaves also when the save reported an error
+            // Leaves also when the save reported an error; stays when the user kept
+            // a file the game changed and saved nothing.
+            if (save() == SaveOutcome::Cancelled)
+                return;
             break;
         case ui::Answer::No:
             break;
@@ -219,6 +317,9 @@ void COverview::onClick(int id)
         break;
     case kMenuSaveAs:
         saveAs();
+        break;
+    case kMenuBackups:
+        showBackups();
         break;
     case kBack:
         leave(kMessageSwitch);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QTimer>
+
+#include "hub/Hub.h"
 #include "ui/Window.h"
 #include "ui/Workspace.h"
+
+class QFileSystemWatcher;
 
 namespace kesr {
 
@@ -31,6 +36,7 @@ public:
         kMenuSaveAs = 142,
         kMenuEnd = 143,
         kMenuInfo = 144,
+        kMenuBackups = 146,
         kMenuExport = 165,
         kMenuImport = 166,
         kMenuLanguage = 10000,  // + language number
@@ -44,6 +50,10 @@ public:
     int run();
 
     void refreshSummary();
+    // Looks at the open file on disk and shows in the help bar whether someone else
+    // changed it; the file-system watch calls it, tests may too.
+    DiskChange checkDisk();
+    DiskChange diskNotice() const { return m_notice; }
 
 protected:
     void onClick(int id) override;
@@ -56,14 +66,21 @@ private:
     void renderGalaxyMap();
     void openPage(int button);
     void leave(int message);
-    void save();
+    SaveOutcome save();
     void saveAs();
+    void afterSave(SaveOutcome outcome, const std::optional<Message>& error);
+    void showBackups();
+    void watchFile();
+    void showDiskNotice(DiskChange change);
     void exportData();
     void importData();
     void changeLanguage(int n);
 
     ui::Workspace& m_workspace;
     EditorState& m_state;
+    QFileSystemWatcher* m_watch = nullptr;
+    QTimer m_recheck;  // a save is written in pieces: look once the writing has settled
+    DiskChange m_notice = DiskChange::None;
 };
 
 } // namespace kesr

@@ -32,6 +32,9 @@ struct EditorState {
     int highlighted = -99;       // civilization highlighted on the galaxy maps
     bool showNames = false;      // system names on the galaxy maps
     BackupKeeper backups;
+    // What the open file held when it was read or last saved, to notice the game writing it.
+    FileStamp fileStamp;
+    std::filesystem::path stampPath; // the file the stamp belongs to (links followed)
 
     int languageCount() const { return texts.languageCount(); }
 };

@@ -9,6 +9,7 @@
 #include "core/ImageOps.h"
 #include "core/SaveFile.h"
 #include "hub/OpenSave.h"
+#include "hub/FileTexts.h"
 
 namespace kesr {
 
@@ -32,6 +33,21 @@ Message message(int text, int caption, const std::filesystem::path& file, Icon i
     return {text, caption, utf8ToCp1252(file.string()), icon};
 }
 
+// Remembers what the open file holds now: the bytes just read or written.
+void stampFile(EditorState& state, ConstByteSpan bytes)
+{
+    state.stampPath = finalTarget(state.filePath);
+    state.fileStamp = FileStamp::ofBytes(state.stampPath, bytes);
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    const auto fa = std::filesystem::weakly_canonical(finalTarget(a), ec);
+    const auto fb = std::filesystem::weakly_canonical(finalTarget(b), ec);
+    return fa == fb;
+}
+
 } // namespace
 
 std::string Message::text(const LanguageTable& texts) const
@@ -47,6 +63,7 @@ std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::p
     state.image = std::move(*r.image);
     state.slotNumber = -1;
     state.filePath = file;
+    stampFile(state, state.image.bytes());
     handOver(state);
     return std::nullopt;
 }
@@ -62,6 +79,7 @@ bool openSlot(EditorState& state, int slot)
     state.image = std::move(*r.image);
     state.filePath = s.path;
     state.slotNumber = s.slotNumber;
+    stampFile(state, state.image.bytes());
     handOver(state);
     return true;
 }
@@ -83,13 +101,99 @@ bool hasUnsavedChanges(const EditorState& state)
     return checksum(state.image) != state.storedChecksum;
 }
 
-std::optional<Message> saveImage(EditorState& state)
+std::optional<Message> writeFailure(WriteResult result, const std::filesystem::path& file, int errorText,
+    int errorCaption, const BackupKeeper& backups)
+{
+    switch (result) {
+    case WriteResult::Written:
+        return std::nullopt;
+    case WriteResult::BackupFailed:
+        return Message{text::kBackupFailed, errorCaption, utf8ToCp1252(backups.folderFor(file).string()), Icon::None};
+    case WriteResult::Changed:
+        return message(text::kChangedRefused, errorCaption, file);
+    case WriteResult::ReadOnly:
+    case WriteResult::Failed:
+        break;
+    }
+    return message(errorText, errorCaption, file);
+}
+
+SaveReport writeImage(EditorState& state, bool overwriteNewer)
 {
     const SaveImage copy = imageForSaving(state.image, state.chars);
-    if (!writeFileAtomically(state.filePath, copy.bytes(), &state.backups))
-        return message(kSaveError, kFileErrorCaption, state.filePath);
+    WriteOptions options;
+    options.backups = &state.backups;
+    options.prune = true;
+    const bool guarded = !overwriteNewer && state.fileStamp.exists && sameFile(state.filePath, state.stampPath);
+    if (guarded)
+        options.expected = &state.fileStamp;
+    const WriteResult result = writeFile(state.filePath, copy.bytes(), options);
+    if (result != WriteResult::Written) {
+        const SaveStatus status = result == WriteResult::Changed ? SaveStatus::ChangedOnDisk : SaveStatus::Failed;
+        return {status, writeFailure(result, state.filePath, kSaveError, kFileErrorCaption, state.backups)};
+    }
+    stampFile(state, copy.bytes());
     state.storedChecksum = checksum(state.image);
+    return {};
+}
+
+std::optional<Message> saveImage(EditorState& state)
+{
+    return writeImage(state, true).message;
+}
+
+DiskChange diskChange(const EditorState& state)
+{
+    if (!state.fileStamp.exists)
+        return DiskChange::None;
+    const FileStamp now = FileStamp::ofFile(state.stampPath);
+    if (!now.exists)
+        return DiskChange::Missing;
+    return now.sameContents(state.fileStamp) ? DiskChange::None : DiskChange::Changed;
+}
+
+std::optional<Message> reloadFromDisk(EditorState& state)
+{
+    // A slot is read as the chooser reads it; any other file as "Datei öffnen" does.
+    ReadResult r = readSaveFile(state.filePath, state.slotNumber < 0);
+    if (!r.image)
+        return message(kLoadError, kLoadErrorCaption, state.filePath, Icon::Error);
+    state.image = std::move(*r.image);
+    stampFile(state, state.image.bytes());
+    openInHub(state);
     return std::nullopt;
+}
+
+SaveOutcome saveBesideGame(EditorState& state, Questions& questions, std::optional<Message>& error)
+{
+    error.reset();
+    SaveReport report = writeImage(state, false);
+    if (report.status == SaveStatus::ChangedOnDisk) {
+        const std::string path = utf8ToCp1252(state.filePath.string());
+        const Answer answer = questions.ask(
+            {text::kChangedQuestion, text::kChangedCaption, {path}, Buttons::YesNoCancel, Icon::Warning, Answer::Cancel});
+        if (answer == Answer::Yes) {
+            report = writeImage(state, true);
+        } else if (answer == Answer::No) {
+            const Answer sure = questions.ask(
+                {text::kReloadQuestion, text::kChangedCaption, {path}, Buttons::YesNo, Icon::Warning, Answer::No});
+            if (sure != Answer::Yes)
+                return SaveOutcome::Cancelled;
+            error = reloadFromDisk(state);
+            return error ? SaveOutcome::Failed : SaveOutcome::Reloaded;
+        } else {
+            return SaveOutcome::Cancelled;
+        }
+    }
+    error = report.message;
+    return report.status == SaveStatus::Saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+SaveOutcome saveBesideGameAs(EditorState& state, const std::filesystem::path& file, Questions& questions,
+    std::optional<Message>& error)
+{
+    state.filePath = file;
+    return saveBesideGame(state, questions, error);
 }
 
 std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::path& file)
@@ -115,9 +219,9 @@ void changeLanguage(EditorState& state, int n)
 std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file)
 {
     const std::vector<std::uint8_t> bytes = exportExchange(state.image);
-    if (!writeFileAtomically(file, bytes, &state.backups))
-        return message(kExportError, kExportErrorCaption, file);
-    return std::nullopt;
+    WriteOptions options;
+    options.backups = &state.backups;
+    return writeFailure(writeFile(file, bytes, options), file, kExportError, kExportErrorCaption, state.backups);
 }
 
 std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice)

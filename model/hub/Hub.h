@@ -20,6 +20,11 @@ struct Message {
     std::string text(const LanguageTable& texts) const;
 };
 
+// The message for a write that did not happen: `errorText` (with the file) for a
+// failed or refused write, the backup's or the changed file's own message otherwise.
+std::optional<Message> writeFailure(WriteResult result, const std::filesystem::path& file, int errorText,
+    int errorCaption, const BackupKeeper& backups);
+
 // "Datei öffnen": a file of exactly one save whose first byte is 224 replaces
 // the image; anything else gives the load error and leaves the image as it was.
 std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::path& file);
@@ -34,7 +39,38 @@ bool hasUnsavedChanges(const EditorState& state);
 
 // "Speichern": compaction without force, names converted back in a copy, written
 // atomically (with a backup of the file it replaces). On failure the stored checksum stays.
+// A file that someone else wrote since it was opened or saved is overwritten (after its backup).
 std::optional<Message> saveImage(EditorState& state);
+
+enum class SaveStatus { Saved, ChangedOnDisk, Failed };
+struct SaveReport {
+    SaveStatus status = SaveStatus::Saved;
+    std::optional<Message> message;  // for ChangedOnDisk and Failed
+};
+// Save with a choice for a file written by someone else since it was opened or
+// last saved (the game autosaving into the slot): with `overwriteNewer` it is
+// backed up and overwritten, otherwise nothing is written (checked again just
+// before the rename). Another file than the one opened is never held back.
+SaveReport writeImage(EditorState& state, bool overwriteNewer);
+
+// The open file on disk against what the editor read or saved there last.
+enum class DiskChange { None, Changed, Missing };
+DiskChange diskChange(const EditorState& state);
+
+// Reads the open file again over the image (as the hub opens it). On a load error
+// the image stays as it was.
+std::optional<Message> reloadFromDisk(EditorState& state);
+
+enum class SaveOutcome { Saved, Reloaded, Cancelled, Failed };
+// "Speichern" beside a running game. When the file changed on disk the user is
+// asked: Yes overwrites it (backed up first), No reloads it (after a second
+// question, since the edits are lost), Cancel writes nothing. `error` gets the
+// message of a failed save or reload.
+SaveOutcome saveBesideGame(EditorState& state, Questions& questions, std::optional<Message>& error);
+// "Speichern unter": the path as typed becomes the file path, then the save above
+// (another file than the open one is never held back).
+SaveOutcome saveBesideGameAs(EditorState& state, const std::filesystem::path& file, Questions& questions,
+    std::optional<Message>& error);
 // "Speichern unter": the path as typed becomes the file path, then Save.
 std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::path& file);
 

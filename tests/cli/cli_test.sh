@@ -44,7 +44,7 @@ check "resaving a resaved save changes nothing" expect_rc 0 "$cli" resave "$work
 check "byte for byte" cmp -s "$work/r1.gam" "$work/r2.gam"
 
 check "resave in place" expect_rc 0 "$cli" resave "$work/a.gam"
-check "keeps a backup of what it replaced" bash -c "cmp -s '$demo/save1.gam' \"\$(ls '$XDG_DATA_HOME'/kesr/backups/a.gam.*.bak | head -n1)\""
+check "keeps a backup of what it replaced" bash -c "cmp -s '$demo/save1.gam' \"\$(ls '$XDG_DATA_HOME'/kesr/backups/*/a.gam.*.bak | head -n1)\""
 
 check "export" expect_rc 0 "$cli" export "$work/b.gam" "$work/b.kse"
 check "exchange files are 33992 bytes" [ "$(stat -c %s "$work/b.kse")" -eq 33992 ]
@@ -111,7 +111,7 @@ check "a dangling -f is a usage error" expect_rc 2 "$cli" edit "$work/e.gam" -f
 check "an unknown option is a usage error" expect_rc 2 "$cli" edit "$work/e.gam" --dry 'get player[0].race'
 check "edit of a broken save exits 1" expect_rc 1 "$cli" edit "$work/long.gam" 'set player[0].race 1'
 
-backups_before=$(ls "$XDG_DATA_HOME"/kesr/backups 2>/dev/null | wc -l)
+backups_before=$(find "$XDG_DATA_HOME"/kesr/backups -type f 2>/dev/null | wc -l)
 check "edit with only reading commands" expect_rc 0 "$cli" edit "$work/e.gam" 'get player[0].race'
 check "writes nothing" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
 check "a script and a command in place" expect_rc 1 "$cli" edit "$work/e.gam" -f "$work/edits.txt" 'set player[0].treasury 7'
@@ -119,7 +119,7 @@ check "refused when the script fails" [ "$(md5sum < "$work/e.gam")" = "$sum_e" ]
 sed -i '$d' "$work/edits.txt"
 check "edit in place" expect_rc 0 "$cli" edit "$work/e.gam" -f "$work/edits.txt" 'set player[0].treasury 7'
 check "changes the save" [ "$(md5sum < "$work/e.gam")" != "$sum_e" ]
-check "after a backup" [ "$(ls "$XDG_DATA_HOME"/kesr/backups | wc -l)" -gt "$backups_before" ]
+check "after a backup" [ "$(find "$XDG_DATA_HOME"/kesr/backups -type f | wc -l)" -gt "$backups_before" ]
 check "in the order given" bash -c "'$cli' get '$work/e.gam' 'player[0].treasury' | grep -qx 7"
 
 check "a script from standard input" bash -c "echo 'set player[0].treasury 8' | '$cli' edit '$work/e.gam' -f - -o '$work/e4.gam'"
@@ -168,6 +168,41 @@ check "and says what it did" grep -q "^repaired: player 0: capital set to none$"
 check "into the copy" expect_rc 0 "$cli" check "$work/k2.gam"
 check "whose capital is none" bash -c "'$cli' get '$work/k2.gam' 'player[0].capital' | grep -qx -- -1"
 check "-o needs --fix" expect_rc 2 "$cli" check "$work/k.gam" -o "$work/k3.gam"
+
+# backups and restore
+cp "$demo/save1.gam" "$work/s.gam"
+check "a save without backups lists none" expect_rc 0 "$cli" backups "$work/s.gam"
+check "and says so" grep -q "Keine Sicherungen" "$work/err"
+for money in 111 222 333; do
+  "$cli" edit "$work/s.gam" "set player[0].treasury $money" > /dev/null 2>&1
+  export XDG_DATA_HOME  # every run is a session of its own: each backs up what it replaces
+done
+check "three edits, three backups" expect_rc 0 "$cli" backups "$work/s.gam"
+check "listed newest first with their money" bash -c "grep '^[0-9]' '$work/out' | awk '{print \$1}' | tr -d '\n' | grep -qx 123"
+check "the newest holds the second edit" bash -c "grep '^1 ' '$work/out' | grep -q 'MC:   222'"
+check "restore by number" expect_rc 0 "$cli" restore "$work/s.gam" 3
+check "brings the first state back" cmp -s "$demo/save1.gam" "$work/s.gam"
+check "and backs up what it replaced" bash -c "'$cli' backups '$work/s.gam' | grep '^1 ' | grep -q 'MC:   333'"
+check "a restore undone by restoring its backup" expect_rc 0 "$cli" restore "$work/s.gam" 1
+check "by name as listed" bash -c "'$cli' get '$work/s.gam' 'player[0].treasury' | grep -qx 333"
+check "an unknown backup is refused" expect_rc 1 "$cli" restore "$work/s.gam" 99
+check "a file that is no backup of the save is refused" expect_rc 1 "$cli" restore "$work/s.gam" "$demo/save2.gam"
+
+cp "$demo/save1.gam" "$work/ro.gam"
+chmod 444 "$work/ro.gam"
+sum_ro=$(md5sum < "$work/ro.gam")
+check "a protected save is refused" expect_rc 1 "$cli" edit "$work/ro.gam" 'set player[0].treasury 5'
+check "with the save error" grep -q "Fehler beim Speichern" "$work/err"
+check "and keeps its bytes" [ "$(md5sum < "$work/ro.gam")" = "$sum_ro" ]
+
+mkdir -p "$work/synced"
+cp "$demo/save1.gam" "$work/synced/l.gam"
+ln -s synced/l.gam "$work/l.gam"
+check "a save that is a link" expect_rc 0 "$cli" edit "$work/l.gam" 'set player[0].treasury 5' --force
+check "stays a link" [ -L "$work/l.gam" ]
+check "and its target is written" bash -c "'$cli' get '$work/synced/l.gam' 'player[0].treasury' | grep -qx 5"
+check "--force is for the commands that save" expect_rc 2 "$cli" info "$work/l.gam" --force
+check "--help names the guard" bash -c "'$cli' --help | grep -q -- '--force'"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

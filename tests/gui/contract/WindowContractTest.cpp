@@ -16,6 +16,7 @@
 #include "app/CMainGUI.h"
 #include "hub/CAbout.h"
 #include "hub/COverview.h"
+#include "hub/COverview_Backups.h"
 #include "hub/COverview_Import.h"
 #include "hub/Hub.h"
 #include "pages/research/CResearch.h"
@@ -67,6 +68,9 @@ const std::vector<WindowRow>& windows()
         {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
         {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
+        {"COverview_Backups", [](ui::Workspace& w) {
+             return std::make_unique<COverview_Backups>(w.context, w.state, w.state.filePath, true, nullptr);
+         }},
         {"CResearch", [](ui::Workspace& w) { return std::make_unique<CResearch>(w); }},
         {"CCiv_Properties", [](ui::Workspace& w) { return std::make_unique<AbilitiesOverPage>(w); }},
         {"CDiplomacy", [](ui::Workspace& w) { return std::make_unique<CDiplomacy>(w); }},

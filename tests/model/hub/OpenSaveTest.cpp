@@ -187,12 +187,12 @@ TEST_F(TempFolder, AtomicWriteReplacesWholeAndBacksUpOnce)
     const std::vector<std::uint8_t> second(5, 'b');
     ASSERT_TRUE(writeFileAtomically(target, second, &keeper));
     EXPECT_EQ(contents(target), "bbbbb");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "backups"), fs::directory_iterator()), 1);
+    EXPECT_EQ(keeper.backupsOf(target).size(), 1u);
 
     // A new session backs up again without touching the older copy.
     BackupKeeper later(dir() / "backups");
     ASSERT_TRUE(writeFileAtomically(target, first, &later));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "backups"), fs::directory_iterator()), 2);
+    EXPECT_EQ(later.backupsOf(target).size(), 2u);
     EXPECT_EQ(contents(keeper.lastBackup()), std::string(10, 'o'));
 
     // No temporary file is left behind.

@@ -1,0 +1,32 @@
+#pragma once
+
+// Texts of saving beside a running game and of the backups.
+namespace kesr::text {
+
+inline constexpr int kChangedQuestion = 3200;  // %s the file: overwrite (Yes), reload (No), Cancel
+inline constexpr int kChangedCaption = 3201;
+inline constexpr int kReloadQuestion = 3202;   // %s the file
+inline constexpr int kChangedNotice = 3203;    // help bar, long
+inline constexpr int kMissingNotice = 3204;
+inline constexpr int kChangedShort = 3205;     // help bar, second part
+inline constexpr int kMissingShort = 3206;
+inline constexpr int kChangedRefused = 3207;   // %s the file; nothing was written
+inline constexpr int kBackupFailed = 3208;     // %s the backup folder
+inline constexpr int kBackupsMenu = 3209;
+inline constexpr int kBackupsTitle = 3210;     // %s the file name
+inline constexpr int kBackupsLabel = 3211;
+inline constexpr int kRestoreButton = 3212;
+inline constexpr int kCloseButton = 3213;
+inline constexpr int kBackupDate = 3214;       // day, month, year, hour, minute, second
+inline constexpr int kNoBackups = 3215;
+inline constexpr int kRestoreQuestion = 3216;  // %s the backup's date, %s the file
+inline constexpr int kRestoreCaption = 3217;
+inline constexpr int kBadBackup = 3218;        // %s the backup
+inline constexpr int kListHelp = 3219;
+inline constexpr int kRestoreHelp = 3220;
+inline constexpr int kCloseHelp = 3221;
+inline constexpr int kRestoredNotice = 3222;   // %s the backup's date
+inline constexpr int kUnreadableBackup = 3223;
+inline constexpr int kRestoreError = 3224;     // %s the file
+
+} // namespace kesr::text
