@@ -94,7 +94,11 @@ void printList()
     if (!ops.empty())
         std::printf("\noperations of the pages:\n\n");
     for (const script::Operation& op : ops) {
-        std::printf("  %-40s %s\n", script::usage(op).c_str(), op.summary.c_str());
+        const std::string use = script::usage(op);
+        if (use.size() > 40)
+            std::printf("  %s\n  %-40s %s\n", use.c_str(), "", op.summary.c_str());
+        else
+            std::printf("  %-40s %s\n", use.c_str(), op.summary.c_str());
         for (const script::Param& p : op.params) {
             const std::string what = script::describe(p);
             if (what.size() > 36) {

@@ -188,6 +188,18 @@ std::string describe(const Param& p)
     return p.name;
 }
 
+namespace {
+
+// A word parameter in a usage line: its words, or its name when they are many
+// (the parameter's line in --list gives them).
+std::string wordsShown(const Param& p)
+{
+    constexpr std::size_t kShown = 3;
+    return p.words.size() > kShown ? p.name : joined(p.words, '|');
+}
+
+} // namespace
+
 std::string usage(const Operation& op)
 {
     std::string out;
@@ -196,7 +208,7 @@ std::string usage(const Operation& op)
         if (!out.empty())
             out += ' ';
         const Param* slot = slotParam(op, w);
-        out += !slot ? w : slot->kind == ParamKind::Integer ? slot->name : joined(slot->words, '|');
+        out += !slot ? w : slot->kind == ParamKind::Integer ? slot->name : wordsShown(*slot);
     }
     const std::vector<std::string> pattern = patternWords(op);
     for (const Param& p : op.params) {
@@ -208,7 +220,7 @@ std::string usage(const Operation& op)
             out += p.name;
             break;
         case ParamKind::Word:
-            out += p.required ? joined(p.words, '|') : "[" + joined(p.words, '|') + "]";
+            out += p.required ? wordsShown(p) : "[" + wordsShown(p) + "]";
             break;
         case ParamKind::Flag:
             out += "[--" + p.name + "]";

@@ -224,7 +224,7 @@ void addAbilitiesScript(script::Registry& registry)
         script::wordList("OPTION", optionWords(), true, true,
             "an ability to take, -NAME to drop it; free ignores the limits as the dialog's check box does")};
     for (int g = 0; g < kGradedGroups; ++g)
-        setParams.push_back(script::option(groupName(g), kCustomMin, kCustomMax, g == 0 ? "custom values (with free)" : ""));
+        setParams.push_back(script::option(groupName(g), kCustomMin, kCustomMax, g == 0 ? "the custom value of a graded group, each NAME=N like this one (with free)" : ""));
     registry.add({"abilities P set", "take or drop abilities as clicks in the dialog would, then store", std::move(setParams),
         [](SaveImage& image, const Args& a, Questions& q) {
             const int p = playerOf(image, a);
