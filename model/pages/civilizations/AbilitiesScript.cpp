@@ -1,6 +1,8 @@
 #include "pages/civilizations/AbilitiesScript.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/Random.h"
 #include "pages/civilizations/CivilizationOps.h"

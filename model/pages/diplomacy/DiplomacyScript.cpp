@@ -1,6 +1,8 @@
 #include "pages/diplomacy/DiplomacyScript.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/diplomacy/DiplomacyOps.h"
@@ -201,9 +203,9 @@ void addFields(script::Registry& registry)
         f.meaning = std::string(amount == Amount::Research ? "research" : "trade")
             + " treaty amount with each player, this side only (diplomacy P O "
             + (amount == Amount::Research ? "research" : "trade") + " AMOUNT mirror: both)";
-        f.set = [amount](SaveImage& image, int p, int o, const Value& v, Questions&) {
+        f.set = [which = amount](SaveImage& image, int p, int o, const Value& v, Questions&) {
             requirePair(image, p, o);
-            return script::boundedResult(commitAmount(image, p, o, amount, script::numberText(v), false));
+            return script::boundedResult(commitAmount(image, p, o, which, script::numberText(v), false));
         };
         f.touches = ownRecord;
     }
