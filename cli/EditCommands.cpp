@@ -54,6 +54,25 @@ std::optional<std::string> readScript(const std::string& path)
 
 std::string range(std::int64_t min, std::int64_t max) { return std::to_string(min) + ".." + std::to_string(max); }
 
+// `text` broken at '|' into lines of at most `width` characters, indented.
+void printWrapped(const std::string& text, int indent, std::size_t width)
+{
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('|', start), text.size());
+        const std::string piece = text.substr(start, end - start) + (end < text.size() ? "|" : "");
+        if (!line.empty() && line.size() + piece.size() > width) {
+            std::printf("%*s%s\n", indent, "", line.c_str());
+            line.clear();
+        }
+        line += piece;
+        start = end + 1;
+    }
+    if (!line.empty())
+        std::printf("%*s%s\n", indent, "", line.c_str());
+}
+
 void printList()
 {
     std::printf("commands of kesr-cli edit (one a line in a script, or each one quoted argument):\n\n");
@@ -75,23 +94,19 @@ void printList()
     if (!ops.empty())
         std::printf("\noperations of the pages:\n\n");
     for (const script::Operation& op : ops) {
-        std::printf("  %-40s %s\n", script::usage(op).c_str(), op.summary.c_str());
+        const std::string use = script::usage(op);
+        if (use.size() > 40)
+            std::printf("  %s\n  %-40s %s\n", use.c_str(), "", op.summary.c_str());
+        else
+            std::printf("  %-40s %s\n", use.c_str(), op.summary.c_str());
         for (const script::Param& p : op.params) {
-            std::string what;
-            switch (p.kind) {
-            case script::ParamKind::Integer:
-            case script::ParamKind::List:
-                what = p.name + ": " + range(p.min, p.max);
-                break;
-            case script::ParamKind::Option:
-                what = p.name + "=" + (p.words.empty() ? range(p.min, p.max) : std::string("WORD"));
-                break;
-            case script::ParamKind::Flag:
-                what = "--" + p.name;
-                break;
-            case script::ParamKind::Word:
-                what = p.name;
-                break;
+            const std::string what = script::describe(p);
+            if (what.size() > 36) {
+                // A long set of words gets lines of its own.
+                std::printf("      %s\n", p.meaning.empty() ? p.name.c_str() : (p.name + ": " + p.meaning).c_str());
+                const std::size_t values = what.find_first_not_of(" ", what.find_first_of(":=", p.name.size()) + 1);
+                printWrapped(what.substr(values), 8, 100);
+                continue;
             }
             if (!p.meaning.empty())
                 std::printf("      %-36s %s\n", what.c_str(), p.meaning.c_str());

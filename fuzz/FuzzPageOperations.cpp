@@ -46,7 +46,8 @@ Args decodeArgs(const Operation& op, FuzzedDataProvider& in)
             args.setInteger(p.name, in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));
             break;
         case ParamKind::Word:
-            if (!p.words.empty())
+            // An optional word may be left off.
+            if (!p.words.empty() && (p.required || in.ConsumeBool()))
                 args.setWord(p.name, p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)]);
             break;
         case ParamKind::Flag:
@@ -63,8 +64,14 @@ Args decodeArgs(const Operation& op, FuzzedDataProvider& in)
             break;
         case ParamKind::List: {
             const int n = in.ConsumeIntegralInRange<int>(p.required ? 1 : 0, 8);
-            for (int i = 0; i < n; ++i)
-                args.append(in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));
+            for (int i = 0; i < n; ++i) {
+                if (p.words.empty()) {
+                    args.append(in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));
+                    continue;
+                }
+                const std::string& w = p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)];
+                args.appendWord(p.negatable && in.ConsumeBool() ? "-" + w : w);
+            }
             break;
         }
         }

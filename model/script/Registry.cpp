@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "pages/civilizations/AbilitiesScript.h"
 #include "pages/civilizations/CivilizationScript.h"
+#include "pages/diplomacy/DiplomacyScript.h"
+#include "pages/research/ResearchScript.h"
+#include "script/Runner.h"
 #include "script/Tables.h"
 
 namespace kesr::script {
@@ -12,7 +16,10 @@ namespace {
 // Every page's rows, one line per page.
 void addPages(Registry& registry)
 {
+    civ::addAbilitiesScript(registry);
     civ::addCivilizationScript(registry);
+    diplomacy::addDiplomacyScript(registry);
+    research::addResearchScript(registry);
 }
 
 [[noreturn]] void fault(const std::string& what)
@@ -46,6 +53,16 @@ Param integer(std::string name, std::int64_t min, std::int64_t max, std::string 
 Param word(std::string name, std::vector<std::string> words, std::string meaning)
 {
     return {ParamKind::Word, std::move(name), 0, 0, std::move(words), true, std::move(meaning)};
+}
+
+Param optionalWord(std::string name, std::vector<std::string> words, std::string meaning)
+{
+    return {ParamKind::Word, std::move(name), 0, 0, std::move(words), false, std::move(meaning)};
+}
+
+Param wordList(std::string name, std::vector<std::string> words, bool negatable, bool required, std::string meaning)
+{
+    return {ParamKind::List, std::move(name), 0, 0, std::move(words), required, std::move(meaning), negatable};
 }
 
 Param flag(std::string name, std::string meaning)
@@ -131,17 +148,79 @@ std::string joined(const std::vector<std::string>& words, char separator)
 
 } // namespace
 
+std::vector<std::string> patternWords(const Operation& op)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= op.words.size()) {
+        const std::size_t end = std::min(op.words.find(' ', start), op.words.size());
+        out.push_back(op.words.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+const Param* slotParam(const Operation& op, std::string_view patternWord)
+{
+    for (const Param& p : op.params)
+        if (p.name == patternWord && (p.kind == ParamKind::Integer || p.kind == ParamKind::Word))
+            return &p;
+    return nullptr;
+}
+
+std::string describe(const Param& p)
+{
+    const std::string numbers = std::to_string(p.min) + ".." + std::to_string(p.max);
+    switch (p.kind) {
+    case ParamKind::Integer:
+        return p.name + ": " + numbers;
+    case ParamKind::List:
+        if (p.words.empty())
+            return p.name + ": " + numbers;
+        return p.name + ": " + (p.negatable ? "[-]" : "") + joined(p.words, '|');
+    case ParamKind::Option:
+        return p.name + "=" + (p.words.empty() ? numbers : joined(p.words, '|'));
+    case ParamKind::Flag:
+        return "--" + p.name;
+    case ParamKind::Word:
+        return p.name + ": " + joined(p.words, '|');
+    }
+    return p.name;
+}
+
+namespace {
+
+// A word parameter in a usage line: its words, or its name when they are many
+// (the parameter's line in --list gives them).
+std::string wordsShown(const Param& p)
+{
+    constexpr std::size_t kShown = 3;
+    return p.words.size() > kShown ? p.name : joined(p.words, '|');
+}
+
+} // namespace
+
 std::string usage(const Operation& op)
 {
-    std::string out = op.words;
+    std::string out;
+    // The command's words, each slot shown as its parameter.
+    for (const std::string& w : patternWords(op)) {
+        if (!out.empty())
+            out += ' ';
+        const Param* slot = slotParam(op, w);
+        out += !slot ? w : slot->kind == ParamKind::Integer ? slot->name : wordsShown(*slot);
+    }
+    const std::vector<std::string> pattern = patternWords(op);
     for (const Param& p : op.params) {
+        if (slotParam(op, p.name) && std::find(pattern.begin(), pattern.end(), p.name) != pattern.end())
+            continue;
         out += ' ';
         switch (p.kind) {
         case ParamKind::Integer:
             out += p.name;
             break;
         case ParamKind::Word:
-            out += joined(p.words, '|');
+            out += p.required ? wordsShown(p) : "[" + wordsShown(p) + "]";
             break;
         case ParamKind::Flag:
             out += "[--" + p.name + "]";
@@ -177,13 +256,86 @@ const FieldAccess* Table::field(std::string_view fieldName) const
     return it == fields.end() ? nullptr : &*it;
 }
 
+namespace {
+
+// Whether the word `given` of a command fits the word `pattern` of an operation.
+bool fits(const Operation& op, const std::string& pattern, const std::string& given)
+{
+    const Param* slot = slotParam(op, pattern);
+    if (!slot)
+        return given == pattern;
+    if (slot->kind == ParamKind::Integer)
+        return parseNumber(given).has_value();
+    return std::find(slot->words.begin(), slot->words.end(), given) != slot->words.end();
+}
+
+// Whether one command word could fit both patterns.
+bool overlap(const Operation& a, const std::string& wa, const Operation& b, const std::string& wb)
+{
+    const Param* sa = slotParam(a, wa);
+    const Param* sb = slotParam(b, wb);
+    if (!sa)
+        return fits(b, wb, wa);
+    if (!sb)
+        return fits(a, wa, wb);
+    // Two slots: an integer takes every number, a word slot its words.
+    if (sa->kind == ParamKind::Integer && sb->kind == ParamKind::Integer)
+        return true;
+    const Param& words = sa->kind == ParamKind::Word ? *sa : *sb;
+    const Operation& other = sa->kind == ParamKind::Word ? b : a;
+    const std::string& otherWord = sa->kind == ParamKind::Word ? wb : wa;
+    return std::any_of(words.words.begin(), words.words.end(),
+        [&](const std::string& w) { return fits(other, otherWord, w); });
+}
+
+// Whether some command matches both operations in full.
+bool sameCommands(const Operation& a, const Operation& b)
+{
+    const std::vector<std::string> pa = patternWords(a);
+    const std::vector<std::string> pb = patternWords(b);
+    if (pa.size() != pb.size())
+        return false;
+    for (std::size_t i = 0; i < pa.size(); ++i)
+        if (!overlap(a, pa[i], b, pb[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void Registry::add(Operation op)
 {
     if (op.words.empty() || !op.run)
         fault("an operation needs words and a run function");
+    const std::vector<std::string> pattern = patternWords(op);
+    for (const std::string& w : pattern)
+        if (w.empty())
+            fault("operation '" + op.words + "' has an empty word");
+    if (slotParam(op, pattern.front()))
+        fault("operation '" + op.words + "' must start with a fixed word");
+    for (const Param& p : op.params) {
+        const auto n = std::count(pattern.begin(), pattern.end(), p.name);
+        if (n > 1)
+            fault("operation '" + op.words + "' names " + p.name + " twice");
+        if (p.kind == ParamKind::Word && !p.required && n == 1)
+            fault("operation '" + op.words + "': an optional word cannot stand in the command");
+        if ((p.kind == ParamKind::Word || p.kind == ParamKind::List) && !p.words.empty()
+            && std::any_of(p.words.begin(), p.words.end(), [](const std::string& w) { return w.empty(); }))
+            fault("operation '" + op.words + "': " + p.name + " has an empty word");
+    }
+    // An optional word ends the positional parameters.
+    bool optionalSeen = false;
+    for (const Param& p : op.params) {
+        const bool positional = (p.kind == ParamKind::Integer || p.kind == ParamKind::Word || p.kind == ParamKind::List)
+            && std::find(pattern.begin(), pattern.end(), p.name) == pattern.end();
+        if (positional && optionalSeen)
+            fault("operation '" + op.words + "': an optional word must be the last positional parameter");
+        if (positional && p.kind == ParamKind::Word && !p.required)
+            optionalSeen = true;
+    }
     for (const Operation& known : m_operations)
-        if (known.words == op.words)
-            fault("operation '" + op.words + "' added twice");
+        if (sameCommands(known, op))
+            fault("operations '" + known.words + "' and '" + op.words + "' match the same commands");
     m_operations.push_back(std::move(op));
 }
 
@@ -247,26 +399,28 @@ const Operation* Registry::match(const std::vector<std::string>& words, std::siz
     const Operation* best = nullptr;
     std::size_t bestUsed = 0;
     for (const Operation& op : m_operations) {
-        // The operation's words, split at blanks, must begin `words`.
-        std::size_t n = 0;
-        std::size_t start = 0;
+        const std::vector<std::string> pattern = patternWords(op);
+        if (pattern.size() > words.size() || pattern.size() <= bestUsed)
+            continue;
         bool matches = true;
-        while (start <= op.words.size()) {
-            const std::size_t end = std::min(op.words.find(' ', start), op.words.size());
-            if (n >= words.size() || words[n] != std::string_view(op.words).substr(start, end - start)) {
-                matches = false;
-                break;
-            }
-            ++n;
-            start = end + 1;
-        }
-        if (matches && n > bestUsed) {
+        for (std::size_t i = 0; i < pattern.size() && matches; ++i)
+            matches = fits(op, pattern[i], words[i]);
+        if (matches) {
             best = &op;
-            bestUsed = n;
+            bestUsed = pattern.size();
         }
     }
     used = bestUsed;
     return best;
+}
+
+std::vector<const Operation*> Registry::startingWith(std::string_view first) const
+{
+    std::vector<const Operation*> out;
+    for (const Operation& op : m_operations)
+        if (patternWords(op).front() == first)
+            out.push_back(&op);
+    return out;
 }
 
 } // namespace kesr::script

@@ -33,10 +33,10 @@ public:
 
 enum class ParamKind {
     Integer,  // a positional whole number within min..max
-    Word,     // a positional word out of `words`
+    Word,     // a positional word out of `words`; an optional one may be left off at the end
     Flag,     // --name, present or not
     Option,   // name=N (min..max) or name=WORD (out of `words`); may be left off
-    List,     // the remaining positional numbers, each within min..max
+    List,     // the remaining positional numbers, each within min..max, or words out of `words`
 };
 
 struct Param {
@@ -44,17 +44,26 @@ struct Param {
     std::string name;
     std::int64_t min = 0;
     std::int64_t max = 0;
-    std::vector<std::string> words;  // a Word, or an Option that takes words
-    bool required = true;            // a List: at least one value
+    std::vector<std::string> words;  // a Word, a List of words, or an Option that takes words
+    bool required = true;            // a List: at least one value; a Word: present
     std::string meaning;             // one line for --list
+    bool negatable = false;          // a List of words: each may also be written -WORD
 };
 
 Param integer(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
 Param word(std::string name, std::vector<std::string> words, std::string meaning = {});
+// A last positional word that may be left off ("mirror").
+Param optionalWord(std::string name, std::vector<std::string> words, std::string meaning = {});
 Param flag(std::string name, std::string meaning = {});
 Param option(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
 Param option(std::string name, std::vector<std::string> words, std::string meaning = {});
 Param list(std::string name, std::int64_t min, std::int64_t max, bool required = true, std::string meaning = {});
+// The remaining positional words, each out of `words` (or -WORD when negatable).
+Param wordList(std::string name, std::vector<std::string> words, bool negatable, bool required = true,
+    std::string meaning = {});
+
+// The left column of a parameter's line in --list ("P: 0..7", "STATUS: none|war").
+std::string describe(const Param& param);
 
 // The arguments of one call, checked against the operation's parameters: every
 // positional value is there and within its range, so an operation only checks what
@@ -67,19 +76,23 @@ public:
     const std::string& word(std::string_view name) const;
     bool flag(std::string_view name) const;
     std::optional<std::int64_t> option(std::string_view name) const;
+    // A word option or an optional word that was given.
     std::optional<std::string> optionWord(std::string_view name) const;
     const std::vector<std::int64_t>& list() const { return m_list; }
+    const std::vector<std::string>& wordList() const { return m_wordList; }
 
     void setInteger(std::string name, std::int64_t value) { m_integers[std::move(name)] = value; }
     void setWord(std::string name, std::string value) { m_words[std::move(name)] = std::move(value); }
     void setFlag(std::string name) { m_flags[std::move(name)] = true; }
     void append(std::int64_t value) { m_list.push_back(value); }
+    void appendWord(std::string value) { m_wordList.push_back(std::move(value)); }
 
 private:
     std::map<std::string, std::int64_t, std::less<>> m_integers;
     std::map<std::string, std::string, std::less<>> m_words;
     std::map<std::string, bool, std::less<>> m_flags;
     std::vector<std::int64_t> m_list;
+    std::vector<std::string> m_wordList;
 };
 
 // ---- what a command did
@@ -104,15 +117,23 @@ Region recordRegion(std::size_t first, std::size_t size, int index, int count = 
 using Touches = std::function<std::vector<Region>(const SaveImage&, const Args&)>;
 
 struct Operation {
-    std::string words;    // the command, e.g. "star remove"
+    // The command, word by word: "star remove", or with slots, "diplomacy P O relation".
+    // A slot is a word that names an Integer or Word parameter: the parameter's value
+    // stands there, so operations may share leading words and differ further on.
+    std::string words;
     std::string summary;  // one line for --list
     std::vector<Param> params;
     std::function<Outcome(SaveImage&, const Args&, Questions&)> run;
     Touches touches = {}; // optional
 };
 
-// The line --list shows: the words and the parameters ("star remove I [--force]").
+// The line --list shows: the words and the parameters ("star remove I [--force]",
+// "diplomacy P O tribute 0|5|10").
 std::string usage(const Operation& op);
+// The command's words one by one, slots included.
+std::vector<std::string> patternWords(const Operation& op);
+// The parameter a word of the command stands for, nullptr for a fixed word.
+const Param* slotParam(const Operation& op, std::string_view patternWord);
 
 // ---- fields for get and set
 
@@ -178,7 +199,9 @@ struct Table {
 
 class Registry {
 public:
-    // Adds an operation; a second one with the same words is a programming error.
+    // Adds an operation; one that matches the same commands as another (the same
+    // words, or the same words with slots that take the same values) is a
+    // programming error, and so is a slot that names no Integer or Word parameter.
     void add(Operation op);
     // Adds a table; a second one of the same name is a programming error.
     void addTable(Table table);
@@ -194,7 +217,11 @@ public:
     const std::vector<Table>& tables() const { return m_tables; }
     const Table* table(std::string_view name) const;
     // The operation whose words begin `words` (the longest such match), or nullptr.
+    // A fixed word matches itself; an integer slot any number (its range is checked
+    // with the arguments, for a clear message); a word slot one of its words.
     const Operation* match(const std::vector<std::string>& words, std::size_t& used) const;
+    // The operations whose command starts with `first` (for a message when none matches).
+    std::vector<const Operation*> startingWith(std::string_view first) const;
 
 private:
     Table& mutableTable(std::string_view name);

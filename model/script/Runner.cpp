@@ -267,9 +267,16 @@ private:
     {
         std::size_t used = 0;
         const Operation* op = m_registry.match(words, used);
-        if (!op)
-            throw ScriptError("unknown command '" + words.front() + "' (see: kesr-cli edit --list)");
-        const Args args = parseArgs(*op, std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(used), words.end()));
+        if (!op) {
+            const std::vector<const Operation*> near = m_registry.startingWith(words.front());
+            if (near.empty())
+                throw ScriptError("unknown command '" + words.front() + "' (see: kesr-cli edit --list)");
+            std::string forms;
+            for (const Operation* candidate : near)
+                forms += (forms.empty() ? "" : "; ") + usage(*candidate);
+            throw ScriptError("no " + words.front() + " command has this form; the forms are: " + forms);
+        }
+        const Args args = parseArgs(*op, words, used);
         Outcome outcome = op->run(m_image, args, m_answers);
         for (std::string& line : outcome.output)
             m_result.output.push_back(std::move(line));
@@ -277,7 +284,8 @@ private:
             note(n);
     }
 
-    static Args parseArgs(const Operation& op, const std::vector<std::string>& words)
+    // The arguments of `words`, whose first `used` words matched the operation's command.
+    static Args parseArgs(const Operation& op, const std::vector<std::string>& command, std::size_t used)
     {
         const std::string use = "usage: " + usage(op);
         auto inRange = [&](const Param& p, const std::string& text) {
@@ -291,6 +299,11 @@ private:
         auto oneOf = [&](const Param& p, const std::string& text) {
             if (std::find(p.words.begin(), p.words.end(), text) == p.words.end())
             {
+                // A long list is better read in --list than in one message.
+                constexpr std::size_t kListed = 12;
+                if (p.words.size() > kListed)
+                    throw ScriptError(p.name + ": '" + text + "' is none of its " + std::to_string(p.words.size())
+                        + " words (see: kesr-cli edit --list)");
                 std::string choices;
                 for (const std::string& c : p.words)
                     choices += (choices.empty() ? "" : ", ") + c;
@@ -299,11 +312,30 @@ private:
             return text;
         };
 
+        auto listed = [&](const Param& p, const std::string& text) {
+            const bool negated = p.negatable && text.size() > 1 && text.front() == '-';
+            oneOf(p, negated ? text.substr(1) : text);
+            return text;
+        };
+
         Args args;
+        // The slots of the command.
+        const std::vector<std::string> pattern = patternWords(op);
+        for (std::size_t i = 0; i < pattern.size() && i < used; ++i) {
+            const Param* slot = slotParam(op, pattern[i]);
+            if (!slot)
+                continue;
+            if (slot->kind == ParamKind::Integer)
+                args.setInteger(slot->name, inRange(*slot, command[i]));
+            else
+                args.setWord(slot->name, oneOf(*slot, command[i]));
+        }
         std::vector<const Param*> positional;
         for (const Param& p : op.params)
-            if (p.kind == ParamKind::Integer || p.kind == ParamKind::Word || p.kind == ParamKind::List)
+            if ((p.kind == ParamKind::Integer || p.kind == ParamKind::Word || p.kind == ParamKind::List)
+                && std::find(pattern.begin(), pattern.end(), p.name) == pattern.end())
                 positional.push_back(&p);
+        const std::vector<std::string> words(command.begin() + static_cast<std::ptrdiff_t>(used), command.end());
         std::size_t next = 0;
         bool listSeen = false;
         for (const std::string& w : words) {
@@ -338,14 +370,17 @@ private:
             } else if (p.kind == ParamKind::Word) {
                 args.setWord(p.name, oneOf(p, w));
                 ++next;
-            } else {
+            } else if (p.words.empty()) {
                 args.append(inRange(p, w));
+                listSeen = true;
+            } else {
+                args.appendWord(listed(p, w));
                 listSeen = true;
             }
         }
         for (std::size_t i = next; i < positional.size(); ++i) {
             const Param& p = *positional[i];
-            if (p.kind != ParamKind::List || (p.required && !listSeen))
+            if (p.required && (p.kind != ParamKind::List || !listSeen))
                 throw ScriptError("missing " + p.name + "; " + use);
         }
         return args;

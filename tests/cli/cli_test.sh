@@ -135,6 +135,29 @@ check "lists set and answer" grep -q "^  answer yes|no|cancel|ok" "$work/out"
 check "--help gives examples" expect_rc 0 "$cli" --help
 check "of edit" grep -q "e.g. kesr-cli edit " "$work/out"
 
+# the operations of the abilities dialog, the research page and the diplomacy page
+cp "$demo/save3.gam" "$work/p.gam"
+sum_p=$(md5sum < "$work/p.gam")
+page_edits=('answer yes yes' 'abilities 0 preset' 'seed 7' 'abilities 1 random' 'research 0 tech 87 researched'
+    'research 0 hyper 2 4' 'diplomacy 0 1 relation -40' 'diplomacy 0 1 tribute 10' 'diplomacy 1 2 trade 50 mirror')
+check "abilities, research and diplomacy commands" expect_rc 0 "$cli" edit "$work/p.gam" -o "$work/p2.gam" "${page_edits[@]}"
+check "report what the store did" grep -q "^argument 4: player 1 takes .*dictatorship" "$work/err"
+check "the relation holds on both sides" bash -c "'$cli' get '$work/p2.gam' 'diplomacy[1].relation[0]' | grep -qx -- -40"
+check "the tribute too" bash -c "'$cli' get '$work/p2.gam' 'diplomacy[1].tribute[0]' | grep -qx 2"
+check "the technology is researched" bash -c "'$cli' get '$work/p2.gam' 'player[0].tech_status[87]' | grep -qx 3"
+check "shown level 4 stores 3" bash -c "'$cli' get '$work/p2.gam' 'player[0].hyper_level[2]' | grep -qx 3"
+check "the same seed, the same save" expect_rc 0 "$cli" edit "$work/p.gam" -o "$work/p3.gam" "${page_edits[@]}"
+check "byte for byte" cmp -s "$work/p2.gam" "$work/p3.gam"
+check "abilities beyond the limits are refused" expect_rc 1 "$cli" edit "$work/p.gam" 'abilities 0 preset' \
+    'abilities 0 set free lithovore tolerant democracy'
+check "saying why" grep -q "argument 2: .*democracy (7 points) is refused" "$work/err"
+check "a pair with itself is refused" expect_rc 1 "$cli" edit "$work/p.gam" 'diplomacy 3 3 treaty war'
+check "saying so" grep -q "player 3 has no diplomacy with itself" "$work/err"
+check "an unknown form lists the known ones" expect_rc 1 "$cli" edit "$work/p.gam" 'research 0 learn 31'
+check "by their usage" grep -q "research P field F researched|researchable|none" "$work/err"
+check "and the save stays" [ "$(md5sum < "$work/p.gam")" = "$sum_p" ]
+check "edit --list shows forms with slots" bash -c "'$cli' edit --list | grep -q '^  diplomacy P O relation V '"
+
 # dump and diff
 check "dump of the civilizations" expect_rc 0 "$cli" dump "$work/e2.gam" player
 check "names every field of every civilization" grep -q '^player\[1\]\.tax_rate = ' "$work/out"

@@ -347,14 +347,24 @@ TEST(ScriptRegistry, EveryPageRowIsWellFormed)
     for (const Operation& op : r.operations()) {
         SCOPED_TRACE(op.words);
         EXPECT_FALSE(op.summary.empty());
+        // A command of this form: each slot filled with a value it takes.
         std::size_t used = 0;
         std::vector<std::string> words;
-        for (std::size_t at = 0; at <= op.words.size();) {
-            const std::size_t end = std::min(op.words.find(' ', at), op.words.size());
-            words.push_back(op.words.substr(at, end - at));
-            at = end + 1;
+        for (const std::string& w : patternWords(op)) {
+            const Param* slot = slotParam(op, w);
+            words.push_back(!slot ? w : slot->kind == ParamKind::Integer ? std::to_string(slot->max) : slot->words.back());
         }
         EXPECT_EQ(r.match(words, used), &op) << "another operation hides it";
+        EXPECT_EQ(used, words.size());
+        for (const Param& p : op.params) {
+            EXPECT_FALSE(p.name.empty());
+            if (p.kind == ParamKind::Word) {
+                EXPECT_FALSE(p.words.empty()) << p.name;
+            }
+            if (p.kind == ParamKind::Integer || (p.kind == ParamKind::List && p.words.empty())) {
+                EXPECT_LE(p.min, p.max) << p.name;
+            }
+        }
     }
 }
 
