@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pages/civilizations/CivilizationScript.h"
+#include "pages/ships/ShipScript.h"
 #include "script/Tables.h"
 
 namespace kesr::script {
@@ -13,6 +14,7 @@ namespace {
 void addPages(Registry& registry)
 {
     civ::addCivilizationScript(registry);
+    ships::addShipScript(registry);
 }
 
 [[noreturn]] void fault(const std::string& what)
