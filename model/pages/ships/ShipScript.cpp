@@ -142,7 +142,7 @@ void addShipScript(script::Registry& registry)
     numberSetter(registry, "build_cost", Number::BuildCost);
 
     registry.add({
-        "ship new", "a new ship in the first free record: a copy of ship C (without commander), else \"Schiff 000\"",
+        "ship new", "a new ship in the first free record: a copy of the ship given by copy= (without its commander), else \"Schiff 000\"",
         {script::option("copy", 0, kShips - 1, "the ship to copy")},
         [](SaveImage& image, const script::Args& a, Questions&) {
             const int from = a.option("copy") ? static_cast<int>(*a.option("copy")) : -1;
