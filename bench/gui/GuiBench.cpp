@@ -19,6 +19,8 @@
 #include "pages/civilizations/CCivilization.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/GalaxyOps.h"
+#include "pages/ships/CShips.h"
+#include "pages/ships/ShipOps.h"
 #include "ui/MapPainter.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
@@ -255,6 +257,51 @@ void dragFrame(benchmark::State& state)
     QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(100, 80));
 }
 BENCHMARK(dragFrame)->Unit(benchmark::kMicrosecond);
+
+// The demo save with every ship record in use: 500 ships on the list.
+SaveImage fullShipTable()
+{
+    Setup& s = setup();
+    s.state.image = s.demo;
+    openInHub(s.state);
+    SaveImage image = s.state.image;
+    const std::vector<int> listed = ships::listShips(image, 0);
+    const int current = listed.empty() ? -1 : listed.front();
+    while (ships::newShip(image, current) >= 0) {
+    }
+    return image;
+}
+
+// Opening the ships page fills the list of 500 ships, the fleet and the map.
+void openShipsPage500(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.state.image = fullShipTable();
+    s.surfaces.create();
+    for (auto _ : state) {
+        CShips page(s.workspace);
+        benchmark::DoNotOptimize(page.listedShips().size());
+    }
+}
+BENCHMARK(openShipsPage500)->Unit(benchmark::kMillisecond);
+
+// Painting the visible rows of the 500-ship list.
+void paintShipList500(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.state.image = fullShipTable();
+    s.surfaces.create();
+    CShips page(s.workspace);
+    page.show();
+    QWidget* list = page.item(CShips::kShipList);
+    if (page.listedShips().size() != 500)
+        state.SkipWithError("the table is not full");
+    for (auto _ : state) {
+        QImage picture = list->grab().toImage();
+        benchmark::DoNotOptimize(picture.bits());
+    }
+}
+BENCHMARK(paintShipList500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "pages/research/CResearch.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/leaders/CLeader.h"
+#include "pages/ships/CShips.h"
 #include "pages/galaxy/CGalaxy.h"
 
 namespace kesr {
@@ -25,7 +26,7 @@ constexpr PageEntry kPages[] = {
     {COverview::kStars, &runPage<CGalaxy>},
     {COverview::kPlanets, nullptr},
     {COverview::kColonies, nullptr},
-    {COverview::kShips, nullptr},
+    {COverview::kShips, &runPage<CShips>},
     {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, &runPage<CResearch>},
     {COverview::kDiplomacy, &runPage<CDiplomacy>},

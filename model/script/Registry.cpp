@@ -7,6 +7,7 @@
 #include "pages/diplomacy/DiplomacyScript.h"
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
+#include "pages/ships/ShipScript.h"
 #include "script/Tables.h"
 
 namespace kesr::script {
@@ -20,6 +21,7 @@ void addPages(Registry& registry)
     civ::addCivilizationScript(registry);
     diplomacy::addDiplomacyScript(registry);
     research::addResearchScript(registry);
+    ships::addShipScript(registry);
 }
 
 [[noreturn]] void fault(const std::string& what)

@@ -217,6 +217,16 @@ Scene names(const SaveImage& image)
     return scene;
 }
 
+Scene starNames(const SaveImage& image, const std::vector<int>& stars, Colour colour)
+{
+    const Geometry g = geometry(image);
+    Scene scene;
+    for (const int star : stars)
+        if (StarRecord::inUse(image, star))
+            scene.push_back(nameLabel(g, record<StarRecord>(image, star), colour));
+    return scene;
+}
+
 Scene highlight(const SaveImage& image, int highlighted)
 {
     Scene scene;

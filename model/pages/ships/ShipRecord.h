@@ -10,7 +10,7 @@ namespace kesr {
 // One ship with its whole design (129 bytes). The walk visits all 500 records;
 // the statuses 3, 5 and 7 mark free records.
 struct ShipRecord : RecordKind<RecordLayout{139096, 129, 500}> {
-    static constexpr Name kName{0, 15};                        // the first kConvertedNameLength are converted
+    static constexpr Name kName{0, 15};                        // all 15 characters are converted
     static constexpr Field<std::uint8_t> kHullSize{16};        // 0 frigate .. 5 doom star
     static constexpr Field<std::uint8_t> kShipType{17};        // kMilitary .. kOutpostShip
     static constexpr Field<std::uint8_t> kShield{18};          // 0 none .. 5 class X
@@ -53,7 +53,7 @@ struct ShipRecord : RecordKind<RecordLayout{139096, 129, 500}> {
     static constexpr BoundedField<std::uint8_t> kAiMission{{127}, 0, 255};  // for computer players' ships
     static constexpr Field<std::uint8_t> kJustCompleted{128};  // 1: just completed
 
-    static constexpr std::size_t kConvertedNameLength = 14;
+    static constexpr std::size_t kConvertedNameLength = 15;
     static constexpr std::size_t kDesignSize = 99;             // bytes 0..98 are the design
     static constexpr int kWeaponSlots = 8;
     static constexpr int kSpecialSystemBits = 39;              // bit 0 marker, systems 1..38

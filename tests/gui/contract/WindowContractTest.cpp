@@ -27,6 +27,10 @@
 #include "pages/diplomacy/CDiplomacy_Contracts.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/CGalaxy_Add.h"
+#include "pages/ships/CShips.h"
+#include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_Property.h"
+#include "pages/ships/CShips_Weapons.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -61,6 +65,19 @@ struct WindowRow {
 
 void walkLists(ui::Window& window);
 
+// A design dialog of the ships page, opened by its button and walked; then its page is walked.
+template <class C>
+std::unique_ptr<ui::Window> openShipCompanion(ui::Workspace& w, int button)
+{
+    auto page = std::make_unique<CShips>(w);
+    test::WindowDriver(*page).click(button);
+    if (auto* dialog = page->findCompanion<C>())
+        walkLists(*dialog);
+    else
+        ADD_FAILURE() << "the dialog of button " << button << " did not open";
+    return std::unique_ptr<ui::Window>(std::move(page));
+}
+
 const std::vector<WindowRow>& windows()
 {
     static const std::vector<WindowRow> rows = {
@@ -88,6 +105,21 @@ const std::vector<WindowRow>& windows()
         {"CGalaxy", [](ui::Workspace& w) { return std::make_unique<CGalaxy>(w); },
             [](test::ScriptedPrompt& p) { p.answer(ui::Answer::No); }},
         {"CGalaxy_Add", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Add>(w.context, nullptr); }},
+        {"CShips", [](ui::Workspace& w) { return std::make_unique<CShips>(w); }},
+        {"CShips_Property", [](ui::Workspace& w) { return openShipCompanion<CShips_Property>(w, CShips::kProperties); }},
+        {"CShips_Weapons", [](ui::Workspace& w) { return openShipCompanion<CShips_Weapons>(w, CShips::kWeapons); }},
+        {"CShips_Modify", [](ui::Workspace& w) {
+             auto page = std::make_unique<CShips>(w);
+             test::WindowDriver driver(*page);
+             driver.click(CShips::kWeapons);
+             if (auto* weapons = page->findCompanion<CShips_Weapons>())
+                 test::WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
+             if (auto* editor = page->findCompanion<CShips_Modify>())
+                 walkLists(*editor);
+             else
+                 ADD_FAILURE() << "the weapon editor did not open";
+             return std::unique_ptr<ui::Window>(std::move(page));
+         }},
     };
     return rows;
 }

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "DemoGame.h"
+#include "ImageBuilder.h"
+#include "core/EditorState.h"
+#include "gui/ScriptedPrompt.h"
+#include "gui/TestWindow.h"
+#include "gui/WindowDriver.h"
+#include "hub/Hub.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/ships/CShips.h"
+#include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_Property.h"
+#include "pages/ships/CShips_Weapons.h"
+#include "pages/ships/ShipRecord.h"
+#include "ui/Context.h"
+#include "ui/Texts.h"
+#include "ui/Workspace.h"
+
+namespace kesr {
+namespace {
+
+using test::WindowDriver;
+using S = ShipRecord;
+
+// Anna's Falke and Adler in orbit at Sol, Bert's Kranich in hyperspace; an officer in Anna's pool.
+class ShipsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ImageBuilder b;
+        b.setSaveName("Testspiel");
+        b.star("Sol", 0);
+        b.player("Anna", "Volk");
+        b.player("Bert", "Horde");
+        falke = b.ship(0, S::kInOrbit, 0, "Falke");
+        adler = b.ship(0, S::kInOrbit, 0, "Adler");
+        kranich = b.ship(1, S::kInHyperspace, 0, "Kranich");
+        b.record<S>(kranich).set(S::kX, 40);
+        b.leader(3, LeaderRecord::kShipOfficer, -1, "Kern");
+        b.record<LeaderRecord>(3).set(LeaderRecord::kEmployer, 0);
+        state.image = b.take();
+    }
+
+    const ConstRecordRef<S> ship(int i) const { return record<S>(std::as_const(state.image), i); }
+
+    test::ScriptedPrompt prompt;
+    ui::Context context{test::builtinTexts(), &prompt};
+    EditorState state;
+    ui::MapSurfaces surfaces;
+    ui::Workspace workspace{context, state, surfaces};
+    int falke = -1, adler = -1, kranich = -1;
+};
+
+TEST_F(ShipsPageTest, ListFleetAndCounts)
+{
+    surfaces.create();
+    CShips page(workspace);
+    WindowDriver driver(page);
+    EXPECT_EQ(page.listedShips(), (std::vector<int>{falke, adler, kranich}));
+    EXPECT_EQ(page.currentShip(), falke);
+    EXPECT_EQ(driver.text(CShips::kCount), QStringLiteral("Raumschiffe: 3"));
+    EXPECT_EQ(driver.text(CShips::kFleetCount), QStringLiteral("Flottenschiffe: 2"));
+    EXPECT_EQ(driver.text(CShips::kTotalCount), QStringLiteral("= 3"));
+    EXPECT_EQ(page.mapIcons().size(), 3u);
+    EXPECT_FALSE(driver.enabled(CShips::kReset));
+    EXPECT_FALSE(driver.enabled(CShips::kNavigation));
+
+    // Bert's ships only; then the check box of the fleet list keeps the current ship.
+    driver.pick(CShips::kFilter, 2);
+    EXPECT_EQ(page.listedShips(), std::vector<int>{kranich});
+    EXPECT_EQ(page.currentShip(), kranich);
+    driver.pick(CShips::kFilter, 0);
+    driver.clickRow(CShips::kFleet, 1, {140, 8});
+    EXPECT_EQ(page.currentShip(), falke);
+    EXPECT_EQ(page.fleetMarks()[static_cast<std::size_t>(adler)], 0);
+    driver.click(CShips::kSelectAll);
+    EXPECT_EQ(page.fleetMarks()[static_cast<std::size_t>(adler)], 1);
+
+    // Showing only the current ship draws one icon.
+    driver.click(CShips::kShowShips);
+    EXPECT_EQ(page.mapIcons().size(), 1u);
+}
+
+TEST_F(ShipsPageTest, NewRemoveResetAndTidy)
+{
+    surfaces.create();
+    CShips page(workspace);
+    WindowDriver driver(page);
+    driver.click(CShips::kNewShip);
+    ASSERT_EQ(page.listedShips().size(), 4u);
+    const int copy = page.listedShips().back();
+    EXPECT_EQ(ship(copy).text(S::kName), "Falke");
+    EXPECT_EQ(page.currentShip(), falke) << "the current ship stays";
+    EXPECT_EQ(driver.text(CShips::kFleetCount), QStringLiteral("Flottenschiffe: 3"));
+
+    driver.click(CShips::kProperties);
+    auto* properties = page.findCompanion<CShips_Property>();
+    ASSERT_NE(properties, nullptr);
+    WindowDriver props(*properties);
+    props.pick(CShips_Property::kHull, 5);
+    EXPECT_EQ(ship(falke).get(S::kHullSize), 5);
+    EXPECT_TRUE(driver.enabled(CShips::kReset));
+    driver.click(CShips::kReset);
+    EXPECT_EQ(ship(falke).get(S::kHullSize), 0);
+    EXPECT_FALSE(driver.enabled(CShips::kReset));
+
+    driver.pick(CShips::kShipList, 1);
+    driver.click(CShips::kRemove);
+    EXPECT_FALSE(S::inUse(state.image, adler));
+    EXPECT_EQ(page.currentShip(), falke) << "the entry before the removed one";
+    EXPECT_EQ(driver.text(CShips::kCount), QStringLiteral("Raumschiffe: 3"));
+}
+
+TEST_F(ShipsPageTest, CompanionsFollowAndCommitIntoTheirShip)
+{
+    surfaces.create();
+    CShips page(workspace);
+    WindowDriver driver(page);
+    driver.click(CShips::kProperties);
+    driver.click(CShips::kWeapons);
+    auto* properties = page.findCompanion<CShips_Property>();
+    auto* weapons = page.findCompanion<CShips_Weapons>();
+    ASSERT_TRUE(properties && weapons);
+    WindowDriver props(*properties);
+    EXPECT_EQ(props.text(CShips_Property::kName), QStringLiteral("Falke"));
+
+    // A name typed for Falke goes into Falke when the page moves on to Adler.
+    props.replaceText(CShips_Property::kName, QStringLiteral("Sturmvogel"));
+    props.keyDown(CShips_Property::kName, Qt::Key_N);
+    driver.pick(CShips::kShipList, 1);
+    EXPECT_EQ(props.text(CShips_Property::kName), QStringLiteral("Adler"));
+    EXPECT_TRUE(ui::fromCp1252(ship(falke).text(S::kName)).startsWith(QStringLiteral("Sturmvogel")));
+    EXPECT_EQ(ship(adler).text(S::kName), "Adler");
+
+    // The commander list hires the officer for Anna's ship.
+    const int row = properties->findRow(CShips_Property::kCommander, 3);
+    ASSERT_GT(row, 0);
+    props.pick(CShips_Property::kCommander, row);
+    EXPECT_EQ(ship(adler).get(S::kCommander), 3);
+    EXPECT_EQ(record<LeaderRecord>(std::as_const(state.image), 3).get(LeaderRecord::kLocation), adler);
+
+    // The weapon editor on slot 0: a laser with the heavy mount, undone from the page.
+    WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
+    auto* editor = page.findCompanion<CShips_Modify>();
+    ASSERT_NE(editor, nullptr);
+    const SaveImage beforeWeapon = state.image;
+    WindowDriver ed(*editor);
+    ed.pick(CShips_Modify::kWeapon, 3);
+    EXPECT_TRUE(ed.enabled(CShips_Modify::kFirstModification));
+    EXPECT_FALSE(ed.enabled(CShips_Modify::kAmmunition));
+    ed.click(CShips_Modify::kFirstModification);
+    EXPECT_EQ(ship(adler).get(S::kSlotWeapon, 0), 3);
+    EXPECT_EQ(ship(adler).get(S::kSlotModifications, 0), 2);
+    EXPECT_EQ(WindowDriver(*weapons).text(CShips_Weapons::kFirstWeapon), QStringLiteral("0 ") + context.text(976 + 3));
+    // Both steps of the editor are undone from the page.
+    page.undo();
+    page.undo();
+    EXPECT_TRUE(state.image == beforeWeapon);
+
+    // Following another ship changes nothing in it.
+    const SaveImage beforeFollow = state.image;
+    driver.pick(CShips::kShipList, 2);
+    EXPECT_TRUE(state.image == beforeFollow);
+}
+
+TEST_F(ShipsPageTest, ScreenshotOnADemoSave)
+{
+    state.texts.build(2);
+    state.image = demo::makeDemoSave(1);
+    openInHub(state);
+    surfaces.create();
+    CShips page(workspace);
+    WindowDriver driver(page);
+    driver.pick(CShips::kView, 1);
+    driver.click(CShips::kShowNames);
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
+    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships.png")));
+    driver.click(CShips::kProperties);
+    driver.click(CShips::kWeapons);
+    auto* properties = page.findCompanion<CShips_Property>();
+    auto* weapons = page.findCompanion<CShips_Weapons>();
+    ASSERT_TRUE(properties && weapons);
+    WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
+    auto* editor = page.findCompanion<CShips_Modify>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(WindowDriver(*properties).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-properties.png")));
+    EXPECT_TRUE(WindowDriver(*weapons).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-weapons.png")));
+    EXPECT_TRUE(WindowDriver(*editor).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-modify.png")));
+}
+
+} // namespace
+} // namespace kesr
