@@ -238,6 +238,16 @@ Scene highlight(const SaveImage& image, int highlighted)
     return scene;
 }
 
+Scene systemNames(const SaveImage& image, const std::vector<int>& stars, Colour colour)
+{
+    const Geometry g = geometry(image);
+    Scene scene;
+    for (const int star : stars)
+        if (inRange(star, starCount(image)) && StarRecord::inUse(image, star))
+            scene.push_back(nameLabel(g, record<StarRecord>(image, star), colour));
+    return scene;
+}
+
 Scene lanes(const SaveImage& image, int star)
 {
     Scene scene;
