@@ -8,6 +8,8 @@
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/leaders/CLeader.h"
 #include "pages/galaxy/CGalaxy.h"
+#include "pages/planets/CPlanets.h"
+#include "pages/colonies/CColonies.h"
 
 namespace kesr {
 
@@ -23,8 +25,8 @@ int runPage(ui::Workspace& workspace, QWidget* hub)
 // Every page button of the hub; a button whose page is not built yet has no way to run it.
 constexpr PageEntry kPages[] = {
     {COverview::kStars, &runPage<CGalaxy>},
-    {COverview::kPlanets, nullptr},
-    {COverview::kColonies, nullptr},
+    {COverview::kPlanets, &runPage<CPlanets>},
+    {COverview::kColonies, &runPage<CColonies>},
     {COverview::kShips, nullptr},
     {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, &runPage<CResearch>},

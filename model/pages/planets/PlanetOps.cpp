@@ -98,6 +98,27 @@ int playerCount(const SaveImage& image)
     return std::clamp<int>(record<ImageRecord>(image).get(ImageRecord::kPlayerCount), 0, 8);
 }
 
+std::string starName(const SaveImage& image, int star)
+{
+    return isStar(image, star) ? record<StarRecord>(image, star).text(StarRecord::kName) : std::string();
+}
+
+PlayerNames playerNames(const SaveImage& image, int player)
+{
+    if (!inRange(player, playerCount(image)))
+        return {};
+    const ConstRecordRef<PlayerRecord> p = record<PlayerRecord>(image, player);
+    return {p.text(PlayerRecord::kCivilizationName), p.text(PlayerRecord::kLeaderName)};
+}
+
+int flagColour(const SaveImage& image, int player)
+{
+    if (!inRange(player, playerCount(image)))
+        return -1;
+    const int colour = record<PlayerRecord>(image, player).get(PlayerRecord::kFlagColour);
+    return inRange(colour, 8) ? colour : -1;
+}
+
 int specialEntry(int code)
 {
     const auto it = std::find(kSpecialCodes.begin(), kSpecialCodes.end(), code);

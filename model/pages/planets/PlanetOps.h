@@ -43,6 +43,17 @@ int planetAt(const SaveImage& image, int star, int orbit);
 int firstStar(const SaveImage& image);
 int playerCount(const SaveImage& image);
 
+// The name of a star record in use (display characters), empty otherwise.
+std::string starName(const SaveImage& image, int star);
+
+struct PlayerNames {
+    std::string civilization;   // display characters
+    std::string leader;
+};
+PlayerNames playerNames(const SaveImage& image, int player);
+// The flag colour 0..7 of a player, -1 for no player or a colour outside the table.
+int flagColour(const SaveImage& image, int player);
+
 // The special combo: entry n stands for code 0, 4, 5, 6, 7, 10, 11; any other code shows as entry 0.
 int specialEntry(int code);
 std::uint8_t specialCode(int entry);
