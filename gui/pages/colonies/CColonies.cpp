@@ -21,10 +21,11 @@ CColonies::CColonies(ui::Workspace& workspace, QWidget* parent)
     setChecked(kNames, state().showNames);
     // The map as the last page left it; a program that drew none yet draws it now.
     ui::MapSurfaces& surfaces = workspace.surfaces;
-    if (!surfaces.sprites.isCreated())
+    if (!surfaces.sprites.isCreated()) {
         surfaces.create();
-    if (!surfaces.plain.isCreated() || surfaces.working.image().isNull())
+        ui::renderMapBackground(surfaces, image(), state().showNames);
         ui::redrawWorkingMap(surfaces, image(), {state().showNames, -2, -1, false});
+    }
     setPicture(kMap, surfaces.working.image());
     for (const int id : {kHighlight, kSystems, kPopulation, kBuildings, kProduction, kAuto, kStatistics})
         setItemEnabled(id, false);
