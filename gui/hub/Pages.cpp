@@ -9,6 +9,8 @@
 #include "pages/leaders/CLeader.h"
 #include "pages/ships/CShips.h"
 #include "pages/galaxy/CGalaxy.h"
+#include "pages/planets/CPlanets.h"
+#include "pages/colonies/CColonies.h"
 
 namespace kesr {
 
@@ -24,8 +26,8 @@ int runPage(ui::Workspace& workspace, QWidget* hub)
 // Every page button of the hub; a button whose page is not built yet has no way to run it.
 constexpr PageEntry kPages[] = {
     {COverview::kStars, &runPage<CGalaxy>},
-    {COverview::kPlanets, nullptr},
-    {COverview::kColonies, nullptr},
+    {COverview::kPlanets, &runPage<CPlanets>},
+    {COverview::kColonies, &runPage<CColonies>},
     {COverview::kShips, &runPage<CShips>},
     {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, &runPage<CResearch>},

@@ -217,16 +217,6 @@ Scene names(const SaveImage& image)
     return scene;
 }
 
-Scene starNames(const SaveImage& image, const std::vector<int>& stars, Colour colour)
-{
-    const Geometry g = geometry(image);
-    Scene scene;
-    for (const int star : stars)
-        if (StarRecord::inUse(image, star))
-            scene.push_back(nameLabel(g, record<StarRecord>(image, star), colour));
-    return scene;
-}
-
 Scene highlight(const SaveImage& image, int highlighted)
 {
     Scene scene;
@@ -245,6 +235,16 @@ Scene highlight(const SaveImage& image, int highlighted)
         if (const std::optional<Colour> colour = mapHighlightColour(flagColourOf(image, owner)))
             scene.push_back(nameLabel(g, star, *colour));
     });
+    return scene;
+}
+
+Scene systemNames(const SaveImage& image, const std::vector<int>& stars, Colour colour)
+{
+    const Geometry g = geometry(image);
+    Scene scene;
+    for (const int star : stars)
+        if (inRange(star, starCount(image)) && StarRecord::inUse(image, star))
+            scene.push_back(nameLabel(g, record<StarRecord>(image, star), colour));
     return scene;
 }
 

@@ -121,8 +121,8 @@ Scene names(const SaveImage& image);
 // The names of the systems colonised by `highlighted` (a player, or -1 for
 // every colonised system in its first colony's colour); nothing for -2.
 Scene highlight(const SaveImage& image, int highlighted);
-// The names of `stars` in one colour, placed as on the named map.
-Scene starNames(const SaveImage& image, const std::vector<int>& stars, Colour colour);
+// The names of the systems `stars` (records not in use are left out), in `colour`.
+Scene systemNames(const SaveImage& image, const std::vector<int>& stars, Colour colour);
 // The lanes from `star` to every other system, red when blocked.
 Scene lanes(const SaveImage& image, int star);
 // The four white corner brackets of the selection marker at `at`.

@@ -1010,7 +1010,7 @@ galaxy::map::Scene fleetHighlight(const SaveImage& image, int player)
         = galaxy::map::mapHighlightColour(record<PlayerRecord>(image, player).get(PlayerRecord::kFlagColour));
     if (!colour)
         return {};
-    return galaxy::map::starNames(image, fleetSystems(image, player), *colour);
+    return galaxy::map::systemNames(image, fleetSystems(image, player), *colour);
 }
 
 int viewEntries(int n) { return 2 + 2 * std::max(0, n); }

@@ -31,6 +31,8 @@
 #include "pages/ships/CShips_Modify.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
+#include "pages/planets/CPlanets.h"
+#include "pages/colonies/CColonies.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -78,6 +80,19 @@ std::unique_ptr<ui::Window> openShipCompanion(ui::Workspace& w, int button)
     return std::unique_ptr<ui::Window>(std::move(page));
 }
 
+// The kind combo is walked first: on an empty orbit it makes and changes a
+// planet without asking, whatever the save holds.
+void prepareWalk(CPlanets& page)
+{
+    for (int star = 0; star < planets::kMaxStars; ++star)
+        for (int orbit = 0; orbit < planets::kOrbits; ++orbit)
+            if (planets::isStar(page.image(), star) && !planets::isBlackHole(page.image(), star)
+                && planets::planetAt(page.image(), star, orbit) < 0) {
+                page.selectOrbit(star, orbit);
+                return;
+            }
+}
+
 const std::vector<WindowRow>& windows()
 {
     static const std::vector<WindowRow> rows = {
@@ -120,6 +135,12 @@ const std::vector<WindowRow>& windows()
                  ADD_FAILURE() << "the weapon editor did not open";
              return std::unique_ptr<ui::Window>(std::move(page));
          }},
+        {"CPlanets", [](ui::Workspace& w) {
+             auto page = std::make_unique<CPlanets>(w);
+             prepareWalk(*page);
+             return std::unique_ptr<ui::Window>(std::move(page));
+         }},
+        {"CColonies", [](ui::Workspace& w) { return std::make_unique<CColonies>(w); }},
     };
     return rows;
 }
@@ -184,6 +205,8 @@ TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
                 for (const WindowRow& row : windows())
                     if (row.answers && QLatin1String(window->metaObject()->className()) == QLatin1String("kesr::") + QLatin1String(row.name))
                         row.answers(prompt);
+                if (auto* planetsPage = dynamic_cast<CPlanets*>(window))
+                    prepareWalk(*planetsPage);
                 walkLists(*window);
                 ++walked;
                 if (!(state.image == before))

@@ -1,0 +1,138 @@
+#include "pages/planets/PlanetCopy.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "core/Record.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "pages/colonies/ColonyOps.h"
+#include "pages/colonies/ColonyRecord.h"
+#include "pages/galaxy/StarRecord.h"
+#include "pages/planets/PlanetAuto.h"
+#include "pages/planets/PlanetOps.h"
+#include "pages/planets/PlanetRecord.h"
+
+namespace kesr::planets {
+
+namespace {
+
+constexpr std::array<const char*, kOrbits> kNumerals{"I", "II", "III", "IV", "V"};
+
+// Lower case of a Windows-1252 character: A-Z and the accented capitals
+// (but the multiplication sign) fold; everything else keeps its code.
+unsigned char fold(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<unsigned char>(c + 32);
+    return c;
+}
+
+} // namespace
+
+std::string rowText(const CopyRow& row)
+{
+    return row.starName + " - " + kNumerals[static_cast<std::size_t>(std::clamp(row.orbit, 0, kOrbits - 1))];
+}
+
+int compareRowTexts(const std::string& a, const std::string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = fold(static_cast<unsigned char>(a[i]));
+        const int y = fold(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x - y;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+std::vector<CopyRow> copyRows(const SaveImage& image)
+{
+    std::vector<CopyRow> rows;
+    for (int planet = 0; planet < kMaxPlanets; ++planet) {
+        if (!isPlanet(image, planet))
+            continue;
+        const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
+        const int star = p.get(PlanetRecord::kSystem);
+        rows.push_back({planet, p.get(PlanetRecord::kOrbit), record<StarRecord>(image, star).text(StarRecord::kName)});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const CopyRow& a, const CopyRow& b) { return compareRowTexts(rowText(a), rowText(b)) < 0; });
+    return rows;
+}
+
+bool canCopyFrom(const SaveImage& image, int source)
+{
+    if (!isPlanet(image, source))
+        return false;
+    const int kind = record<PlanetRecord>(image, source).get(PlanetRecord::kKind);
+    return kind >= 1 && kind < kKinds;
+}
+
+bool copyPlanet(SaveImage& image, int source, const std::vector<int>& targets, CopyOptions options)
+{
+    if (!canCopyFrom(image, source))
+        return false;
+    const RecordRef<PlanetRecord> src = record<PlanetRecord>(image, source);
+    const int colony = colonies::colonyOf(image, source);
+    const bool hasColony = colony >= 0 && ColonyRecord::inUse(image, colony);
+    const int owner = hasColony ? record<ColonyRecord>(image, colony).get(ColonyRecord::kOwner) : -1;
+    const RecordRef<PlayerRecord> player
+        = owner >= 0 && owner < playerCount(image) ? record<PlayerRecord>(image, owner) : RecordRef<PlayerRecord>{};
+    bool moved = !hasColony;
+    bool copied = false;
+    std::set<int> systems;
+
+    // A full colony cannot live on an asteroid belt or a gas giant.
+    auto fitColony = [&](int planet) {
+        const int c = colonies::colonyOf(image, planet);
+        if (c >= 0 && ColonyRecord::inUse(image, c)
+            && record<PlanetRecord>(image, planet).get(PlanetRecord::kKind) != PlanetRecord::kPlanet)
+            record<ColonyRecord>(image, c).set(ColonyRecord::kKind, ColonyRecord::kOutpost);
+    };
+
+    for (const int t : targets) {
+        if (t == source || !isPlanet(image, t))
+            continue;
+        const RecordRef<PlanetRecord> target = record<PlanetRecord>(image, t);
+        const int old = colonies::colonyOf(image, t);
+        const std::int8_t system = target.get(PlanetRecord::kSystem);
+        const std::int8_t orbit = target.get(PlanetRecord::kOrbit);
+        target.copyFrom(src);
+        target.set(PlanetRecord::kSystem, system);
+        target.set(PlanetRecord::kOrbit, orbit);
+        // The splinter colony belongs to one planet: copies do not carry it.
+        if (target.get(PlanetRecord::kSpecial) == StarRecord::kSpecialSplinterColony)
+            target.set(PlanetRecord::kSpecial, 0);
+        systems.insert(system);
+        copied = true;
+
+        if (options.keepColonies && old >= 0 && ColonyRecord::inUse(image, old)) {
+            target.set(PlanetRecord::kColony, static_cast<std::int16_t>(old));
+            fitColony(t);
+            continue;
+        }
+        // The target's own colony goes before anything moves in, so a capital moved here stays.
+        target.set(PlanetRecord::kColony, static_cast<std::int16_t>(old));
+        if (old >= 0)
+            colonies::deleteColony(image, old);
+        target.set(PlanetRecord::kColony, PlanetRecord::kNoColony);
+        if (options.moveColony && !moved) {
+            target.set(PlanetRecord::kColony, static_cast<std::int16_t>(colony));
+            src.set(PlanetRecord::kColony, PlanetRecord::kNoColony);
+            record<ColonyRecord>(image, colony).set(ColonyRecord::kPlanet, static_cast<std::int16_t>(t));
+            moved = true;
+            if (player && player.get(PlayerRecord::kCapital) == source)
+                player.set(PlayerRecord::kCapital, static_cast<std::int16_t>(t));
+            fitColony(t);
+        }
+    }
+    for (const int star : systems)
+        deriveSystemSpecial(image, star);
+    return copied;
+}
+
+} // namespace kesr::planets

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/SaveImage.h"
+
+namespace kesr::planets {
+
+// A row of the copy list: one per valid planet.
+struct CopyRow {
+    int planet = -1;
+    int orbit = 0;
+    std::string starName;   // display characters
+};
+
+// The rows sorted as the list shows them: by "<system> - <orbit numeral>",
+// letters without regard to case, other characters by their Windows-1252 code.
+std::vector<CopyRow> copyRows(const SaveImage& image);
+// The order of two row texts (negative, 0, positive).
+int compareRowTexts(const std::string& a, const std::string& b);
+std::string rowText(const CopyRow& row);
+
+// Whether `source` can be copied (a valid planet of kind 1..3).
+bool canCopyFrom(const SaveImage& image, int source);
+
+struct CopyOptions {
+    bool keepColonies = false;
+    bool moveColony = false;
+};
+// Copies the source's properties onto `targets` (planet indices in list
+// order; the source itself and invalid ones are skipped). Returns whether
+// anything was copied.
+bool copyPlanet(SaveImage& image, int source, const std::vector<int>& targets, CopyOptions options);
+
+} // namespace kesr::planets

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ImageBuilder.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "pages/colonies/ColonyRecord.h"
+#include "pages/galaxy/StarRecord.h"
+#include "pages/planets/PlanetCopy.h"
+#include "pages/planets/PlanetOps.h"
+#include "pages/planets/PlanetRecord.h"
+#include "pages/ships/ShipRecord.h"
+
+namespace kesr {
+namespace {
+
+using namespace planets;
+
+RecordRef<PlanetRecord> planet(SaveImage& image, int i) { return record<PlanetRecord>(image, i); }
+
+// A source planet in system A, two targets in B; player 0 holds the source, player 1 the first target.
+struct CopyFixture {
+    test::ImageBuilder b;
+    int a = 0, bSys = 0, source = 0, first = 0, second = 0, sourceColony = 0, firstColony = 0, ship = 0;
+    CopyFixture()
+    {
+        a = b.star("A");
+        bSys = b.star("B");
+        source = b.planet(a, 0);
+        first = b.planet(bSys, 1);
+        second = b.planet(bSys, 2);
+        b.player();
+        b.player();
+        sourceColony = b.colony(0, source);
+        firstColony = b.colony(1, first);
+        b.setHomePlanet(0, source);
+        b.setHomePlanet(1, first);
+        ship = b.ship(1, ShipRecord::kBeingBuilt, bSys);
+        b.record<ColonyRecord>(firstColony).set(ColonyRecord::kBuildList, 0, static_cast<std::int16_t>(-(100 + ship)));
+        const RecordRef<PlanetRecord> s = planet(b.image(), source);
+        s.set(PlanetRecord::kPlanetSize, 4);
+        s.set(PlanetRecord::kClimate, 9);
+        s.set(PlanetRecord::kSpecial, 4);
+    }
+    SaveImage& image() { return b.image(); }
+};
+
+TEST(PlanetCopy, NeitherOptionDiscardsTargetColoniesAndTheirShips)
+{
+    CopyFixture f;
+    ASSERT_TRUE(copyPlanet(f.image(), f.source, {f.source, f.first, f.second}, {}));
+    for (const int t : {f.first, f.second}) {
+        EXPECT_EQ(planet(f.image(), t).get(PlanetRecord::kPlanetSize), 4);
+        EXPECT_EQ(planet(f.image(), t).get(PlanetRecord::kClimate), 9);
+        EXPECT_EQ(planet(f.image(), t).get(PlanetRecord::kSystem), f.bSys);
+        EXPECT_EQ(planet(f.image(), t).get(PlanetRecord::kColony), -1);
+    }
+    EXPECT_EQ(planet(f.image(), f.first).get(PlanetRecord::kOrbit), 1);
+    EXPECT_FALSE(ColonyRecord::inUse(f.image(), f.firstColony));
+    EXPECT_FALSE(ShipRecord::inUse(f.image(), f.ship));
+    EXPECT_EQ(f.b.record<PlayerRecord>(1).get(PlayerRecord::kCapital), -1);
+    EXPECT_EQ(planet(f.image(), f.source).get(PlanetRecord::kColony), f.sourceColony);
+    // Gold on the targets' planets marks their system.
+    EXPECT_EQ(f.b.record<StarRecord>(f.bSys).get(StarRecord::kSpecial), 4);
+}
+
+TEST(PlanetCopy, MovedColonyTakesItsCapitalAndNamesItsNewPlanet)
+{
+    CopyFixture f;
+    ASSERT_TRUE(copyPlanet(f.image(), f.source, {f.first, f.second}, {false, true}));
+    EXPECT_EQ(planet(f.image(), f.first).get(PlanetRecord::kColony), f.sourceColony);
+    EXPECT_EQ(planet(f.image(), f.second).get(PlanetRecord::kColony), -1);
+    EXPECT_EQ(planet(f.image(), f.source).get(PlanetRecord::kColony), -1);
+    EXPECT_EQ(f.b.record<ColonyRecord>(f.sourceColony).get(ColonyRecord::kPlanet), f.first);
+    EXPECT_EQ(f.b.record<PlayerRecord>(0).get(PlayerRecord::kCapital), f.first);
+    EXPECT_EQ(f.b.record<PlayerRecord>(1).get(PlayerRecord::kCapital), -1);
+}
+
+TEST(PlanetCopy, KeepingGoesToTheFirstTargetWithoutAColony)
+{
+    CopyFixture f;
+    ASSERT_TRUE(copyPlanet(f.image(), f.source, {f.first, f.second}, {true, true}));
+    EXPECT_EQ(planet(f.image(), f.first).get(PlanetRecord::kColony), f.firstColony);
+    EXPECT_EQ(planet(f.image(), f.second).get(PlanetRecord::kColony), f.sourceColony);
+    EXPECT_EQ(f.b.record<PlayerRecord>(0).get(PlayerRecord::kCapital), f.second);
+    EXPECT_EQ(f.b.record<PlayerRecord>(1).get(PlayerRecord::kCapital), f.first);
+}
+
+TEST(PlanetCopy, AGasGiantTurnsKeptColoniesIntoOutposts)
+{
+    CopyFixture f;
+    planet(f.image(), f.source).set(PlanetRecord::kKind, PlanetRecord::kGasGiant);
+    ASSERT_TRUE(copyPlanet(f.image(), f.source, {f.first}, {true, false}));
+    EXPECT_EQ(planet(f.image(), f.first).get(PlanetRecord::kKind), PlanetRecord::kGasGiant);
+    EXPECT_EQ(f.b.record<ColonyRecord>(f.firstColony).get(ColonyRecord::kKind), ColonyRecord::kOutpost);
+}
+
+TEST(PlanetCopy, TheSplinterMarkStaysOnTheSource)
+{
+    CopyFixture f;
+    planet(f.image(), f.source).set(PlanetRecord::kSpecial, 7);
+    f.b.record<StarRecord>(f.a).set(StarRecord::kSpecial, 7);
+    ASSERT_TRUE(copyPlanet(f.image(), f.source, {f.second}, {}));
+    EXPECT_EQ(planet(f.image(), f.second).get(PlanetRecord::kSpecial), 0);
+    EXPECT_EQ(f.b.record<StarRecord>(f.bSys).get(StarRecord::kSpecial), 0);
+    EXPECT_EQ(f.b.record<StarRecord>(f.a).get(StarRecord::kSpecial), 7);
+}
+
+TEST(PlanetCopy, NoSourceOfAKindCopiesNothing)
+{
+    CopyFixture f;
+    EXPECT_FALSE(canCopyFrom(f.image(), 359));
+    EXPECT_FALSE(copyPlanet(f.image(), 359, {f.first}, {}));
+    EXPECT_TRUE(canCopyFrom(f.image(), f.source));
+}
+
+TEST(PlanetCopy, RowsAreSortedWithoutRegardToCaseAndUmlautsByTheirCode)
+{
+    test::ImageBuilder b;
+    const int z = b.star("zeta");
+    const int u = b.star("\xDC" "ber");   // Über
+    const int a = b.star("Alpha");
+    const int a2 = b.star("alpha b");
+    b.planet(z, 0);
+    b.planet(u, 0);
+    b.planet(a, 3);
+    b.planet(a, 1);
+    b.planet(a2, 0);
+    std::vector<std::string> texts;
+    for (const CopyRow& row : copyRows(b.image()))
+        texts.push_back(rowText(row));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Alpha - II", "Alpha - IV", "alpha b - I", "zeta - I", "\xDC" "ber - I"}));
+    EXPECT_LT(compareRowTexts("a", "B"), 0);
+    EXPECT_EQ(compareRowTexts("\xC4", "\xE4"), 0);
+}
+
+} // namespace
+} // namespace kesr
