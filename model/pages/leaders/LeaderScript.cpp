@@ -218,6 +218,9 @@ void addFields(script::Registry& registry)
         FieldAccess& f = registry.field("leader", name);
         f.clamps = true;
         f.set = [which = which](SaveImage& image, int l, int, const Value& v, Questions& q) {
+            const int status = profile(image, l).status;
+            if (which == Number::HireCost && !enabling(status).hireCost)
+                throw ScriptError(leaderText(l) + " with status " + std::to_string(status) + " is hired already");
             return script::boundedResult(withCleanUp(image, q, [&] { return commitNumber(image, l, which, script::numberText(v)); }));
         };
         f.touches = fieldTouches;
