@@ -5,6 +5,8 @@
 #include "pages/civilizations/AbilitiesScript.h"
 #include "pages/civilizations/CivilizationScript.h"
 #include "pages/diplomacy/DiplomacyScript.h"
+#include "pages/galaxy/GalaxyScript.h"
+#include "pages/leaders/LeaderScript.h"
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
 #include "pages/ships/ShipScript.h"
@@ -20,6 +22,8 @@ void addPages(Registry& registry)
     civ::addAbilitiesScript(registry);
     civ::addCivilizationScript(registry);
     diplomacy::addDiplomacyScript(registry);
+    galaxy::addGalaxyScript(registry);
+    leaders::addLeaderScript(registry);
     research::addResearchScript(registry);
     ships::addShipScript(registry);
 }
@@ -30,6 +34,24 @@ void addPages(Registry& registry)
 }
 
 } // namespace
+
+// ---- pending work
+
+namespace {
+thread_local PendingWork* t_pending = nullptr;
+}
+
+void PendingWork::finish(SaveImage& image, Questions& questions, Outcome& outcome)
+{
+    for (auto& entry : m_items)
+        entry.second->finish(image, questions, outcome);
+}
+
+PendingWork* pendingWork() { return t_pending; }
+
+PendingScope::PendingScope(PendingWork& work) : m_previous(t_pending) { t_pending = &work; }
+
+PendingScope::~PendingScope() { t_pending = m_previous; }
 
 Registry buildRegistry()
 {

@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -194,6 +198,72 @@ struct Table {
 
     const FieldAccess* field(std::string_view fieldName) const;
 };
+
+// ---- work a page leaves to the end of a script
+
+// What a page keeps between the commands of one script and completes when the
+// script ends, as the page does on OK (the galaxy page works out the lanes of the
+// systems that moved). Made by the first command that needs it.
+class Pending {
+public:
+    virtual ~Pending() = default;
+    // Runs once, after the last command; a question goes to the script's answers.
+    virtual void finish(SaveImage& image, Questions& questions, Outcome& outcome) = 0;
+};
+
+// The pending work of one script run, finished in the order it was first used.
+class PendingWork {
+public:
+    template <class T>
+    T& get()
+    {
+        for (auto& [type, item] : m_items)
+            if (type == std::type_index(typeid(T)))
+                return static_cast<T&>(*item);
+        m_items.emplace_back(std::type_index(typeid(T)), std::make_unique<T>());
+        return static_cast<T&>(*m_items.back().second);
+    }
+    void finish(SaveImage& image, Questions& questions, Outcome& outcome);
+    bool empty() const { return m_items.empty(); }
+
+private:
+    std::vector<std::pair<std::type_index, std::unique_ptr<Pending>>> m_items;
+};
+
+// The pending work of the script being run on this thread; nullptr outside a run
+// (a command called on its own finishes its work at once).
+PendingWork* pendingWork();
+
+// Makes `work` the running script's pending work while it lives.
+class PendingScope {
+public:
+    explicit PendingScope(PendingWork& work);
+    ~PendingScope();
+    PendingScope(const PendingScope&) = delete;
+    PendingScope& operator=(const PendingScope&) = delete;
+
+private:
+    PendingWork* m_previous;
+};
+
+// Runs `edit` with the running script's pending work of type T, or, outside a
+// script, with a fresh one that is finished right after.
+template <class T, class Edit>
+auto withPending(SaveImage& image, Questions& questions, Edit&& edit) -> decltype(edit(std::declval<T&>()))
+{
+    if (PendingWork* work = pendingWork())
+        return edit(work->get<T>());
+    T alone;
+    Outcome ignored;
+    if constexpr (std::is_void_v<decltype(edit(alone))>) {
+        edit(alone);
+        alone.finish(image, questions, ignored);
+    } else {
+        auto result = edit(alone);
+        alone.finish(image, questions, ignored);
+        return result;
+    }
+}
 
 // ---- the registry
 

@@ -100,6 +100,28 @@ public:
 
     std::size_t unusedAnswers() const { return m_answers.unused(); }
 
+    // Completes the work the commands left pending; the failure, if any.
+    std::optional<Failure> finish(PendingWork& pending)
+    {
+        if (pending.empty())
+            return std::nullopt;
+        m_origin = "end of script";
+        const std::string command = "(what OK does)";
+        try {
+            Outcome outcome;
+            pending.finish(m_image, m_answers, outcome);
+            for (const std::string& n : outcome.notes)
+                note(n);
+        } catch (const ScriptError& e) {
+            return Failure{m_origin, command, e.what()};
+        } catch (const UnansweredQuestion& e) {
+            return Failure{m_origin, command, unanswered(e.question())};
+        } catch (const std::exception& e) {
+            return Failure{m_origin, command, std::string("internal error: ") + e.what()};
+        }
+        return std::nullopt;
+    }
+
     std::string unanswered(const Question& q) const
     {
         std::string text;
@@ -531,6 +553,8 @@ RunResult runScript(const Registry& registry, SaveImage& image, std::span<const 
     SaveImage work = image;
     const Random randomBefore = programRandom();
     Run run(registry, work, texts, result);
+    PendingWork pending;
+    const PendingScope scope(pending);
     for (const Line& line : lines) {
         std::string command = line.text;
         command.erase(0, command.find_first_not_of(" \t"));
@@ -552,6 +576,12 @@ RunResult runScript(const Registry& registry, SaveImage& image, std::span<const 
             programRandom() = randomBefore;
             return result;
         }
+    }
+    // What the pages left to the end, as their OK does it.
+    if (const std::optional<Failure> failed = run.finish(pending)) {
+        result.failure = failed;
+        programRandom() = randomBefore;
+        return result;
     }
     if (const std::size_t unused = run.unusedAnswers())
         result.notes.push_back(std::to_string(unused) + " answer(s) given but never asked for");

@@ -158,6 +158,24 @@ check "by their usage" grep -q "research P field F researched|researchable|none"
 check "and the save stays" [ "$(md5sum < "$work/p.gam")" = "$sum_p" ]
 check "edit --list shows forms with slots" bash -c "'$cli' edit --list | grep -q '^  diplomacy P O relation V '"
 
+# the star systems page: its edits end as its OK does, asking about the lanes
+check "star systems commands" expect_rc 0 "$cli" edit "$work/p.gam" -o "$work/g2.gam" 'star add system' \
+    'set star[0].x 100' 'star flag 0 1 visited on' 'galaxy size 40 relative' 'answer yes'
+check "report the lanes at the end" grep -q "^end of script: star lanes" "$work/err"
+check "the flag holds" bash -c "(( \$('$cli' get '$work/g2.gam' 'star[0].visited') & 2 ))"
+check "an unanswered lanes question writes nothing" expect_rc 1 "$cli" edit "$work/p.gam" -o "$work/g3.gam" 'set star[0].x 100'
+check "and says which" grep -q "end of script: .*unanswered question 3400" "$work/err"
+check "no file for it" [ ! -e "$work/g3.gam" ]
+
+# the leaders page: the tidying of OK afterwards, and no dangling reference
+check "leader commands" expect_rc 0 "$cli" edit "$work/p.gam" -o "$work/l2.gam" 'leader 0 status 0' \
+    'leader 1 skill navigator on' 'set leader[2].name Kira' 'answer yes' 'leader release-all'
+check "leave a sound save" bash -c "'$cli' check '$work/l2.gam' | grep -q '^0 errors'"
+check "the name holds" bash -c "'$cli' get '$work/l2.gam' 'leader[2].name' | grep -qx Kira"
+check "a place the page does not offer is refused" expect_rc 1 "$cli" edit "$work/p.gam" 'leader 0 assign 30000'
+check "saying why" grep -q "is no place for leader 0" "$work/err"
+check "and the save stays" [ "$(md5sum < "$work/p.gam")" = "$sum_p" ]
+
 # dump and diff
 check "dump of the civilizations" expect_rc 0 "$cli" dump "$work/e2.gam" player
 check "names every field of every civilization" grep -q '^player\[1\]\.tax_rate = ' "$work/out"

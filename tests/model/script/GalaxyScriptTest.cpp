@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ImageBuilder.h"
+#include "core/ImageOps.h"
+#include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/GalaxyRecord.h"
+#include "pages/galaxy/StarRecord.h"
+#include "script/Registry.h"
+#include "script/Runner.h"
+
+namespace kesr {
+namespace {
+
+using namespace galaxy;
+
+// A galaxy of factor 20 with three systems (Tau with two planets), a black hole
+// that blocks lanes, a nebula and two civilizations.
+struct Galaxy {
+    test::ImageBuilder b;
+    int sol, tau, vega, hole;
+    Galaxy()
+    {
+        b.player("Anna");
+        b.player("Bert");
+        sol = b.star("Sol", 0);
+        tau = b.star("Tau", 1, 2);
+        vega = b.star("Vega", 2, 4);
+        hole = b.star("Loch", 3, StarRecord::kBlackHole);
+        b.planet(tau, 0);
+        b.planet(tau, 3);
+        const int xs[] = {100, 300, 500, 200};
+        for (int s = 0; s < 4; ++s) {
+            b.record<StarRecord>(s).set(StarRecord::kX, static_cast<std::int16_t>(xs[s]));
+            b.record<StarRecord>(s).set(StarRecord::kY, static_cast<std::int16_t>(200));
+        }
+        compactStars(b.image(), false);
+        compactPlanets(b.image(), false);
+        LaneList lanes;
+        setGalaxySize(b.image(), 20, false, lanes);
+        recomputeAllLanes(b.image());
+        b.record<GalaxyRecord>(0).set(GalaxyRecord::kNebulaCount, 1);
+        b.record<NebulaRecord>(0).set(NebulaRecord::kX, 40);
+    }
+    SaveImage& image() { return b.image(); }
+};
+
+script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
+{
+    std::vector<script::Line> lines;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
+    return script::runScript(script::registry(), image, lines);
+}
+
+// The same edits on the page: the operations with one list of marked lanes, then OK.
+using PageEdit = std::function<void(SaveImage&, LaneList&, Questions&)>;
+
+TEST(GalaxyScript, SameResultAsThePageAndItsOk)
+{
+    struct Case {
+        std::vector<std::string> commands;
+        std::vector<Answer> answers;  // the page's answers, in the order it asks
+        PageEdit edit;
+    };
+    const Case cases[] = {
+        {{"set star[0].x 420", "answer yes"}, {Answer::Yes},
+            [](SaveImage& i, LaneList& l, Questions&) { commitPosition(i, {Element::Kind::Star, 0}, Axis::X, "420", l); }},
+        {{"set star[1].y 9999", "answer no"}, {Answer::No},
+            [](SaveImage& i, LaneList& l, Questions&) { commitPosition(i, {Element::Kind::Star, 1}, Axis::Y, "9999", l); }},
+        {{"star add system", "star add black-hole", "answer cancel"}, {Answer::Cancel},
+            [](SaveImage& i, LaneList& l, Questions& q) {
+                addElement(i, NewElement::System, "Neues System", l, q);
+                addElement(i, NewElement::BlackHole, "Neues System", l, q);
+            }},
+        {{"star add nebula", "set nebula[1].form 7", "set nebula[1].x 60"}, {},
+            [](SaveImage& i, LaneList& l, Questions& q) {
+                addElement(i, NewElement::Nebula, "Neues System", l, q);
+                setNebulaForm(i, 1, 7);
+                commitPosition(i, {Element::Kind::Nebula, 1}, Axis::X, "60", l);
+            }},
+        {{"answer yes", "star remove 1"}, {Answer::Yes},
+            [](SaveImage& i, LaneList& l, Questions& q) { removeRow(i, 1, l, q); }},
+        {{"answer yes", "star remove 3", "answer yes"}, {Answer::Yes},
+            [](SaveImage& i, LaneList& l, Questions& q) { removeRow(i, 3, l, q); }},
+        {{"star wormhole 0 2 adjust", "star wormhole 1 2"}, {},
+            [](SaveImage& i, LaneList&, Questions&) {
+                setWormhole(i, 0, 2, true);
+                setWormhole(i, 1, 2, false);
+            }},
+        // OK takes the wormhole of a black hole away.
+        {{"star wormhole 3 0"}, {}, [](SaveImage& i, LaneList&, Questions&) { setWormhole(i, 3, 0, false); }},
+        {{"star special 0 4", "star special 2 10", "star flag 0 1 visited", "star flag 2 0 info on", "star flag 2 0 info on"},
+            {},
+            [](SaveImage& i, LaneList&, Questions&) {
+                setSpecialEntry(i, 0, specialEntry(4));
+                setSpecialEntry(i, 2, specialEntry(10));
+                toggleFlag(i, 0, 1, PlayerFlag::Visited);
+                toggleFlag(i, 2, 0, PlayerFlag::ExtraInfo);
+            }},
+        {{"galaxy size 30 relative"}, {},
+            [](SaveImage& i, LaneList& l, Questions&) { setGalaxySize(i, 30, true, l); }},
+        {{"galaxy size 8", "answer yes"}, {Answer::Yes},
+            [](SaveImage& i, LaneList& l, Questions&) { setGalaxySize(i, 8, false, l); }},
+        {{"set star[0].name \"Neue Sonne\"", "set star[0].star_size 2", "set star[2].star_type 5"}, {},
+            [](SaveImage& i, LaneList& l, Questions& q) {
+                setName(i, 0, "Neue Sonne");
+                setStarSize(i, 0, 2);
+                setStarType(i, 2, 5, l, q);
+            }},
+        {{"answer yes", "set star[1].star_type 6", "answer yes"}, {Answer::Yes, Answer::Yes},
+            [](SaveImage& i, LaneList& l, Questions& q) { setStarType(i, 1, 6, l, q); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands.front());
+        Galaxy scripted;
+        const script::RunResult r = run(scripted.image(), c.commands);
+        ASSERT_TRUE(r.ok()) << r.failure->text();
+
+        Galaxy paged;
+        ScriptedAnswers answers;
+        for (Answer a : c.answers)
+            answers.add(a);
+        LaneList lanes;
+        c.edit(paged.image(), lanes, answers);
+        applyChanges(paged.image(), lanes, answers);
+        EXPECT_EQ(answers.unused(), 0u);
+        EXPECT_TRUE(scripted.image() == paged.image());
+    }
+}
+
+TEST(GalaxyScript, TheLanesQuestionComesOnceAtTheEnd)
+{
+    Galaxy g;
+    const script::RunResult r = run(g.image(), {"set star[0].x 150", "set star[2].x 450", "star add system", "answer no"});
+    ASSERT_TRUE(r.ok()) << r.failure->text();
+    for (RecordRef<StarRecord> star : inUse<StarRecord>(g.image()))
+        for (std::uint8_t byte : star.bytes(StarRecord::kBlockedLanes))
+            EXPECT_EQ(byte, 0) << "answered no: every lane is free";
+
+    Galaxy untouched;
+    const SaveImage before = untouched.image();
+    const script::RunResult none = run(untouched.image(), {"set star[0].x 150"});
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.failure->origin, "end of script");
+    EXPECT_NE(none.failure->message.find("unanswered question 3400"), std::string::npos) << none.failure->message;
+    EXPECT_TRUE(untouched.image() == before);
+}
+
+TEST(GalaxyScript, RefusalsSayWhyAndChangeNothing)
+{
+    struct Case {
+        std::vector<std::string> commands;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"star remove 9"}, "star 9 is not in use (systems 0..3 are)"},
+        {{"star remove 1"}, "unanswered question 244"},
+        {{"answer no", "star remove 1"}, "star 1 keeps its planets"},
+        {{"answer no", "set star[1].star_type 6"}, "star 1 keeps its planets"},
+        {{"star wormhole 0 0"}, "star 0 cannot lead to itself"},
+        {{"star wormhole 0 12"}, "star 12 is not in use"},
+        {{"star flag 0 5 info"}, "player 5 is not in use"},
+        {{"set star[7].name Nix"}, "not in use"},
+        {{"set nebula[0].form 12"}, "12"},
+        {{"galaxy size 4"}, "F takes 5..100, not 4"},
+        {{"star special 0 9"}, "'9'"},
+        {{"star add nebula", "star add nebula", "star add nebula", "star add nebula"}, "holds 4 nebulae already"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands.back());
+        Galaxy g;
+        const SaveImage before = g.image();
+        const script::RunResult r = run(g.image(), c.commands);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
+        EXPECT_TRUE(g.image() == before);
+    }
+}
+
+} // namespace
+} // namespace kesr
