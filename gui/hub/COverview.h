@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hub/Check.h"
 #include "ui/Window.h"
 #include "ui/Workspace.h"
 
@@ -31,6 +32,7 @@ public:
         kMenuSaveAs = 142,
         kMenuEnd = 143,
         kMenuInfo = 144,
+        kMenuCheck = 145,
         kMenuExport = 165,
         kMenuImport = 166,
         kMenuLanguage = 10000,  // + language number
@@ -49,6 +51,7 @@ protected:
     void onClick(int id) override;
     bool interceptClick(int id) override;
     bool onInput(const ui::InputEvent& input) override;
+    bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void buildLanguageMenu();
@@ -61,9 +64,13 @@ private:
     void exportData();
     void importData();
     void changeLanguage(int n);
+    void checkSave();
+    void undoRepair();
 
     ui::Workspace& m_workspace;
     EditorState& m_state;
+    // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
+    RepairStep m_lastRepair;
 };
 
 } // namespace kesr
