@@ -45,28 +45,29 @@ else
 fi
 export KESR_QUIT_WHEN_SHOWN=1
 
-# Wall time of one start in microseconds; a start that does not end by itself fails.
-start_us() {
-    local t0 t1
-    t0=$(date +%s%N)
-    (cd "$folder" && timeout 20 "$@" >/dev/null 2>&1) || { echo "did not end by itself: $*" >&2; exit 1; }
-    t1=$(date +%s%N)
-    echo $(( (t1 - t0) / 1000 ))
-}
+# The timing itself runs in Python: a start costs only its own fork and exec there,
+# where a shell's subshells and date calls would add milliseconds to both sides.
+python3 - "$runs" "$folder" "$editor" "$empty" "$([[ $xvfb -eq 1 ]] && echo Xvfb || echo offscreen)" <<'PY'
+import statistics, subprocess, sys, time
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+runs, folder, editor, empty, platform = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 
-# One warm-up each: the first start also loads the libraries from disk.
-start_us "$empty" >/dev/null
-start_us "$editor" >/dev/null
-editor_times=()
-empty_times=()
-for ((i = 0; i < runs; ++i)); do
-    empty_times+=("$(start_us "$empty")")
-    editor_times+=("$(start_us "$editor")")
-done
-e=$(printf '%s\n' "${editor_times[@]}" | median)
-b=$(printf '%s\n' "${empty_times[@]}" | median)
-platform=$([[ $xvfb -eq 1 ]] && echo "Xvfb" || echo "offscreen")
-printf 'cold start (%s, %d runs, medians): editor %.1f ms, empty dialog %.1f ms, ratio %.2f (goal <= 1.30)\n' \
-    "$platform" "$runs" "$(echo "$e / 1000" | bc -l)" "$(echo "$b / 1000" | bc -l)" "$(echo "$e / $b" | bc -l)"
+def start(program):
+    t0 = time.perf_counter_ns()
+    result = subprocess.run([program], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+    elapsed = time.perf_counter_ns() - t0
+    if result.returncode != 0:
+        sys.exit(f"{program} ended with {result.returncode}")
+    return elapsed / 1e6
+
+# One warm-up each: the first start also reads the libraries from disk.
+start(empty)
+start(editor)
+times = {editor: [], empty: []}
+for _ in range(runs):
+    for program in (empty, editor):
+        times[program].append(start(program))
+e, b = statistics.median(times[editor]), statistics.median(times[empty])
+print(f"cold start ({platform}, {runs} runs, medians): editor {e:.1f} ms, empty dialog {b:.1f} ms, "
+      f"ratio {e / b:.2f} (goal <= 1.30)")
+PY
