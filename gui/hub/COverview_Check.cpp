@@ -196,6 +196,18 @@ void COverview_Check::paintFinding(QPainter& painter, const QRect& row, int inde
         metrics.elidedText(ui::fromCp1252(findingText(f, texts)), Qt::ElideRight, messageRight - (row.left() + kMessageX)));
 }
 
+bool COverview_Check::onInput(const ui::InputEvent& input)
+{
+    // A long finding is cut at the row's end; the pointer over it shows it whole.
+    if (input.kind == ui::InputEvent::Kind::MouseMove && input.control == kFindings) {
+        const int row = rowAt(kFindings, input.pos);
+        const QString tip = row >= 0 ? rowText(kFindings, row) : QString();
+        if (QWidget* list = item(kFindings); list && list->toolTip() != tip)
+            list->setToolTip(tip);
+    }
+    return false;
+}
+
 void COverview_Check::onClick(int id)
 {
     switch (id) {

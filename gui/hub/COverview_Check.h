@@ -37,6 +37,7 @@ public:
 
 protected:
     void onClick(int id) override;
+    bool onInput(const ui::InputEvent& input) override;
 
 private:
     void showReport();

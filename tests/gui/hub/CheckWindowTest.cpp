@@ -4,7 +4,10 @@
 #include <functional>
 #include <random>
 
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "ImageBuilder.h"
@@ -113,6 +116,15 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndRepairsThemAsOneStepTheHubCanTakeBack
         for (int i = 0; i < rows.size(); ++i)
             EXPECT_EQ(check.rowText(Check::kFindings, i), rows[i]);
         EXPECT_EQ(d.text(Check::kCounts), "Fehler: 1, Warnungen: 3, davon reparierbar: 3");
+        // The pointer over a row shows its whole sentence, which the row may cut short.
+        // (The pointer is moved by an event: the test tool's move does not reach a list's rows offscreen.)
+        auto* list = qobject_cast<QListWidget*>(check.item(Check::kFindings));
+        ASSERT_NE(list, nullptr);
+        const QPoint overRow = list->visualItemRect(list->item(2)).center();
+        QMouseEvent move(QEvent::MouseMove, overRow, list->viewport()->mapToGlobal(overRow), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        EXPECT_EQ(check.item(Check::kFindings)->toolTip(), rows[2]);
         EXPECT_TRUE(d.enabled(Check::kRepair));
         EXPECT_FALSE(d.enabled(Check::kUndo));
         d.moveMouse(Check::kRepair);
