@@ -62,8 +62,6 @@ constexpr std::array kProblemTexts = {
     ProblemText{Problem::SplinterWithoutMark, 3120, "holds a splinter colony, but none of its planets is marked"},
     ProblemText{Problem::SplinterMarkWithoutSpecial, 3121, "is marked as a splinter colony, but system %i holds none"},
     ProblemText{Problem::SecondSplinterMark, 3122, "is a second splinter colony of its system; planet %i already is one"},
-    ProblemText{Problem::SplinterOnNoPlanet, 3123, "is marked as a splinter colony, but is no planet"},
-    ProblemText{Problem::SplinterOnColony, 3124, "is marked as a splinter colony, but colony %i stands on it"},
     ProblemText{Problem::CapitalMarkerStray, 3125, "carries the capital marker, but is not the capital of player %i"},
     ProblemText{Problem::CapitalMarkerMissing, 3126, "is the capital of player %i, but lacks the capital marker"},
     ProblemText{Problem::OrphanPlanet, 3127, "belongs to no system (it names system %i orbit %i)"},
@@ -279,7 +277,8 @@ private:
 
     // A splinter colony is one marked planet of a system whose special says so:
     // changing the system's special away from it removes the marks, and the
-    // automatic planet changes keep only the mark in the lowest orbit.
+    // automatic planet changes keep only the mark in the lowest orbit. Which planet
+    // may carry the mark is the picker's choice, not a rule of the save.
     void splinterMarks(ConstRecordRef<StarRecord> star)
     {
         const int s = star.index();
@@ -296,11 +295,6 @@ private:
                 warning(where, Problem::SplinterMarkWithoutSpecial, {s}, true);
             else if (keeper != -1)
                 warning(where, Problem::SecondSplinterMark, {keeper}, true);
-            if (planet.get(PlanetRecord::kKind) != PlanetRecord::kPlanet)
-                warning(where, Problem::SplinterOnNoPlanet);
-            const int colony = planet.get(PlanetRecord::kColony);
-            if (ColonyRecord::inUse(m_image, colony))
-                warning(where, Problem::SplinterOnColony, {colony});
             if (keeper == -1)
                 keeper = p;
         }

@@ -41,8 +41,6 @@ enum class Problem {
     SplinterWithoutMark,     //
     SplinterMarkWithoutSpecial, // system
     SecondSplinterMark,      // the planet that keeps the mark
-    SplinterOnNoPlanet,      //
-    SplinterOnColony,        // colony
     CapitalMarkerStray,      // owner
     CapitalMarkerMissing,    // player
     OrphanPlanet,            // system, orbit the record names

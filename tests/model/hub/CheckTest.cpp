@@ -151,10 +151,6 @@ const std::vector<Broken>& brokenCases()
              g.b.fields().set(ImageRecord::kPlanetCount, 4);
          },
             Severity::Warning, "planet", 3, "special", "second splinter colony of its system; planet 2 already is one"},
-        {"splinter mark on a gas giant", [](Sound& g) { g.b.record<PlanetRecord>(g.splinter).set(PlanetRecord::kKind, PlanetRecord::kGasGiant); },
-            Severity::Warning, "planet", 2, "special", "but is no planet"},
-        {"splinter mark on a colonised planet", [](Sound& g) { g.b.record<PlanetRecord>(g.splinter).set(PlanetRecord::kColony, 1); },
-            Severity::Warning, "planet", 2, "special", "but colony 1 stands on it"},
         {"capital marker on a colony that is no capital", [](Sound& g) { g.b.setHomePlanet(1, -1); },
             Severity::Warning, "colony", 1, "capital_marker", "not the capital of player 1"},
         {"capital marker on a colony standing on no planet", [](Sound& g) {
