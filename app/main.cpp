@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "QuitWhenShown.h"
 #include "app/CKesrApp.h"
 #include "ui/Resources.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kesr"));
     QApplication::setDesktopFileName(QStringLiteral("kesr"));
     QApplication::setWindowIcon(kesr::ui::programIcon());
+    QuitWhenShown::installIfAsked();
 
     // A save given on the command line opens at once.
     std::optional<QString> saveFile;

@@ -10,6 +10,7 @@
 #include "core/EditorState.h"
 #include "core/ImageOps.h"
 #include "hub/COverview_Backups.h"
+#include "hub/COverview_Check.h"
 #include "hub/COverview_Import.h"
 #include "hub/FileTexts.h"
 #include "hub/CAbout.h"
@@ -172,7 +173,10 @@ void COverview::openPage(int button)
     if (!page || !page->run)
         return;
     hide();
+    const std::uint16_t before = checksum(m_state.image);
     const int code = page->run(m_workspace, this);
+    if (checksum(m_state.image) != before)
+        m_lastRepair = {}; // the page's own undo history is gone with it; so is the repair's
     refreshSummary();
     checkDisk();
     show();
@@ -280,6 +284,7 @@ void COverview::importData()
     // The summary is not recomputed: the next leave finds the change and asks.
     if (auto error = importFrom(m_state, path->toStdString(), *choice))
         showMessage(context(), this, *error);
+    m_lastRepair = {};
 }
 
 void COverview::changeLanguage(int n)
@@ -287,6 +292,33 @@ void COverview::changeLanguage(int n)
     kesr::changeLanguage(m_state, n);
     context().followLanguage();
     applyLanguageTexts();
+}
+
+void COverview::checkSave()
+{
+    COverview_Check check(context(), m_state, m_lastRepair, this);
+    check.exec();
+    refreshSummary();
+}
+
+void COverview::undoRepair()
+{
+    if (kesr::undoRepair(m_state.image, m_lastRepair)) {
+        m_lastRepair = {};
+        refreshSummary();
+        setStatusText(0, context().text(checktext::kHubUndone));
+    } else {
+        setStatusText(0, context().text(checktext::kHubNothingToUndo));
+    }
+}
+
+bool COverview::onShortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Z && modifiers == Qt::ControlModifier) {
+        undoRepair();
+        return true;
+    }
+    return false;
 }
 
 bool COverview::interceptClick(int id)
@@ -332,6 +364,9 @@ void COverview::onClick(int id)
         about.exec();
         break;
     }
+    case kMenuCheck:
+        checkSave();
+        break;
     case kMenuExport:
         exportData();
         break;

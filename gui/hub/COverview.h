@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "hub/Hub.h"
+#include "hub/Check.h"
 #include "ui/Window.h"
 #include "ui/Workspace.h"
 
@@ -37,6 +38,7 @@ public:
         kMenuEnd = 143,
         kMenuInfo = 144,
         kMenuBackups = 146,
+        kMenuCheck = 145,
         kMenuExport = 165,
         kMenuImport = 166,
         kMenuLanguage = 10000,  // + language number
@@ -59,6 +61,7 @@ protected:
     void onClick(int id) override;
     bool interceptClick(int id) override;
     bool onInput(const ui::InputEvent& input) override;
+    bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void buildLanguageMenu();
@@ -75,12 +78,16 @@ private:
     void exportData();
     void importData();
     void changeLanguage(int n);
+    void checkSave();
+    void undoRepair();
 
     ui::Workspace& m_workspace;
     EditorState& m_state;
     QFileSystemWatcher* m_watch = nullptr;
     QTimer m_recheck;  // a save is written in pieces: look once the writing has settled
     DiskChange m_notice = DiskChange::None;
+    // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
+    RepairStep m_lastRepair;
 };
 
 } // namespace kesr

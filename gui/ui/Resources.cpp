@@ -76,18 +76,25 @@ QImage bitmap(int id)
 
 QIcon programIcon()
 {
-    bitmapPath(0); // registers the artwork
-    QIcon icon;
-    for (int size : kIconSizes) {
-        const QString path = QStringLiteral(":/art/icon120-%1.png").arg(size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
-    }
-    if (QFile::exists(QStringLiteral(":/art/icon120.png")))
-        icon.addFile(QStringLiteral(":/art/icon120.png"));
-    if (icon.isNull())
-        icon.addPixmap(QPixmap::fromImage(placeholderImage({kIconSize, kIconSize})));
-    return icon;
+    // Adding a file decodes it at once, and every window shows the icon: the sizes are
+    // decoded once for the program, not once for each window. Never destroyed, so
+    // that no pixmap outlives the application object.
+    static const QIcon* const icon = [] {
+        bitmapPath(0); // registers the artwork
+        auto* built = new QIcon;
+        for (int size : kIconSizes) {
+            const QString path = QStringLiteral(":/art/icon120-%1.png").arg(size);
+            if (QFile::exists(path))
+                built->addFile(path, QSize(size, size));
+        }
+        // The unsized picture is the largest size again; it stands in only for missing sizes.
+        if (built->isNull() && QFile::exists(QStringLiteral(":/art/icon120.png")))
+            built->addFile(QStringLiteral(":/art/icon120.png"));
+        if (built->isNull())
+            built->addPixmap(QPixmap::fromImage(placeholderImage({kIconSize, kIconSize})));
+        return built;
+    }();
+    return *icon;
 }
 
 QString history()

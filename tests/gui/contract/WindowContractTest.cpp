@@ -17,6 +17,7 @@
 #include "hub/CAbout.h"
 #include "hub/COverview.h"
 #include "hub/COverview_Backups.h"
+#include "hub/COverview_Check.h"
 #include "hub/COverview_Import.h"
 #include "hub/Hub.h"
 #include "pages/research/CResearch.h"
@@ -99,6 +100,11 @@ const std::vector<WindowRow>& windows()
         {"CMainGUI", [](ui::Workspace& w) { return std::make_unique<CMainGUI>(w); }},
         {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
         {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
+        {"COverview_Check", [](ui::Workspace& w) {
+             static RepairStep lastRepair; // the hub's, which outlives the window
+             lastRepair = {};
+             return std::make_unique<COverview_Check>(w.context, w.state, lastRepair, nullptr);
+         }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
         {"COverview_Backups", [](ui::Workspace& w) {
              return std::make_unique<COverview_Backups>(w.context, w.state, w.state.filePath, true, nullptr);
