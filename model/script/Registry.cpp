@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pages/civilizations/CivilizationScript.h"
+#include "pages/galaxy/GalaxyScript.h"
 #include "script/Tables.h"
 
 namespace kesr::script {
@@ -13,6 +14,7 @@ namespace {
 void addPages(Registry& registry)
 {
     civ::addCivilizationScript(registry);
+    galaxy::addGalaxyScript(registry);
 }
 
 [[noreturn]] void fault(const std::string& what)
