@@ -18,6 +18,8 @@
 #include "pages/leaders/LeaderRefs.h"
 #include "pages/planets/PlanetRecord.h"
 #include "pages/ships/ShipRecord.h"
+#include "script/Registry.h"
+#include "script/Runner.h"
 
 namespace kesr {
 namespace {
@@ -507,6 +509,61 @@ TEST(GalaxySplinter, PickingMovesTheMark)
     EXPECT_EQ(g.planet(second).get(PlanetRecord::kSpecial), StarRecord::kSpecialNone);
     EXPECT_EQ(g.planet(gas).get(PlanetRecord::kSpecial), StarRecord::kSpecialNone);
     EXPECT_EQ(g.star(s).get(StarRecord::kSpecial), StarRecord::kSpecialSplinterColony);
+}
+
+// ---- script commands
+
+script::RunResult runLines(SaveImage& image, const std::vector<std::string>& commands)
+{
+    std::vector<script::Line> lines;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        lines.push_back({commands[i], "t:" + std::to_string(i + 1)});
+    return script::runScript(script::registry(), image, lines, nullptr);
+}
+
+TEST(GalaxyScript, CommandsDoWhatTheOperationsDo)
+{
+    Galaxy g;
+    g.add(0, 0, 2, 1, 4);
+    g.add(100, 0, 3, 0, 0);
+    g.add(50, 40, StarRecord::kBlackHole);
+    g.b.planet(1, 2);
+
+    SaveImage byOps = g.image();
+    Random random = fromOne();
+    LaneList lanes;
+    applyAutomation(byOps, rules(sizeRule(3, 3), typeRule(3, 0), specialRule(2, 7), true), random, lanes);
+    recomputeAllLanes(byOps);
+    setHero(byOps, 0, 5);
+    setSplinterColony(byOps, 1, 2);
+
+    SaveImage byScript = g.image();
+    const script::RunResult result = runLines(byScript, {"seed 1", "galaxy auto size=all:random type=3:0 special=4:random --convert-black-holes",
+        "lanes recompute all", "star hero 0 5", "star splinter 1 2"});
+    ASSERT_TRUE(result.ok()) << result.failure->text();
+    EXPECT_EQ(byScript, byOps);
+
+    EXPECT_TRUE(runLines(byScript, {"lanes set 0 1 free"}).ok());
+    EXPECT_FALSE(laneBit(byScript, 0, 1));
+    EXPECT_TRUE(runLines(byScript, {"galaxy wipe"}).ok());
+    EXPECT_EQ(starCount(byScript), 0);
+}
+
+TEST(GalaxyScript, RefusedCommandsChangeNothing)
+{
+    Galaxy g;
+    const int s = g.add(0, 0);
+    g.add(50, 40, StarRecord::kBlackHole);
+    g.b.planet(s, 0, PlanetRecord::kGasGiant);
+    g.b.player();
+    g.setLeader(3, LeaderRecord::kAssigned, 0, s, LeaderRecord::kColonyLeader);
+    const SaveImage before = g.image();
+    for (const char* command : {"star hero 0 3", "star hero 1 4", "star hero 9 4", "star splinter 0 0", "star splinter 0 4",
+             "lanes set 0 0 blocked", "lanes set 0 1 blocked", "lanes recompute 1", "lanes recompute 30"}) {
+        const script::RunResult result = runLines(g.image(), {command});
+        EXPECT_FALSE(result.ok()) << command;
+    }
+    EXPECT_EQ(g.image(), before);
 }
 
 } // namespace
