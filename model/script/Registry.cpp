@@ -10,6 +10,7 @@
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
 #include "pages/ships/ShipScript.h"
+#include "pages/galaxy/GalaxyToolsScript.h"
 #include "script/Tables.h"
 
 namespace kesr::script {
@@ -23,6 +24,7 @@ void addPages(Registry& registry)
     civ::addCivilizationScript(registry);
     diplomacy::addDiplomacyScript(registry);
     galaxy::addGalaxyScript(registry);
+    galaxy::addGalaxyToolsScript(registry);
     leaders::addLeaderScript(registry);
     research::addResearchScript(registry);
     ships::addShipScript(registry);

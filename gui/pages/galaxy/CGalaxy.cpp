@@ -8,9 +8,17 @@
 
 #include "core/ImageOps.h"
 #include "core/LanguageTable.h"
+#include "core/Random.h"
 #include "core/TextIds.h"
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/galaxy/CGalaxy_Add.h"
+#include "pages/galaxy/CGalaxy_Auto.h"
+#include "pages/galaxy/CGalaxy_AutoStreets.h"
+#include "pages/galaxy/CGalaxy_Hero.h"
+#include "pages/galaxy/CGalaxy_Splitter.h"
+#include "pages/galaxy/CGalaxy_Streets.h"
+#include "pages/galaxy/GalaxyAuto.h"
+#include "pages/galaxy/Pickers.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 
@@ -59,6 +67,32 @@ QPoint toQPoint(map::Point p)
     return {p.x, p.y};
 }
 
+constexpr int kSplinterEntry = 6;
+constexpr int kHeroEntry = 7;
+
+// The lanes question of the kept changes is the lanes dialog; every other
+// question is a message box.
+class LanesQuestions final : public Questions {
+public:
+    LanesQuestions(ui::Window& page, Questions& others) : m_page(page), m_others(others) { }
+
+    Answer ask(const Question& question) override
+    {
+        if (question.textId != galaxy::kLanesQuestionText)
+            return m_others.ask(question);
+        CGalaxy_AutoStreets dialog(m_page.context(), &m_page);
+        switch (dialog.exec()) {
+        case CGalaxy_AutoStreets::kRecompute: return Answer::Yes;
+        case CGalaxy_AutoStreets::kReleaseAll: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    }
+
+private:
+    ui::Window& m_page;
+    Questions& m_others;
+};
+
 } // namespace
 
 CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
@@ -87,12 +121,6 @@ CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
     if (state().highlighted < 0 || state().highlighted >= civ::playerCount(image()))
         state().highlighted = -2;
     setCurrentRow(kHighlight, state().highlighted + 2);
-
-    // The pickers of the special and the automation and star lanes dialogs
-    // are not part of this page yet.
-    setItemEnabled(kSpecialButton, false);
-    setItemEnabled(kAuto, false);
-    setItemEnabled(kLanesButton, false);
 
     showArrow(kPrevious, false);
     showArrow(kNext, false);
@@ -153,7 +181,7 @@ void CGalaxy::setMode(Mode mode)
     const ui::Context& ctx = context();
     const bool nebula = mode == Mode::Nebula;
     const bool system = mode == Mode::System;
-    for (int id : {kWormhole, kAdjustPartner, kSize, kSpecial, kPlayerFlags})
+    for (int id : {kWormhole, kAdjustPartner, kSize, kSpecial, kPlayerFlags, kLanesButton})
         setItemEnabled(id, system);
     setItemEnabled(kName, !nebula && mode != Mode::None);
     for (int id : {kX, kY, kType, kRemove})
@@ -198,12 +226,14 @@ void CGalaxy::showElement()
         show(kY, n.y);
         setCurrentRow(kType, n.form < 12 ? n.form : -1);
         setText(kName, QString());
+        setItemEnabled(kSpecialButton, false);
         return;
     }
     if (!element.isStar()) {
         setMode(Mode::None);
         for (int id : {kName, kX, kY})
             setText(id, QString());
+        setItemEnabled(kSpecialButton, false);
         return;
     }
     const galaxy::StarView s = galaxy::starView(image(), element.index);
@@ -213,6 +243,7 @@ void CGalaxy::showElement()
     setCurrentRow(kSize, s.size < 3 ? s.size : -1);
     setCurrentRow(kType, s.type < 7 ? s.type : -1);
     setCurrentRow(kSpecial, galaxy::specialEntry(s.special));
+    setItemEnabled(kSpecialButton, !s.blackHole() && galaxy::specialHasPicker(s.special));
     show(kX, s.x);
     show(kY, s.y);
     setCurrentRow(kWormhole, s.partner + 1);
@@ -335,7 +366,7 @@ void CGalaxy::onSelect(int id)
         break;
     case kSpecial:
         if (element.isStar())
-            edit(key, [&](SaveImage& image) { return galaxy::setSpecialEntry(image, element.index, row); });
+            setSpecial(kSpecial, element.index, row);
         break;
     case kWormhole:
         if (element.isStar()) {
@@ -369,6 +400,16 @@ void CGalaxy::onClick(int id)
         break;
     case kChangeSize:
         applySize();
+        break;
+    case kAuto:
+        runAutomation();
+        break;
+    case kLanesButton:
+        openLanes();
+        break;
+    case kSpecialButton:
+        if (const galaxy::Element element = galaxy::elementOfRow(image(), m_row); element.isStar())
+            setSpecial(kSpecialButton, element.index, currentRow(kSpecial));
         break;
     default:
         break;
@@ -420,6 +461,70 @@ void CGalaxy::applySize()
     });
 }
 
+void CGalaxy::setSpecial(int control, int star, int entry)
+{
+    const EditKey key = EditKey::action(control, m_row);
+    if (entry != kSplinterEntry && entry != kHeroEntry) {
+        edit(key, [&](SaveImage& image) { return galaxy::setSpecialEntry(image, star, entry); });
+        return;
+    }
+    commitPending();
+    bool picked = false;
+    if (entry == kSplinterEntry) {
+        CGalaxy_Splitter picker(context(), image(), star, this);
+        if (picker.exec() == CGalaxy_Splitter::kAccepted) {
+            const int orbit = picker.chosen();
+            picked = edit(key, [&](SaveImage& image) { return galaxy::setSplinterColony(image, star, orbit); });
+        }
+    } else {
+        CGalaxy_Hero picker(context(), image(), this);
+        if (picker.exec() == CGalaxy_Hero::kAccepted) {
+            const int leader = picker.chosen();
+            picked = edit(key, [&](SaveImage& image) { return galaxy::setHero(image, star, leader); });
+        }
+    }
+    if (!picked)
+        showElement();  // cancelled: the combo shows the special the system holds
+}
+
+void CGalaxy::runAutomation()
+{
+    commitPending();
+    CGalaxy_Auto dialog(context(), this);
+    switch (dialog.exec()) {
+    case CGalaxy_Auto::kApplied: {
+        const galaxy::AutoRules rules = dialog.rules();
+        edit(EditKey::action(kAuto),
+            [&](SaveImage& image) { galaxy::applyAutomation(image, rules, programRandom(), m_lanes); });
+        break;
+    }
+    case CGalaxy_Auto::kWiped:
+        m_lanes.clear();
+        edit(EditKey::action(kAuto), [](SaveImage& image) { galaxy::wipeGalaxy(image); });
+        select(-1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGalaxy::openLanes()
+{
+    const galaxy::Element element = galaxy::elementOfRow(image(), m_row);
+    if (!element.isStar() || galaxy::starView(image(), element.index).blackHole())
+        return;
+    int code = 0;
+    {
+        CGalaxy_Streets lanes(*this, element.index);
+        code = runChild(lanes);
+    }
+    if (code == CGalaxy_Streets::kRecomputeAllCode) {
+        edit(EditKey::action(kLanesButton), [](SaveImage& image) { galaxy::recomputeAllLanes(image); });
+        m_lanes.clear();
+    }
+    redrawMap();
+}
+
 void CGalaxy::commitField(int id)
 {
     const galaxy::Element element = galaxy::elementOfRow(image(), m_row);
@@ -451,7 +556,8 @@ void CGalaxy::commitField(int id)
 
 void CGalaxy::beforeKeep()
 {
-    ui::WindowQuestions questions(context(), this);
+    ui::WindowQuestions boxes(context(), this);
+    LanesQuestions questions(*this, boxes);
     edit(EditKey::action(kOk), [&](SaveImage& image) { return galaxy::applyChanges(image, m_lanes, questions); });
 }
 

@@ -91,6 +91,11 @@ private:
     void addElement();
     void removeSelected();
     void applySize();
+    // Sets the special of combo entry `entry`; a splinter colony or a hero is
+    // picked first, and a cancelled picker changes nothing.
+    void setSpecial(int control, int star, int entry);
+    void runAutomation();
+    void openLanes();
     bool mapInput(const ui::InputEvent& input);
     void dragTo(QPoint mouse);
     ui::MapOverlay overlay() const;

@@ -158,4 +158,33 @@ bool hasBlackHole(const SaveImage& image)
     return false;
 }
 
+std::vector<LaneRow> laneRows(const SaveImage& image, int a)
+{
+    std::vector<LaneRow> rows;
+    const ConstRecordRef<StarRecord> from = record<StarRecord>(image, a);
+    if (!StarRecord::inUse(image, a) || isBlackHole(from))
+        return rows;
+    const std::vector<Point> holes = blackHoles(image);
+    const Point pa = position(from);
+    const ConstByteSpan bits = from.bytes().subspan(StarRecord::kBlockedLanes.offset, StarRecord::kBlockedLanes.length);
+    for (int b = 0; b < StarRecord::kLayout.capacity; ++b) {
+        const ConstRecordRef<StarRecord> to = record<StarRecord>(image, b);
+        if (b == a || !StarRecord::inUse(image, b) || isBlackHole(to))
+            continue;
+        const bool current = (bits[static_cast<std::size_t>(b / 8)] >> (b % 8)) & 1;
+        rows.push_back({b, current, blockedByAny(pa, position(to), holes)});
+    }
+    return rows;
+}
+
+void setLaneBits(SaveImage& image, int a, const std::vector<LaneRow>& rows)
+{
+    if (!StarRecord::inUse(image, a))
+        return;
+    const RecordRef<StarRecord> from = record<StarRecord>(image, a);
+    for (const LaneRow& row : rows)
+        if (row.star != a && StarRecord::inUse(image, row.star))
+            setLaneBit(from, row.star, row.current);
+}
+
 } // namespace kesr::galaxy

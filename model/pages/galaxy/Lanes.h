@@ -45,4 +45,18 @@ void releaseAllLanes(SaveImage& image);
 
 bool hasBlackHole(const SaveImage& image);
 
+// One lane of a system as its lanes dialog shows it: the other end, whether the
+// system's bit marks it blocked, and whether the black holes block it now.
+struct LaneRow {
+    int star = -1;
+    bool current = false;
+    bool computed = false;
+};
+// Every other system in use that is not a black hole, in table order; none for
+// a black hole or a record not in use.
+std::vector<LaneRow> laneRows(const SaveImage& image, int star);
+// Writes the rows' current flags into the bits of `star` only; the other ends
+// keep theirs. Rows naming no system in use are skipped.
+void setLaneBits(SaveImage& image, int star, const std::vector<LaneRow>& rows);
+
 } // namespace kesr::galaxy

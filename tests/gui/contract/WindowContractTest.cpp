@@ -34,6 +34,11 @@
 #include "pages/ships/CShips_Weapons.h"
 #include "pages/planets/CPlanets.h"
 #include "pages/colonies/CColonies.h"
+#include "pages/galaxy/CGalaxy_Auto.h"
+#include "pages/galaxy/CGalaxy_AutoStreets.h"
+#include "pages/galaxy/CGalaxy_Hero.h"
+#include "pages/galaxy/CGalaxy_Splitter.h"
+#include "pages/galaxy/CGalaxy_Streets.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -55,6 +60,18 @@ struct AbilitiesOverPage : PageHolder, CCiv_Properties {
     explicit AbilitiesOverPage(ui::Workspace& w)
         : PageHolder{std::make_unique<CCivilization>(w)}
         , CCiv_Properties(*page, 0, CCivilization::kAbilities)
+    {
+    }
+};
+
+// The star lanes dialog of the first system over the star systems page that runs it.
+struct GalaxyHolder {
+    std::unique_ptr<CGalaxy> page;
+};
+struct LanesOverPage : GalaxyHolder, CGalaxy_Streets {
+    explicit LanesOverPage(ui::Workspace& w)
+        : GalaxyHolder{std::make_unique<CGalaxy>(w)}
+        , CGalaxy_Streets(*page, 0)
     {
     }
 };
@@ -147,6 +164,12 @@ const std::vector<WindowRow>& windows()
              return std::unique_ptr<ui::Window>(std::move(page));
          }},
         {"CColonies", [](ui::Workspace& w) { return std::make_unique<CColonies>(w); }},
+        {"CGalaxy_Auto", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Auto>(w.context, nullptr); }},
+        {"CGalaxy_AutoStreets", [](ui::Workspace& w) { return std::make_unique<CGalaxy_AutoStreets>(w.context, nullptr); }},
+        {"CGalaxy_Hero", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Hero>(w.context, w.state.image, nullptr); }},
+        {"CGalaxy_Splitter",
+            [](ui::Workspace& w) { return std::make_unique<CGalaxy_Splitter>(w.context, w.state.image, 0, nullptr); }},
+        {"CGalaxy_Streets", [](ui::Workspace& w) { return std::make_unique<LanesOverPage>(w); }},
     };
     return rows;
 }
@@ -154,6 +177,13 @@ const std::vector<WindowRow>& windows()
 // Selects every row of every list and combo, as a user looking around would.
 void walkLists(ui::Window& window)
 {
+    // A choice may open a modal picker (the special of a system): the user cancels it.
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dismiss.start(5);
     test::WindowDriver driver(window);
     for (const ui::ControlInfo& control : window.layout().controls) {
         if (control.kind != ui::ControlKind::List && control.kind != ui::ControlKind::Combo)

@@ -1,0 +1,120 @@
+#include "pages/galaxy/CGalaxy_Splitter.h"
+
+#include <QPainter>
+#include <QRect>
+
+#include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/Pickers.h"
+#include "ui/Context.h"
+
+namespace kesr {
+
+namespace {
+
+constexpr int kGroupText = 100;     // " Planeten des Systems %s "
+constexpr int kOrbitText = 221;     // "%i:"; the kinds follow it
+constexpr int kSplinterText = 225;
+constexpr int kColonyText = 226;
+constexpr int kOutpostText = 227;
+constexpr int kNoPlanetText = 228;
+constexpr int kRowFontPixels = 12;
+constexpr int kKindColumn = 20;
+constexpr int kDivider = 90;
+constexpr int kUseColumn = 95;
+
+const QColor kRowColour(255, 255, 255);
+const QColor kSelectedRowColour(221, 255, 255);
+const QColor kSelectedTextColour(0, 0, 255);
+const QColor kTextColour(0, 0, 0);
+const QColor kTakenColour(255, 0, 0);
+
+int kindText(galaxy::OrbitRow::Content content)
+{
+    switch (content) {
+    case galaxy::OrbitRow::Content::AsteroidBelt: return kOrbitText + 1;
+    case galaxy::OrbitRow::Content::GasGiant: return kOrbitText + 2;
+    case galaxy::OrbitRow::Content::Planet: return kOrbitText + 3;
+    case galaxy::OrbitRow::Content::Empty: break;
+    }
+    return -1;
+}
+
+} // namespace
+
+CGalaxy_Splitter::CGalaxy_Splitter(ui::Context& context, const SaveImage& image, int star, QWidget* parent)
+    : ui::Dialog(context, kTemplate, parent)
+    , m_image(image)
+    , m_star(star < 0 ? 0 : star)
+{
+    setCancelCode(kCancelled);
+    setText(kGroup, context.format(kGroupText, {galaxy::starView(image, m_star).name}));
+    for (int orbit = 0; orbit < galaxy::kPickerOrbits; ++orbit)
+        addRow(kOrbits, QString(), orbit);
+    setRowPainter(kOrbits, [this](QPainter& painter, const QRect& row, int index, ui::RowState state) {
+        drawOrbit(painter, row, index, state.selected);
+    });
+    setItemEnabled(kPick, false);
+}
+
+void CGalaxy_Splitter::drawOrbit(QPainter& painter, const QRect& row, int orbit, bool selected) const
+{
+    const ui::Context& ctx = context();
+    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    QFont font = painter.font();
+    font.setPixelSize(kRowFontPixels);
+    painter.setFont(font);
+    const QColor text = selected ? kSelectedTextColour : kTextColour;
+    const int x = row.x();
+    const int top = row.y() + 4;
+    const int height = row.height() - 4;
+    const auto draw = [&](int left, int right, const QColor& colour, const QString& s) {
+        painter.setPen(colour);
+        painter.drawText(QRect(left, top, right - left, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    };
+    draw(x + 3, x + kKindColumn, text, ctx.format(kOrbitText, {std::int64_t{orbit}}));
+    painter.setPen(kTextColour);
+    painter.drawLine(x + kDivider, row.y(), x + kDivider, row.bottom());
+
+    const galaxy::OrbitRow r = galaxy::orbitRow(m_image, m_star, orbit);
+    if (const int kind = kindText(r.content); kind >= 0)
+        draw(x + kKindColumn, x + kDivider - 2, text, ctx.text(kind));
+    const int right = row.right();
+    if (r.content != galaxy::OrbitRow::Content::Planet) {
+        draw(x + kUseColumn, right, kTakenColour, ctx.text(kNoPlanetText));
+        return;
+    }
+    switch (r.use) {
+    case galaxy::OrbitRow::Use::Splinter: draw(x + kUseColumn, right, text, ctx.text(kSplinterText)); break;
+    case galaxy::OrbitRow::Use::Colony: draw(x + kUseColumn, right, kTakenColour, ctx.format(kColonyText, {r.owner})); break;
+    case galaxy::OrbitRow::Use::Outpost: draw(x + kUseColumn, right, kTakenColour, ctx.format(kOutpostText, {r.owner})); break;
+    case galaxy::OrbitRow::Use::None: break;
+    }
+}
+
+void CGalaxy_Splitter::onSelect(int id)
+{
+    if (id != kOrbits)
+        return;
+    const int row = currentRow(kOrbits);
+    if (row < 0 || row >= galaxy::kPickerOrbits)
+        return;
+    m_chosen = row;
+    setItemEnabled(kPick, galaxy::splinterEligible(m_image, m_star, m_chosen));
+}
+
+void CGalaxy_Splitter::onClick(int id)
+{
+    switch (id) {
+    case kPick:
+        // Without an orbit that can take the colony there is nothing to accept.
+        finish(galaxy::splinterEligible(m_image, m_star, m_chosen) ? kAccepted : kCancelled);
+        break;
+    case kCancel:
+        finish(kCancelled);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kesr

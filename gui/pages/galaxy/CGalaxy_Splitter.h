@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/SaveImage.h"
+#include "ui/Dialog.h"
+
+class QPainter;
+class QRect;
+
+namespace kesr {
+
+// Picks the planet of a system's splinter colony among its five orbits; only a
+// planet without a colony can be picked.
+class CGalaxy_Splitter final : public ui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 153;
+
+    // Control ids of the template.
+    enum : int {
+        kGroup = 1092,
+        kPick = 1093,
+        kCancel = 1094,
+        kOrbits = 1095,
+    };
+
+    // Result codes.
+    static constexpr int kAccepted = 32775;
+    static constexpr int kCancelled = 32776;
+
+    CGalaxy_Splitter(ui::Context& context, const SaveImage& image, int star, QWidget* parent);
+
+    // The orbit chosen, -1 for none; only an eligible one is ever accepted.
+    int chosen() const { return m_chosen; }
+    int star() const { return m_star; }
+
+protected:
+    void onClick(int id) override;
+    void onSelect(int id) override;
+
+private:
+    void drawOrbit(QPainter& painter, const QRect& row, int orbit, bool selected) const;
+
+    const SaveImage& m_image;
+    int m_star;
+    int m_chosen = -1;
+};
+
+} // namespace kesr
