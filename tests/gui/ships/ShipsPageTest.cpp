@@ -9,6 +9,8 @@
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
 #include "hub/Hub.h"
+#include "pages/galaxy/MapScene.h"
+#include "pages/galaxy/StarRecord.h"
 #include "pages/leaders/LeaderRecord.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/CShips_Modify.h"
@@ -82,6 +84,94 @@ TEST_F(ShipsPageTest, ListFleetAndCounts)
     // Showing only the current ship draws one icon.
     driver.click(CShips::kShowShips);
     EXPECT_EQ(page.mapIcons().size(), 1u);
+}
+
+// Fleets dragged on the map with the mouse as the window system delivers it: press on
+// the current ship's icon, move past the threshold, release. Every marked ship moves;
+// an unmarked one stays.
+TEST_F(ShipsPageTest, DraggingAFleetOnTheMapMovesEveryMarkedShip)
+{
+    namespace map = galaxy::map;
+    const map::Geometry g = map::geometry(state.image);
+    const auto at = [&](int x, int y) { return QPoint(g.px(x), g.py(y)); };
+    const auto unit = [](double v) { return static_cast<std::int16_t>(v); };
+    const std::int16_t solX = unit(g.width / 4), solY = unit(g.height / 2);
+    const std::int16_t vegaX = unit(g.width * 3 / 4), vegaY = unit(g.height / 4);
+    test::ImageBuilder b;
+    b.star("Sol", 0);
+    b.star("Vega", 1);
+    b.player("Anna", "Volk");
+    b.record<StarRecord>(0).set(StarRecord::kX, solX);
+    b.record<StarRecord>(0).set(StarRecord::kY, solY);
+    b.record<StarRecord>(1).set(StarRecord::kX, vegaX);
+    b.record<StarRecord>(1).set(StarRecord::kY, vegaY);
+    const int orbiting[] = {b.ship(0, S::kInOrbit, 0, "Falke"), b.ship(0, S::kInOrbit, 0, "Adler"),
+        b.ship(0, S::kInOrbit, 0, "Milan")};
+    const int travelling[] = {b.ship(0, S::kInHyperspace, 1, "Kranich"), b.ship(0, S::kInHyperspace, 1, "Storch")};
+    for (int i : orbiting) {
+        b.record<S>(i).set(S::kX, solX);
+        b.record<S>(i).set(S::kY, solY);
+    }
+    for (int i : travelling) {
+        b.record<S>(i).set(S::kX, unit(g.width / 2));
+        b.record<S>(i).set(S::kY, unit(g.height * 3 / 4));
+    }
+    state.image = b.take();
+    const int milan = orbiting[2];
+
+    surfaces.create();
+    CShips page(workspace);
+    WindowDriver driver(page);
+    const auto iconOf = [&](int ship) {
+        for (const auto& icon : page.mapIcons())
+            if (icon.ship == ship)
+                return QPoint(icon.centreX, icon.centreY);
+        ADD_FAILURE() << "ship " << ship << " not drawn";
+        return QPoint();
+    };
+    const auto drag = [&](QPoint from, QPoint to) {
+        driver.pressAt(CShips::kMap, from);
+        driver.dragTo(CShips::kMap, from + QPoint(3, 3));  // inside the threshold
+        driver.dragTo(CShips::kMap, (from + to) / 2);
+        driver.dragTo(CShips::kMap, to);
+        driver.releaseAt(CShips::kMap, to);
+        driver.settle();
+    };
+
+    // The orbiting fleet without Milan snaps to Vega, two pixels off its star.
+    ASSERT_EQ(page.currentShip(), orbiting[0]);
+    driver.clickRow(CShips::kFleet, 2, {140, 8});
+    ASSERT_EQ(page.fleetMarks()[static_cast<std::size_t>(milan)], 0);
+    drag(iconOf(orbiting[0]), at(vegaX, vegaY) + QPoint(2, -2));
+    for (int i : {orbiting[0], orbiting[1]}) {
+        EXPECT_EQ(ship(i).get(S::kX), vegaX) << i;
+        EXPECT_EQ(ship(i).get(S::kY), vegaY) << i;
+        EXPECT_EQ(ship(i).get(S::kPlace), 1) << i;
+    }
+    EXPECT_EQ(ship(milan).get(S::kX), solX);
+    EXPECT_EQ(ship(milan).get(S::kPlace), 0);
+    EXPECT_EQ(page.currentShip(), orbiting[0]);
+
+    // Dropped where no star is, the fleet stays at Vega; a press released inside the threshold changes nothing.
+    const SaveImage before = state.image;
+    drag(iconOf(orbiting[0]), at(solX, vegaY));
+    const QPoint icon = iconOf(orbiting[0]);
+    driver.pressAt(CShips::kMap, icon);
+    driver.dragTo(CShips::kMap, icon + QPoint(5, 5));
+    driver.releaseAt(CShips::kMap, icon + QPoint(5, 5));
+    EXPECT_TRUE(state.image == before);
+
+    // Pressing on a ship in hyperspace makes it current and marks its fleet; both ships go free to the drop point.
+    const QPoint drop = at(unit(g.width / 8), unit(g.height / 8));
+    drag(iconOf(travelling[0]), drop);
+    EXPECT_EQ(page.currentShip(), travelling[0]);
+    for (int i : travelling) {
+        EXPECT_EQ(ship(i).get(S::kX), map::truncate(drop.x() / g.sx)) << i;
+        EXPECT_EQ(ship(i).get(S::kY), map::truncate(drop.y() / g.sy)) << i;
+        EXPECT_EQ(ship(i).get(S::kPlace), 501) << i;
+    }
+    EXPECT_EQ(page.fleetMarks()[static_cast<std::size_t>(travelling[1])], 1);
+    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-dragged.png")));
 }
 
 TEST_F(ShipsPageTest, NewRemoveResetAndTidy)

@@ -141,6 +141,34 @@ void WindowDriver::moveMouse(int id, QPoint pos)
     QTest::mouseMove(target, pos);
 }
 
+std::optional<QPoint> WindowDriver::inWindow(int id, QPoint pos) const
+{
+    QWidget* target = mouseTarget(id, pos);
+    if (!target || !m_window.windowHandle()) {
+        ADD_FAILURE() << "no control " << id;
+        return std::nullopt;
+    }
+    return target->mapTo(&m_window, pos);
+}
+
+void WindowDriver::pressAt(int id, QPoint pos)
+{
+    if (const auto at = inWindow(id, pos))
+        QTest::mousePress(m_window.windowHandle(), Qt::LeftButton, Qt::NoModifier, *at);
+}
+
+void WindowDriver::dragTo(int id, QPoint pos)
+{
+    if (const auto at = inWindow(id, pos))
+        QTest::mouseMove(m_window.windowHandle(), *at);
+}
+
+void WindowDriver::releaseAt(int id, QPoint pos)
+{
+    if (const auto at = inWindow(id, pos))
+        QTest::mouseRelease(m_window.windowHandle(), Qt::LeftButton, Qt::NoModifier, *at);
+}
+
 void WindowDriver::clickRow(int id, int row, QPoint inRow)
 {
     auto* list = m_window.itemAs<QListWidget>(id);

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QPoint>
 #include <QString>
@@ -47,6 +48,12 @@ public:
     void clickAt(int id, QPoint pos);
     void doubleClickAt(int id, QPoint pos);
     void moveMouse(int id, QPoint pos = {2, 2});
+    // A drag with the left button as the window system delivers it (through the
+    // top-level window, so the widget under the press keeps the mouse): press at
+    // `pos` of control `id`, move with the button held, release.
+    void pressAt(int id, QPoint pos);
+    void dragTo(int id, QPoint pos);
+    void releaseAt(int id, QPoint pos);
     // A click at `inRow` inside row `row` of a list (scrolled into view first).
     void clickRow(int id, int row, QPoint inRow = {4, 4});
     void doubleClickRow(int id, int row);
@@ -70,6 +77,8 @@ public:
 private:
     QWidget* keyTarget(int id) const;
     QWidget* mouseTarget(int id, QPoint& pos) const;
+    // `pos` of control `id` in the top-level window's coordinates, or nullopt without such a control.
+    std::optional<QPoint> inWindow(int id, QPoint pos) const;
 
     ui::Window& m_window;
     std::unique_ptr<ui::Window::Routing> m_routing;
