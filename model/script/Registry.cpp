@@ -20,8 +20,8 @@ namespace {
 // Every page's rows, one line per page.
 void addPages(Registry& registry)
 {
-    civ::addAbilitiesScript(registry);
-    civ::addCivilizationScript(registry);
+    civilizations::addAbilitiesScript(registry);
+    civilizations::addCivilizationScript(registry);
     diplomacy::addDiplomacyScript(registry);
     galaxy::addGalaxyScript(registry);
     galaxy::addGalaxyToolsScript(registry);

@@ -28,7 +28,7 @@ constexpr int kMoneyGroup = 4;
 constexpr int kClosed = 1;                // the code of the dialog's loop
 
 // Controls of the 66 options in option order.
-constexpr std::array<int, civ::kAbilityOptions> kButtons = {
+constexpr std::array<int, civilizations::kAbilityOptions> kButtons = {
     1231, 1232, 1233, 1360, 1234, 1235, 1236, 1358, 1237, 1238, 1239, 1361, 1240, 1241, 1242, 1362,
     1243, 1244, 1245, 1359, 1246, 1247, 1248, 1364, 1249, 1250, 1251, 1363, 1252, 1253, 1254, 1365,
     1255, 1256, 1257, 1366,
@@ -38,7 +38,7 @@ constexpr std::array<int, civ::kAbilityOptions> kButtons = {
 };
 
 // Labels and cost statics; 0 for a custom option, which has neither.
-constexpr std::array<int, civ::kAbilityOptions> kLabels = {
+constexpr std::array<int, civilizations::kAbilityOptions> kLabels = {
     1303, 1304, 1305, 0, 1306, 1307, 1308, 0, 1309, 1310, 1311, 0, 1312, 1313, 1314, 0,
     1315, 1316, 1317, 0, 1318, 1319, 1320, 0, 1321, 1322, 1323, 0, 1324, 1325, 1326, 0,
     1327, 1328, 1329, 0,
@@ -47,7 +47,7 @@ constexpr std::array<int, civ::kAbilityOptions> kLabels = {
     1351, 1352, 1353, 1354, 1356,
 };
 
-constexpr std::array<int, civ::kAbilityOptions> kCosts = {
+constexpr std::array<int, civilizations::kAbilityOptions> kCosts = {
     11000, 11001, 11002, 0, 11003, 11004, 11005, 0, 11006, 11007, 11008, 0, 11009, 11010, 11011, 0,
     11012, 11013, 11014, 0, 11015, 11016, 11017, 0, 11018, 11019, 11020, 0, 11021, 11022, 11023, 0,
     11024, 11025, 11026, 0,
@@ -56,7 +56,7 @@ constexpr std::array<int, civ::kAbilityOptions> kCosts = {
     11049, 11050, 11051, 11052, 11053, 11054, 11042,
 };
 
-constexpr std::array<int, civ::kGradedGroups> kCustomEdits = {1403, 1402, 1405, 1406, 1404, 1408, 1407, 1409, 1410};
+constexpr std::array<int, civilizations::kGradedGroups> kCustomEdits = {1403, 1402, 1405, 1406, 1404, 1408, 1407, 1409, 1410};
 
 // The group-name labels 1292..1302 show the description of their group.
 constexpr int kFirstGroupName = 1292;
@@ -66,24 +66,24 @@ constexpr int kGroupNames = 11;
 
 int CCiv_Properties::buttonOf(int option)
 {
-    return option >= 0 && option < civ::kAbilityOptions ? kButtons[static_cast<std::size_t>(option)] : -1;
+    return option >= 0 && option < civilizations::kAbilityOptions ? kButtons[static_cast<std::size_t>(option)] : -1;
 }
 
 int CCiv_Properties::labelOf(int option)
 {
-    return option >= 0 && option < civ::kAbilityOptions && kLabels[static_cast<std::size_t>(option)] != 0
+    return option >= 0 && option < civilizations::kAbilityOptions && kLabels[static_cast<std::size_t>(option)] != 0
         ? kLabels[static_cast<std::size_t>(option)] : -1;
 }
 
 int CCiv_Properties::costOf(int option)
 {
-    return option >= 0 && option < civ::kAbilityOptions && kCosts[static_cast<std::size_t>(option)] != 0
+    return option >= 0 && option < civilizations::kAbilityOptions && kCosts[static_cast<std::size_t>(option)] != 0
         ? kCosts[static_cast<std::size_t>(option)] : -1;
 }
 
 int CCiv_Properties::customEditOf(int group)
 {
-    return group >= 0 && group < civ::kGradedGroups ? kCustomEdits[static_cast<std::size_t>(group)] : -1;
+    return group >= 0 && group < civilizations::kGradedGroups ? kCustomEdits[static_cast<std::size_t>(group)] : -1;
 }
 
 CCiv_Properties::CCiv_Properties(ui::Page& page, int player, int openedBy, QWidget* parent)
@@ -91,13 +91,13 @@ CCiv_Properties::CCiv_Properties(ui::Page& page, int player, int openedBy, QWidg
     , m_page(page)
     , m_player(player)
     , m_openedBy(openedBy)
-    , m_selection(civ::loadAbilities(page.image(), player))
+    , m_selection(civilizations::loadAbilities(page.image(), player))
 {
     setTitle(context().text(kTitleText));
     loadDescriptions();
-    for (int o = 0; o < civ::kAbilityOptions; ++o) {
+    for (int o = 0; o < civilizations::kAbilityOptions; ++o) {
         if (costOf(o) >= 0)
-            setText(costOf(o), QString::number(civ::abilityOptions()[static_cast<std::size_t>(o)].cost));
+            setText(costOf(o), QString::number(civilizations::abilityOptions()[static_cast<std::size_t>(o)].cost));
     }
     showCustomValues();
     showSelection();
@@ -109,7 +109,7 @@ CCiv_Properties::CCiv_Properties(ui::Page& page, int player, int openedBy, QWidg
 
 void CCiv_Properties::loadDescriptions()
 {
-    const std::vector<std::string>& keys = civ::abilityDescriptionKeys();
+    const std::vector<std::string>& keys = civilizations::abilityDescriptionKeys();
     const LanguageTable& texts = context().texts();
     const Descriptions read
         = readDescriptions(inProgramFolder(m_page.state().paths, texts.text(kDescriptionPath)), keys);
@@ -121,8 +121,8 @@ void CCiv_Properties::loadDescriptions()
 
 void CCiv_Properties::showSelection()
 {
-    const civ::AbilitySelection& s = m_selection;
-    for (int o = 0; o < civ::kAbilityOptions; ++o) {
+    const civilizations::AbilitySelection& s = m_selection;
+    for (int o = 0; o < civilizations::kAbilityOptions; ++o) {
         const auto i = static_cast<std::size_t>(o);
         setChecked(buttonOf(o), s.selected[i]);
         setItemEnabled(buttonOf(o), s.enabled[i]);
@@ -131,7 +131,7 @@ void CCiv_Properties::showSelection()
         if (costOf(o) >= 0)
             setItemEnabled(costOf(o), s.enabled[i]);
     }
-    for (int g = 0; g < civ::kGradedGroups; ++g)
+    for (int g = 0; g < civilizations::kGradedGroups; ++g)
         setItemEnabled(customEditOf(g), s.freeMode);
     setChecked(kFreeMode, s.freeMode);
     setText(kPicks, context().format(kPicksText, {std::int64_t{s.remaining()}}));
@@ -140,7 +140,7 @@ void CCiv_Properties::showSelection()
 
 void CCiv_Properties::showCustomValues()
 {
-    for (int g = 0; g < civ::kGradedGroups; ++g)
+    for (int g = 0; g < civilizations::kGradedGroups; ++g)
         setText(customEditOf(g), QString::number(m_selection.custom[static_cast<std::size_t>(g)]));
     showHalf(kFarmingGroup);
     showHalf(kMoneyGroup);
@@ -168,21 +168,21 @@ int CCiv_Properties::optionAt(int control) const
 {
     if (control < 0)
         return -1;
-    for (int o = 0; o < civ::kAbilityOptions; ++o) {
+    for (int o = 0; o < civilizations::kAbilityOptions; ++o) {
         if (control == buttonOf(o) || control == labelOf(o) || control == costOf(o))
             return o;
     }
-    for (int g = 0; g < civ::kGradedGroups; ++g) {
+    for (int g = 0; g < civilizations::kGradedGroups; ++g) {
         if (control == customEditOf(g))
-            return civ::kGradedPerGroup * g;
+            return civilizations::kGradedPerGroup * g;
     }
     if (control == kFarmingHalf)
-        return civ::kGradedPerGroup * kFarmingGroup;
+        return civilizations::kGradedPerGroup * kFarmingGroup;
     if (control == kMoneyHalf)
-        return civ::kGradedPerGroup * kMoneyGroup;
+        return civilizations::kGradedPerGroup * kMoneyGroup;
     // Group names: the nine graded groups; the governments' and specials' headings show nothing new.
-    if (control >= kFirstGroupName && control < kFirstGroupName + civ::kGradedGroups)
-        return civ::kGradedPerGroup * (control - kFirstGroupName);
+    if (control >= kFirstGroupName && control < kFirstGroupName + civilizations::kGradedGroups)
+        return civilizations::kGradedPerGroup * (control - kFirstGroupName);
     return -1;
 }
 
@@ -191,7 +191,7 @@ bool CCiv_Properties::onInput(const ui::InputEvent& input)
     if (input.kind == ui::InputEvent::Kind::MouseMove) {
         const int option = optionAt(input.control);
         if (option >= 0)
-            showDescription(civ::descriptionIndex(option));
+            showDescription(civilizations::descriptionIndex(option));
     }
     return false;
 }
@@ -201,18 +201,18 @@ void CCiv_Properties::onClick(int id)
     switch (id) {
     case kFreeMode:
         // Leaving free mode outside the limits is refused; the box keeps its mark.
-        civ::setFreeMode(m_selection, checked(kFreeMode));
+        civilizations::setFreeMode(m_selection, checked(kFreeMode));
         showSelection();
         return;
     case kClear:
-        civ::clearAbilities(m_selection);
-        for (int g = 0; g < civ::kGradedGroups; ++g)
+        civilizations::clearAbilities(m_selection);
+        for (int g = 0; g < civilizations::kGradedGroups; ++g)
             setText(customEditOf(g), QStringLiteral("0"));
         showSelection();
         return;
     case kStandard:
-        if (civ::applyPreset(m_selection, civ::profile(m_page.image(), m_player).race)) {
-            for (int g = 0; g < civ::kGradedGroups; ++g)
+        if (civilizations::applyPreset(m_selection, civilizations::profile(m_page.image(), m_player).race)) {
+            for (int g = 0; g < civilizations::kGradedGroups; ++g)
                 setText(customEditOf(g), QStringLiteral("0"));
         }
         showSelection();
@@ -220,9 +220,9 @@ void CCiv_Properties::onClick(int id)
     default:
         break;
     }
-    for (int o = 0; o < civ::kAbilityOptions; ++o) {
+    for (int o = 0; o < civilizations::kAbilityOptions; ++o) {
         if (id == buttonOf(o)) {
-            civ::clickOption(m_selection, o);
+            civilizations::clickOption(m_selection, o);
             // The controls show the selection, also where a click was undone.
             showSelection();
             return;
@@ -247,10 +247,10 @@ bool CCiv_Properties::interceptClick(int id)
 
 void CCiv_Properties::commitField(int id)
 {
-    for (int g = 0; g < civ::kGradedGroups; ++g) {
+    for (int g = 0; g < civilizations::kGradedGroups; ++g) {
         if (id != customEditOf(g))
             continue;
-        const BoundedResult result = civ::setCustomValue(m_selection, g, ui::toCp1252(text(id)));
+        const BoundedResult result = civilizations::setCustomValue(m_selection, g, ui::toCp1252(text(id)));
         if (result.text)
             setText(id, ui::fromCp1252(*result.text));
         showHalf(g);
@@ -264,7 +264,7 @@ void CCiv_Properties::store()
     const int player = m_player;
     ui::WindowQuestions questions(context(), this);
     m_page.edit(EditKey::action(m_openedBy, player), [&](SaveImage& image) {
-        return civ::storeAbilities(image, player, m_selection, questions, m_clock);
+        return civilizations::storeAbilities(image, player, m_selection, questions, m_clock);
     });
     finishWith(kClosed);
 }

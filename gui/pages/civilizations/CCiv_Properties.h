@@ -40,9 +40,9 @@ public:
     // `openedBy`; `player` is the civilization edited.
     CCiv_Properties(ui::Page& page, int player, int openedBy, QWidget* parent = nullptr);
 
-    const civ::AbilitySelection& selection() const { return m_selection; }
+    const civilizations::AbilitySelection& selection() const { return m_selection; }
     // The clock that seeds the technology pick of "Unkreativ".
-    void setClock(civ::Clock clock) { m_clock = std::move(clock); }
+    void setClock(civilizations::Clock clock) { m_clock = std::move(clock); }
 
 protected:
     void onClick(int id) override;
@@ -63,8 +63,8 @@ private:
     ui::Page& m_page;
     int m_player;
     int m_openedBy;
-    civ::AbilitySelection m_selection;
-    civ::Clock m_clock = civ::clockSeconds;
+    civilizations::AbilitySelection m_selection;
+    civilizations::Clock m_clock = civilizations::clockSeconds;
     std::vector<std::string> m_descriptions;
     int m_shownDescription = -1;
     bool m_done = false;

@@ -76,10 +76,10 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
 
-    m_summaries.resize(civ::kMaxPlayers);
-    const int players = civ::playerCount(image());
-    for (int p = 0; p < players && p < civ::kMaxPlayers; ++p)
-        m_summaries[static_cast<std::size_t>(p)] = civ::summarize(image(), p);
+    m_summaries.resize(civilizations::kMaxPlayers);
+    const int players = civilizations::playerCount(image());
+    for (int p = 0; p < players && p < civilizations::kMaxPlayers; ++p)
+        m_summaries[static_cast<std::size_t>(p)] = civilizations::summarize(image(), p);
 
     fillLists();
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
@@ -97,16 +97,16 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
 void CCivilization::fillLists()
 {
     const ui::Context& ctx = context();
-    const int players = civ::playerCount(image());
+    const int players = civilizations::playerCount(image());
     for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
-    for (int i = 0; i < civ::kRaces; ++i)
+    for (int i = 0; i < civilizations::kRaces; ++i)
         addRow(kRace, ctx.text(kRaceEntries + i), i);
     for (int i = 0; i < kPersonalityCount; ++i)
         addRow(kPersonality, ctx.text(kPersonalityEntries + i), i);
     for (int i = 0; i < kObjectiveCount; ++i)
         addRow(kObjective, ctx.text(kObjectiveEntries + i), i);
-    for (int i = 0; i < civ::kFlagColours; ++i)
+    for (int i = 0; i < civilizations::kFlagColours; ++i)
         addRow(kFlagColour, ctx.text(kColourNames + i), i);
     for (int i = 0; i < kTaxEntryCount; ++i)
         addRow(kTaxRate, ctx.text(kTaxEntries + i), i);
@@ -114,7 +114,7 @@ void CCivilization::fillLists()
 
 bool CCivilization::hasPlayer() const
 {
-    return m_player >= 0 && m_player < civ::kMaxPlayers && civ::isPlayer(image(), m_player);
+    return m_player >= 0 && m_player < civilizations::kMaxPlayers && civilizations::isPlayer(image(), m_player);
 }
 
 void CCivilization::select(int player)
@@ -134,12 +134,12 @@ void CCivilization::showCivilization(int player)
 {
     if (!hasPlayer())
         return;
-    const civ::Profile profile = civ::profile(image(), player);
+    const civilizations::Profile profile = civilizations::profile(image(), player);
     setText(kCivilizationName, ui::fromCp1252(profile.civilizationName));
     setText(kLeaderName, ui::fromCp1252(profile.leaderName));
     setCurrentRow(kRace, profile.race);
     setCurrentRow(kPersonality, profile.personality);
-    setCurrentRow(kObjective, civ::objectiveEntry(static_cast<std::uint8_t>(profile.objective)));
+    setCurrentRow(kObjective, civilizations::objectiveEntry(static_cast<std::uint8_t>(profile.objective)));
     setCurrentRow(kFlagColour, profile.flagColour);
     fillCapitals();
     setText(kTreasury, QString::number(profile.treasury));
@@ -152,22 +152,22 @@ void CCivilization::showCivilization(int player)
 void CCivilization::fillCapitals()
 {
     const ui::Context& ctx = context();
-    m_capitals = civ::capitalList(image(), m_player);
+    m_capitals = civilizations::capitalList(image(), m_player);
     clearRows(kCapital);
     addRow(kCapital, ctx.text(kNoCapitalText), -1);
     for (std::size_t i = 1; i < m_capitals.size(); ++i) {
-        const civ::CapitalEntry& entry = m_capitals[i];
+        const civilizations::CapitalEntry& entry = m_capitals[i];
         addRow(kCapital,
             ctx.format(kCapitalText, {entry.starName, ctx.texts().text(kOrbitNumerals + entry.orbit)}), entry.planet);
     }
-    setCurrentRow(kCapital, civ::capitalEntry(m_capitals, civ::profile(image(), m_player).capitalPlanet));
+    setCurrentRow(kCapital, civilizations::capitalEntry(m_capitals, civilizations::profile(image(), m_player).capitalPlanet));
 }
 
 void CCivilization::showOverview()
 {
     const ui::Context& ctx = context();
-    const civ::Summary& s = m_summaries[static_cast<std::size_t>(m_player)];
-    const civ::Profile profile = civ::profile(image(), m_player);
+    const civilizations::Summary& s = m_summaries[static_cast<std::size_t>(m_player)];
+    const civilizations::Profile profile = civilizations::profile(image(), m_player);
     setText(kMilitaryShips, QString::number(s.militaryShips));
     setText(kCivilianShips, QString::number(s.civilianShips));
     setText(kColonies, QString::number(s.colonies));
@@ -187,7 +187,7 @@ void CCivilization::showOverview()
 
 void CCivilization::showFinances()
 {
-    const civ::Profile profile = civ::profile(image(), m_player);
+    const civilizations::Profile profile = civilizations::profile(image(), m_player);
     setText(kFood, kFoodText);
     setText(kMoney,
         context().format(kMoneyText, {context().thousands(profile.treasury), std::int64_t{profile.taxRate}}));
@@ -217,25 +217,25 @@ void CCivilization::onSelect(int id)
     const EditKey key = EditKey::action(id, p);
     switch (id) {
     case kRace:
-        edit(key, [&](SaveImage& image) { civ::setRace(image, p, row); });
+        edit(key, [&](SaveImage& image) { civilizations::setRace(image, p, row); });
         break;
     case kPersonality:
-        edit(key, [&](SaveImage& image) { civ::setPersonality(image, p, row); });
+        edit(key, [&](SaveImage& image) { civilizations::setPersonality(image, p, row); });
         break;
     case kObjective:
-        edit(key, [&](SaveImage& image) { civ::setObjective(image, p, row); });
+        edit(key, [&](SaveImage& image) { civilizations::setObjective(image, p, row); });
         break;
     case kFlagColour:
-        edit(key, [&](SaveImage& image) { civ::chooseFlagColour(image, p, static_cast<std::uint8_t>(row)); });
+        edit(key, [&](SaveImage& image) { civilizations::chooseFlagColour(image, p, static_cast<std::uint8_t>(row)); });
         break;
     case kCapital:
         if (row < static_cast<int>(m_capitals.size()) && (row == 0 || m_capitals[static_cast<std::size_t>(row)].planet >= 0)) {
             const int planet = m_capitals[static_cast<std::size_t>(row)].planet;
-            edit(key, [&](SaveImage& image) { civ::chooseCapital(image, p, planet); });
+            edit(key, [&](SaveImage& image) { civilizations::chooseCapital(image, p, planet); });
         }
         break;
     case kTaxRate:
-        edit(key, [&](SaveImage& image) { civ::setTaxEntry(image, p, row); });
+        edit(key, [&](SaveImage& image) { civilizations::setTaxEntry(image, p, row); });
         break;
     default:
         break;
@@ -251,14 +251,14 @@ void CCivilization::onClick(int id)
 void CCivilization::openAbilities(int player)
 {
     commitPending();
-    if (player < 0 || player >= civ::kMaxPlayers || !civ::isPlayer(image(), player))
+    if (player < 0 || player >= civilizations::kMaxPlayers || !civilizations::isPlayer(image(), player))
         return;
     {
         // Its store is a step of this page, named by the abilities button.
         CCiv_Properties abilities(*this, player, kAbilities);
         runChild(abilities);
     }
-    m_summaries[static_cast<std::size_t>(player)] = civ::summarize(image(), player);
+    m_summaries[static_cast<std::size_t>(player)] = civilizations::summarize(image(), player);
     showCivilization(player);
     raise();
     activateWindow();
@@ -271,28 +271,28 @@ void CCivilization::commitField(int id)
     const std::string typed = ui::toCp1252(text(id));
     const int p = m_player;
     const EditKey key = EditKey::field(id, p);
-    auto number = [&](civ::Number which) {
+    auto number = [&](civilizations::Number which) {
         const BoundedResult result
-            = edit(key, [&](SaveImage& image) { return civ::commitNumber(image, p, which, typed); });
+            = edit(key, [&](SaveImage& image) { return civilizations::commitNumber(image, p, which, typed); });
         // The field shows the value as stored when it was not taken as typed.
         if (result.text)
             setText(id, ui::fromCp1252(*result.text));
     };
     switch (id) {
     case kCivilizationName:
-        edit(key, [&](SaveImage& image) { civ::commitName(image, p, civ::NameField::Civilization, typed); });
+        edit(key, [&](SaveImage& image) { civilizations::commitName(image, p, civilizations::NameField::Civilization, typed); });
         break;
     case kLeaderName:
-        edit(key, [&](SaveImage& image) { civ::commitName(image, p, civ::NameField::Leader, typed); });
+        edit(key, [&](SaveImage& image) { civilizations::commitName(image, p, civilizations::NameField::Leader, typed); });
         break;
     case kTreasury:
-        number(civ::Number::Treasury);
+        number(civilizations::Number::Treasury);
         break;
     case kTaxRate:
-        number(civ::Number::TaxRate);
+        number(civilizations::Number::TaxRate);
         break;
     case kFreighters:
-        number(civ::Number::Freighters);
+        number(civilizations::Number::Freighters);
         break;
     default:
         break;
@@ -310,7 +310,7 @@ void CCivilization::drawFlagColour(QPainter& painter, const QRect& row, int colo
     painter.setPen(rows::kTextColour);
     const QRect line(x + 50, row.y(), row.right() - x - 50, row.height());
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(kColourNames + colour));
-    if (colour != currentRow(kFlagColour) && civ::otherHolders(image(), m_player, colour) > 0)
+    if (colour != currentRow(kFlagColour) && civilizations::otherHolders(image(), m_player, colour) > 0)
         painter.drawText(QRect(x + 105, row.y(), row.right() - x - 105, row.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(kTakenText));
 }

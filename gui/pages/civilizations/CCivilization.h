@@ -78,8 +78,8 @@ private:
     void drawFlagColour(QPainter& painter, const QRect& row, int colour, bool selected) const;
 
     int m_player = -1;
-    std::vector<civ::Summary> m_summaries;
-    std::vector<civ::CapitalEntry> m_capitals;
+    std::vector<civilizations::Summary> m_summaries;
+    std::vector<civilizations::CapitalEntry> m_capitals;
     CivilizationRow m_rows;
 };
 

@@ -50,7 +50,7 @@ QFont rows::rowFont(const QWidget* list, bool bold)
 
 QColor rows::flagColour(int colour)
 {
-    const civ::Rgb rgb = civ::flagColour(colour);
+    const civilizations::Rgb rgb = civilizations::flagColour(colour);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
@@ -61,14 +61,14 @@ RacePortraits::RacePortraits()
 
 QImage RacePortraits::portrait(int race) const
 {
-    if (race < 0 || race >= civ::kRaces)
+    if (race < 0 || race >= civilizations::kRaces)
         return QImage();
     return m_sheet.copy(kWidth * race, 0, kWidth, kHeight);
 }
 
 void RacePortraits::draw(QPainter& painter, QPoint at, int race) const
 {
-    if (race >= 0 && race < civ::kRaces)
+    if (race >= 0 && race < civilizations::kRaces)
         painter.drawImage(at, m_sheet, QRect(kWidth * race, 0, kWidth, kHeight));
 }
 
@@ -87,9 +87,9 @@ void CivilizationRow::paint(QPainter& painter, const QRect& row, int player, boo
     const ui::Context& ctx = m_page.context();
     const SaveImage& image = m_page.image();
     painter.fillRect(row, selected ? rows::kSelectedRowColour : rows::kRowColour);
-    if (!civ::isPlayer(image, player))
+    if (!civilizations::isPlayer(image, player))
         return;
-    const civ::Profile p = civ::profile(image, player);
+    const civilizations::Profile p = civilizations::profile(image, player);
     const int x = row.x();
     const int y = row.y();
     // The flag colour frames the portrait.
@@ -101,7 +101,7 @@ void CivilizationRow::paint(QPainter& painter, const QRect& row, int player, boo
                                      .value_or(std::string());
     std::vector<QString> lines{
         ui::fromCp1252(nameLine),
-        ctx.format(m_texts.nameRace, {p.civilizationName, rangedName(ctx, m_texts.raceNames, civ::kRaces, p.race)}),
+        ctx.format(m_texts.nameRace, {p.civilizationName, rangedName(ctx, m_texts.raceNames, civilizations::kRaces, p.race)}),
     };
     if (m_more)
         for (QString& line : m_more(p, player))
@@ -119,8 +119,8 @@ void CivilizationRow::paint(QPainter& painter, const QRect& row, int player, boo
 
 CivilizationRow::MoreLines CivilizationRow::standing(const ui::Context& context, StandingTexts texts)
 {
-    return [&context, texts](const civ::Profile& p, int) {
-        const int objective = civ::objectiveEntry(static_cast<std::uint8_t>(p.objective));
+    return [&context, texts](const civilizations::Profile& p, int) {
+        const int objective = civilizations::objectiveEntry(static_cast<std::uint8_t>(p.objective));
         return std::vector<QString>{
             context.format(texts.personalityObjective,
                 {rangedName(context, texts.personalityNames, kPersonalityCount, p.personality),

@@ -82,7 +82,7 @@ struct StandingTexts {
 class CivilizationRow {
 public:
     // The page's lines below the name lines.
-    using MoreLines = std::function<std::vector<QString>(const civ::Profile& profile, int player)>;
+    using MoreLines = std::function<std::vector<QString>(const civilizations::Profile& profile, int player)>;
 
     // `list` is the combo whose font the rows take.
     CivilizationRow(const ui::Page& page, int list, CivilizationRowTexts texts, CivilizationRowLines lines,

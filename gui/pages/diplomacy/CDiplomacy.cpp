@@ -84,7 +84,7 @@ CDiplomacy::CDiplomacy(ui::Workspace& workspace, QWidget* parent)
     setSaveTitle(kTitleText);
 
     const ui::Context& ctx = context();
-    const int players = civ::playerCount(image());
+    const int players = civilizations::playerCount(image());
     for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
     for (int s = 0; s < dip::kSlots; ++s) {
@@ -145,7 +145,7 @@ QImage CDiplomacy::portrait(int race) const
 
 QImage CDiplomacy::spyIcon(int race) const
 {
-    if (race < 0 || race >= civ::kRaces)
+    if (race < 0 || race >= civilizations::kRaces)
         return QImage();
     return m_spyIcons.copy(kSpyIconSize * race, 0, kSpyIconSize, kSpyIconSize);
 }

@@ -117,7 +117,7 @@ void CDiplomacy_Contracts::load(bool amounts)
         }
         return;
     }
-    const civ::Profile other = civ::profile(image(), m_other);
+    const civilizations::Profile other = civilizations::profile(image(), m_other);
     setTitle(context().format(kTitleText, {other.civilizationName, other.leaderName}));
 
     const dip::Treaties t = dip::treaties(image(), player(), m_other);

@@ -118,7 +118,7 @@ CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
         drawPlayer(painter, row, index, rowState.selected);
     });
 
-    if (state().highlighted < 0 || state().highlighted >= civ::playerCount(image()))
+    if (state().highlighted < 0 || state().highlighted >= civilizations::playerCount(image()))
         state().highlighted = -2;
     setCurrentRow(kHighlight, state().highlighted + 2);
 
@@ -142,9 +142,9 @@ void CGalaxy::fillLists()
     const ui::Context& ctx = context();
     addRow(kHighlight, ctx.text(kNoHighlightText), -2);
     addRow(kHighlight, ctx.text(kOccupiedText), -1);
-    const int players = civ::playerCount(image());
+    const int players = civilizations::playerCount(image());
     for (int p = 0; p < players; ++p) {
-        const civ::Profile profile = civ::profile(image(), p);
+        const civilizations::Profile profile = civilizations::profile(image(), p);
         addRow(kHighlight, ctx.format(kPlayerEntryText, {profile.civilizationName, profile.leaderName}), p);
         addRow(kPlayerFlags, QString(), p);
     }
@@ -712,7 +712,7 @@ void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool s
 {
     painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
     const galaxy::Element element = galaxy::elementOfRow(image(), m_row);
-    if (!element.isStar() || !civ::isPlayer(image(), player))
+    if (!element.isStar() || !civilizations::isPlayer(image(), player))
         return;
     const galaxy::StarView s = galaxy::starView(image(), element.index);
     const QImage& sheet = workspace().surfaces.sprites.image();
@@ -723,7 +723,7 @@ void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool s
     };
     box(5, (s.visited >> player) & 1);
     box(25, (s.extraInfo >> player) & 1);
-    const civ::Profile profile = civ::profile(image(), player);
+    const civilizations::Profile profile = civilizations::profile(image(), player);
     painter.setFont(rowFont(item(kPlayerFlags)));
     painter.setPen(isEnabled() && m_mode == Mode::System ? kTextColour : QColor(128, 128, 128));
     painter.drawText(QRect(x + 45, row.y(), row.right() - x - 45, row.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -159,9 +159,9 @@ void CLeader::fillEmployers()
     const ui::Context& ctx = context();
     clearRows(kEmployer);
     addRow(kEmployer, ctx.text(kNoEmployerText), -1);
-    const int players = civ::playerCount(image());
+    const int players = civilizations::playerCount(image());
     for (int p = 0; p < players; ++p) {
-        const civ::Profile profile = civ::profile(image(), p);
+        const civilizations::Profile profile = civilizations::profile(image(), p);
         addRow(kEmployer, ctx.format(kEmployerText, {profile.leaderName, profile.civilizationName}), p);
     }
 }
@@ -267,13 +267,13 @@ void CLeader::showSkills()
 void CLeader::showOverview(int employer)
 {
     const ui::Context& ctx = context();
-    if (!civ::isPlayer(image(), employer)) {
+    if (!civilizations::isPlayer(image(), employer)) {
         setText(kOverviewEmployer, ctx.text(kNoOwnerText));
         setText(kOverviewOfficers, ctx.format(kOfficersText, {std::int64_t{0}}));
         setText(kOverviewColonyLeaders, ctx.format(kColonyLeadersText, {std::int64_t{0}}));
         return;
     }
-    const civ::Profile owner = civ::profile(image(), employer);
+    const civilizations::Profile owner = civilizations::profile(image(), employer);
     const leaders::Totals t = leaders::totals(image(), employer);
     setText(kOverviewEmployer, ctx.format(kOverviewEmployerText, {owner.leaderName, owner.civilizationName}));
     setText(kOverviewOfficers, ctx.format(kOfficersText, {std::int64_t{t.officers}}));
@@ -491,8 +491,8 @@ void CLeader::drawLeader(QPainter& painter, const QRect& row, int leader, bool s
 
     // The employer's flag colour, for a leader who works for it.
     QColor box = kRowColour;
-    if (leaders::countsForEmployer(p.status) && civ::isPlayer(image(), p.employer)) {
-        const civ::Rgb rgb = civ::flagColour(civ::profile(image(), p.employer).flagColour);
+    if (leaders::countsForEmployer(p.status) && civilizations::isPlayer(image(), p.employer)) {
+        const civilizations::Rgb rgb = civilizations::flagColour(civilizations::profile(image(), p.employer).flagColour);
         box = QColor(rgb.red, rgb.green, rgb.blue);
     }
     painter.fillRect(QRect(QPoint(x + 3, y + 2), QPoint(x + 59, row.bottom() - 1)), box);

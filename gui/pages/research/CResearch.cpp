@@ -65,7 +65,7 @@ const QColor kGrey(191, 191, 191);
 CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
     : ui::Page(workspace, kTemplate, parent)
     , m_rows(*this, kCivilizations, {kNameStateText, kAliveText, kDefeatedText, kNameRaceText, kRaceNames}, {10, 18},
-          [this](const civ::Profile&, int player) { return creativityLine(player); })
+          [this](const civilizations::Profile&, int player) { return creativityLine(player); })
     , m_sprites(workspace.surfaces.sprites.isCreated() ? workspace.surfaces.sprites.image()
                                                       : ui::bitmap(ui::MapSurfaces::kSpriteSheet))
 {
@@ -86,7 +86,7 @@ CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
     setCurrentRow(kFilter, research::kAllAreas);
     setCurrentRow(kTreeArea, 0);
     showArea(0);
-    if (civ::playerCount(image()) > 0) {
+    if (civilizations::playerCount(image()) > 0) {
         setCurrentRow(kCivilizations, 0);
         select(0);
     }
@@ -103,7 +103,7 @@ void CResearch::loadDescriptions()
 void CResearch::fillLists()
 {
     const ui::Context& ctx = context();
-    const int players = civ::playerCount(image());
+    const int players = civilizations::playerCount(image());
     for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
     for (int e = 0; e < research::kFilters; ++e)
@@ -121,7 +121,7 @@ QString CResearch::rangedText(int first, int count, int value) const
 
 bool CResearch::hasPlayer() const
 {
-    return m_player >= 0 && m_player < civ::kMaxPlayers && civ::isPlayer(image(), m_player);
+    return m_player >= 0 && m_player < civilizations::kMaxPlayers && civilizations::isPlayer(image(), m_player);
 }
 
 CResearch::Remembered& CResearch::remembered()
@@ -250,7 +250,7 @@ void CResearch::showCost()
 bool CResearch::choicesPending() const
 {
     SaveImage trial = image();
-    for (int p = 0; p < civ::kMaxPlayers; ++p)
+    for (int p = 0; p < civilizations::kMaxPlayers; ++p)
         if (m_remembered[static_cast<std::size_t>(p)].changed)
             research::applyChoice(trial, p, m_remembered[static_cast<std::size_t>(p)].choice);
     return !(trial == image());
@@ -454,8 +454,8 @@ void CResearch::beforeKeep()
 {
     const int selected = m_player;
     edit(EditKey::action(kOk, selected), [&](SaveImage& image) {
-        const int players = civ::playerCount(image);
-        for (int p = 0; p < players && p < civ::kMaxPlayers; ++p) {
+        const int players = civilizations::playerCount(image);
+        for (int p = 0; p < players && p < civilizations::kMaxPlayers; ++p) {
             if (p == selected || research::treeChanged(image, backup(), p))
                 research::normaliseTree(image, p);
             Remembered& r = m_remembered[static_cast<std::size_t>(p)];

@@ -125,7 +125,7 @@ void CShips::fillFilter()
     addRow(kFilter, ctx.text(kAllShipsText));
     const int n = ships::civilizations(image());
     for (int p = 0; p < n; ++p) {
-        const civ::Profile profile = civ::profile(image(), p);
+        const civilizations::Profile profile = civilizations::profile(image(), p);
         addRow(kFilter, ctx.format(kCivilizationEntryText, {profile.leaderName, profile.civilizationName}));
     }
     for (int i = 0; i < kFilterNames; ++i)
@@ -140,11 +140,11 @@ void CShips::fillView()
     addRow(kView, ctx.text(kOccupiedText));
     const int n = ships::civilizations(image());
     for (int p = 0; p < n; ++p) {
-        const civ::Profile profile = civ::profile(image(), p);
+        const civilizations::Profile profile = civilizations::profile(image(), p);
         addRow(kView, ctx.format(kSystemsText, {profile.civilizationName, profile.leaderName}));
     }
     for (int p = 0; p < n; ++p)
-        addRow(kView, ctx.format(kFleetsText, {civ::profile(image(), p).civilizationName}));
+        addRow(kView, ctx.format(kFleetsText, {civilizations::profile(image(), p).civilizationName}));
 }
 
 void CShips::refill(int keep)

@@ -70,7 +70,7 @@ CShips_Property::CShips_Property(ui::Page& page)
             addRow(list.control, ctx.text(list.firstText + v), v);
     const int n = ships::civilizations(image());
     for (int p = 0; p < n; ++p) {
-        const civ::Profile profile = civ::profile(image(), p);
+        const civilizations::Profile profile = civilizations::profile(image(), p);
         addRow(kOwner, ctx.format(kOwnerEntryText, {profile.leaderName, profile.civilizationName}), p);
         addRow(kBuilder, ctx.format(kBuilderEntryText, {profile.leaderName, profile.civilizationName}), p);
     }
@@ -316,7 +316,7 @@ void CShips_Property::drawCommander(QPainter& painter, const QRect& row, int ind
     if (e.employer >= 0) {
         painter.setPen(kEmployedColour);
         painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
-            context().format(kEmployerText, {civ::profile(image(), e.employer).civilizationName}));
+            context().format(kEmployerText, {civilizations::profile(image(), e.employer).civilizationName}));
     } else {
         painter.setPen(kFreeColour);
         painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, context().text(kFreeText));

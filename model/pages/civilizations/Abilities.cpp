@@ -10,7 +10,7 @@
 #include "pages/research/ResearchTree.h"
 #include "pages/ships/ShipRecord.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 namespace {
 
@@ -593,4 +593,4 @@ int descriptionIndex(int option)
     return -1;
 }
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

@@ -13,7 +13,7 @@
 #include "core/Random.h"
 #include "core/SaveImage.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 // The abilities of a civilization as 66 options with point costs:
 //   0..35   nine graded groups of four (low, mid, high, custom value)
@@ -143,4 +143,4 @@ int descriptionIndex(int option);
 inline constexpr int kTreeQuestionText = 1442;
 inline constexpr int kTreeQuestionCaption = 1441;
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

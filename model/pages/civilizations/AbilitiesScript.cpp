@@ -10,7 +10,7 @@
 #include "pages/ships/ShipRecord.h"
 #include "script/Tables.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 namespace {
 
@@ -242,4 +242,4 @@ void addAbilitiesScript(script::Registry& registry)
         storeTouches});
 }
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

@@ -8,7 +8,7 @@
 #include "pages/civilizations/Abilities.h"
 #include "script/Registry.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 // The abilities dialog's commands: `abilities P preset|clear|random` and
 // `abilities P set OPTION...`.
@@ -32,4 +32,4 @@ struct AbilityEdit {
 StoreResult editAbilities(SaveImage& image, int player, const AbilityEdit& edit, Questions& questions,
     std::vector<std::string>& notes);
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

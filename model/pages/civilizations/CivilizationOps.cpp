@@ -7,7 +7,7 @@
 #include "pages/research/ResearchTree.h"
 #include "pages/ships/ShipRecord.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 static_assert(kRaces == PlayerRecord::kRaces);
 static_assert(kMaxPlayers == PlayerRecord::kLayout.capacity);
@@ -238,4 +238,4 @@ BoundedResult commitNumber(SaveImage& image, int p, Number number, std::string_v
     return r;
 }
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

@@ -8,7 +8,7 @@
 #include "core/Bounded.h"
 #include "core/SaveImage.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 // The overview of one civilization: its fleet, colonies and command points.
 struct Summary {
@@ -100,4 +100,4 @@ enum class Number { Treasury, TaxRate, Freighters };
 // changes the free freighters by the same difference, without bounds.
 BoundedResult commitNumber(SaveImage& image, int player, Number number, std::string_view text);
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

@@ -8,7 +8,7 @@
 #include "pages/planets/PlanetRecord.h"
 #include "script/Tables.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 namespace {
 
@@ -122,4 +122,4 @@ void addCivilizationScript(script::Registry& registry)
     registry.field("player", "freighters").meaning = "freighters owned; the free ones change by the same difference";
 }
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

@@ -2,9 +2,9 @@
 
 #include "script/Registry.h"
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 // The civilizations page's fields and commands for scripts.
 void addCivilizationScript(script::Registry& registry);
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

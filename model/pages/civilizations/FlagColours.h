@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace kesr::civ {
+namespace kesr::civilizations {
 
 struct Rgb {
     std::uint8_t red;
@@ -32,4 +32,4 @@ constexpr Rgb flagColour(int colour)
     return colour >= 0 && colour < kFlagColours ? kFlagColourTable[static_cast<std::size_t>(colour)] : Rgb{0, 0, 0};
 }
 
-} // namespace kesr::civ
+} // namespace kesr::civilizations

@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kFirstOwnSkillByte = 4;
 constexpr std::size_t kSkillBytes = 7;
 
-bool hasEmployer(int owner) { return owner >= 0 && owner < civ::kMaxPlayers; }
+bool hasEmployer(int owner) { return owner >= 0 && owner < civilizations::kMaxPlayers; }
 
 RecordRef<LeaderRecord> leaderAt(SaveImage& image, int leader) { return record<LeaderRecord>(image, leader); }
 
@@ -190,7 +190,7 @@ void setStatus(SaveImage& image, int leader, int status)
 void setEmployer(SaveImage& image, int leader, int player)
 {
     const RecordRef<LeaderRecord> rec = leaderAt(image, leader);
-    if (!rec || (player != LeaderRecord::kNoEmployer && !civ::isPlayer(image, player)))
+    if (!rec || (player != LeaderRecord::kNoEmployer && !civilizations::isPlayer(image, player)))
         return;
     if (!enabling(rec.get(LeaderRecord::kStatus)).employer || rec.get(LeaderRecord::kEmployer) == player)
         return;

@@ -96,7 +96,7 @@ void requireEmployer(const SaveImage& image, int leader, int player)
     const Profile p = profile(image, leader);
     if (!enabling(p.status).employer)
         throw ScriptError(leaderText(leader) + " with status " + std::to_string(p.status) + " has no employer to change");
-    if (player >= 0 && !civ::isPlayer(image, player))
+    if (player >= 0 && !civilizations::isPlayer(image, player))
         throw ScriptError("player " + std::to_string(player) + " is not in use");
 }
 
@@ -125,7 +125,7 @@ std::vector<Region> fieldTouches(const SaveImage&, int) { return referenceTables
 std::vector<std::string> employerWords()
 {
     std::vector<std::string> words = {"none"};
-    for (int p = 0; p < civ::kMaxPlayers; ++p)
+    for (int p = 0; p < civilizations::kMaxPlayers; ++p)
         words.push_back(std::to_string(p));
     return words;
 }
@@ -276,7 +276,7 @@ void addFields(script::Registry& registry)
 
     FieldAccess& employer = registry.field("leader", "employer");
     employer.min = -1;
-    employer.max = civ::kMaxPlayers - 1;
+    employer.max = civilizations::kMaxPlayers - 1;
     employer.clamps = false;
     employer.set = [get = employer.get](SaveImage& image, int l, int, const Value& v, Questions& q) {
         const int p = static_cast<int>(number(v));

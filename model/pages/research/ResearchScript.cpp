@@ -143,10 +143,10 @@ void addResearchScript(script::Registry& registry)
         return script::Value{std::int64_t{static_cast<int>(creativity(image, p))}};
     };
     creativityField.set = [](SaveImage& image, int p, int, const script::Value& v, Questions& q) {
-        civ::AbilityEdit edit;
+        civilizations::AbilityEdit edit;
         edit.options = creativityOptions(static_cast<Creativity>(std::get<std::int64_t>(v)));
         script::SetResult result{std::int64_t{0}, false, {}};
-        civ::editAbilities(image, p, edit, q, result.notes);
+        civilizations::editAbilities(image, p, edit, q, result.notes);
         result.stored = std::int64_t{static_cast<int>(creativity(image, p))};
         return result;
     };

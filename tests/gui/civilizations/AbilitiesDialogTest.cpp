@@ -19,7 +19,7 @@ namespace {
 using test::WindowDriver;
 using Dialog = CCiv_Properties;
 
-int button(const char* option) { return Dialog::buttonOf(civ::optionNamed(option)); }
+int button(const char* option) { return Dialog::buttonOf(civilizations::optionNamed(option)); }
 
 // Anna's Volk (player 0) under Diktatur with a ship, and Bert's Horde.
 class AbilitiesDialogTest : public test::PageFixture {
@@ -69,8 +69,8 @@ TEST_F(AbilitiesDialogTest, ShowsTheRecordCostsAndPoints)
     } costs[] = {{"growth_low", "-4"}, {"money_high", "8"}, {"confederation", "-4"}, {"lithovore", "10"},
         {"warlord", "4"}};
     for (const auto& c : costs)
-        EXPECT_EQ(driver.text(Dialog::costOf(civ::optionNamed(c.option))), QString::fromLatin1(c.cost)) << c.option;
-    EXPECT_EQ(driver.text(Dialog::labelOf(civ::optionNamed("galactic_unification"))),
+        EXPECT_EQ(driver.text(Dialog::costOf(civilizations::optionNamed(c.option))), QString::fromLatin1(c.cost)) << c.option;
+    EXPECT_EQ(driver.text(Dialog::labelOf(civilizations::optionNamed("galactic_unification"))),
         QStringLiteral("Galakt. Vereinigung"));
     EXPECT_EQ(driver.text(Dialog::kDescription), context.text(1527)) << "no description file beside the program";
 }
@@ -89,7 +89,7 @@ TEST_F(AbilitiesDialogTest, ClicksFollowTheRulesAndEnableByAffordability)
     EXPECT_EQ(driver.text(Dialog::kPicks), QStringLiteral("2"));
     EXPECT_EQ(driver.text(Dialog::kPercent), QStringLiteral("120%"));
     for (const char* option : {"lithovore", "democracy", "artifacts"}) {
-        const int o = civ::optionNamed(option);
+        const int o = civilizations::optionNamed(option);
         EXPECT_FALSE(driver.enabled(Dialog::buttonOf(o))) << option;
         EXPECT_FALSE(driver.enabled(Dialog::labelOf(o))) << option;
         EXPECT_FALSE(driver.enabled(Dialog::costOf(o))) << option;
@@ -212,8 +212,8 @@ TEST_F(AbilitiesDialogTest, DescriptionsUnderTheMouse)
         const char* shown;
     } cases[] = {
         {button("low_g"), "Leicht: 100%s %i%%"},  // shown as written, never filled in
-        {Dialog::labelOf(civ::optionNamed("democracy")), "Wahlen."},
-        {Dialog::costOf(civ::optionNamed("growth_high")), "Mehr Leute."},
+        {Dialog::labelOf(civilizations::optionNamed("democracy")), "Wahlen."},
+        {Dialog::costOf(civilizations::optionNamed("growth_high")), "Mehr Leute."},
         {button("federation"), ""},
     };
     for (const auto& c : cases) {

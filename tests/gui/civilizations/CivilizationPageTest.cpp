@@ -162,7 +162,7 @@ TEST_F(CivilizationPageTest, TypedNumbersReachTheImageOnKeyReleaseAndAreClamped)
 
     // Names are stored as typed; a tax entry stores ten times its number.
     driver.replaceText(Page::kLeaderName, QStringLiteral("Zora"));
-    EXPECT_EQ(civ::profile(state.image, 0).leaderName, "Zora");
+    EXPECT_EQ(civilizations::profile(state.image, 0).leaderName, "Zora");
     driver.pick(Page::kTaxRate, 4);
     EXPECT_EQ(player(state.image, 0).get(PlayerRecord::kTaxRate), 40);
     EXPECT_EQ(driver.text(Page::kTaxRate), QStringLiteral("40%"));
@@ -209,7 +209,7 @@ TEST_F(CivilizationPageTest, UndoRestoresNamesCombosAndTheColourSwapAndTheContro
     driver.pick(Page::kFlagColour, 5);
     driver.pick(Page::kCapital, 2);
     driver.replaceText(Page::kTreasury, QStringLiteral("777"));
-    EXPECT_EQ(civ::profile(state.image, 1).flagColour, 2);
+    EXPECT_EQ(civilizations::profile(state.image, 1).flagColour, 2);
 
     auto undo = [&] { driver.key(Page::kLeaderName, Qt::Key_Z, Qt::ControlModifier); };
     undo();
@@ -217,18 +217,18 @@ TEST_F(CivilizationPageTest, UndoRestoresNamesCombosAndTheColourSwapAndTheContro
     EXPECT_EQ(driver.text(Page::kTreasury), QStringLiteral("1000"));
     EXPECT_EQ(driver.text(Page::kMoney), QStringLiteral("1.000 MC ( 30% )"));
     undo();
-    EXPECT_EQ(civ::profile(state.image, 0).capitalPlanet, solOne);
+    EXPECT_EQ(civilizations::profile(state.image, 0).capitalPlanet, solOne);
     EXPECT_EQ(page.currentRow(Page::kCapital), 1);
     undo();
-    EXPECT_EQ(civ::profile(state.image, 0).flagColour, 2);
-    EXPECT_EQ(civ::profile(state.image, 1).flagColour, 5) << "the colour swap is one step";
+    EXPECT_EQ(civilizations::profile(state.image, 0).flagColour, 2);
+    EXPECT_EQ(civilizations::profile(state.image, 1).flagColour, 5) << "the colour swap is one step";
     EXPECT_EQ(page.currentRow(Page::kFlagColour), 2);
     undo();
     EXPECT_EQ(driver.text(Page::kCivilizationName), QStringLiteral("Volk"));
     EXPECT_TRUE(state.image == original);
 
     driver.key(Page::kLeaderName, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(civ::profile(state.image, 0).civilizationName, "Schwarm");
+    EXPECT_EQ(civilizations::profile(state.image, 0).civilizationName, "Schwarm");
     EXPECT_EQ(driver.statusText(), context.format(ui::Page::kRedoneText, {context.texts().text(1561)}));
 }
 

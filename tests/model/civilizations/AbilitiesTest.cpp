@@ -14,7 +14,7 @@
 namespace kesr {
 namespace {
 
-using civ::AbilitySelection;
+using civilizations::AbilitySelection;
 
 // Bytes of a player record by their offsets in the record.
 constexpr std::size_t kPlayerBase = 109070;
@@ -55,7 +55,7 @@ struct Civilizations {
 std::vector<int> selectedOptions(const AbilitySelection& s)
 {
     std::vector<int> out;
-    for (int o = 0; o < civ::kAbilityOptions; ++o)
+    for (int o = 0; o < civilizations::kAbilityOptions; ++o)
         if (s.selected[static_cast<std::size_t>(o)])
             out.push_back(o);
     return out;
@@ -64,15 +64,15 @@ std::vector<int> selectedOptions(const AbilitySelection& s)
 AbilitySelection selectionOf(std::initializer_list<const char*> keys, bool freeMode = false)
 {
     AbilitySelection s;
-    civ::clearAbilities(s);
-    civ::setFreeMode(s, true);
+    civilizations::clearAbilities(s);
+    civilizations::setFreeMode(s, true);
     for (const char* key : keys) {
-        const int o = civ::optionNamed(key);
+        const int o = civilizations::optionNamed(key);
         EXPECT_GE(o, 0) << key;
-        if (civ::optionKind(o) != civ::OptionKind::Government || !s.selected[static_cast<std::size_t>(o)])
-            civ::clickOption(s, o);
+        if (civilizations::optionKind(o) != civilizations::OptionKind::Government || !s.selected[static_cast<std::size_t>(o)])
+            civilizations::clickOption(s, o);
     }
-    civ::setFreeMode(s, freeMode);
+    civilizations::setFreeMode(s, freeMode);
     return s;
 }
 
@@ -80,35 +80,35 @@ AbilitySelection selectionOf(std::initializer_list<const char*> keys, bool freeM
 
 TEST(AbilityOptions, CostsAndStoredValuesOfEveryOption)
 {
-    const int costs[civ::kAbilityOptions] = {
+    const int costs[civilizations::kAbilityOptions] = {
         -4, 3, 6, 0, -3, 4, 7, 0, -3, 3, 6, 0, -3, 3, 6, 0, -4, 5, 8, 0, -2, 3, 7, 0, -2, 2, 4, 0,
         -2, 2, 4, 0, -3, 3, 6, 0,                       // graded groups
         -4, -4, 0, 0, 7, 7, 6, 6,                       // governments
         -5, 6, 5, 6, 1, 2, -1, 3, 4, 10, -6, 3, -4, 8, 10, 4, 6, 3, 3, 4, 5, 4,  // specials
     };
-    const auto options = civ::abilityOptions();
-    ASSERT_EQ(options.size(), static_cast<std::size_t>(civ::kAbilityOptions));
+    const auto options = civilizations::abilityOptions();
+    ASSERT_EQ(options.size(), static_cast<std::size_t>(civilizations::kAbilityOptions));
     std::set<std::string> keys;
-    for (int o = 0; o < civ::kAbilityOptions; ++o) {
+    for (int o = 0; o < civilizations::kAbilityOptions; ++o) {
         SCOPED_TRACE(o);
         EXPECT_EQ(options[static_cast<std::size_t>(o)].cost, costs[o]);
         EXPECT_TRUE(keys.insert(std::string(options[static_cast<std::size_t>(o)].key)).second) << "unique names";
-        EXPECT_EQ(civ::optionNamed(options[static_cast<std::size_t>(o)].key), o);
+        EXPECT_EQ(civilizations::optionNamed(options[static_cast<std::size_t>(o)].key), o);
     }
     const int values[9][3] = {{-50, 50, 100}, {-1, 2, 4}, {-1, 1, 2}, {-1, 1, 2}, {-1, 1, 2}, {-20, 25, 50},
         {-20, 20, 50}, {-10, 10, 20}, {-10, 10, 20}};
-    for (int g = 0; g < civ::kGradedGroups; ++g) {
-        const auto v = civ::gradedValues(g);
+    for (int g = 0; g < civilizations::kGradedGroups; ++g) {
+        const auto v = civilizations::gradedValues(g);
         EXPECT_EQ((std::vector<int>{v[0], v[1], v[2]}), (std::vector<int>{values[g][0], values[g][1], values[g][2]}))
             << "group " << g;
     }
-    EXPECT_EQ(civ::optionNamed("WARLORD"), 65);
-    EXPECT_EQ(civ::optionNamed("nonsense"), -1);
+    EXPECT_EQ(civilizations::optionNamed("WARLORD"), 65);
+    EXPECT_EQ(civilizations::optionNamed("nonsense"), -1);
 }
 
 TEST(AbilityOptions, DescriptionsFollowTheKeyOrder)
 {
-    const auto& keys = civ::abilityDescriptionKeys();
+    const auto& keys = civilizations::abilityDescriptionKeys();
     ASSERT_EQ(keys.size(), 39u);
     const struct {
         int option;
@@ -121,8 +121,8 @@ TEST(AbilityOptions, DescriptionsFollowTheKeyOrder)
         {50, "DESC_CIVPROP_POORWORLD"}, {58, "DESC_CIVPROP_ENVTOLERANT"}, {65, "DESC_CIVPROP_WARLORD"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(keys[static_cast<std::size_t>(civ::descriptionIndex(c.option))], c.key) << c.option;
-    EXPECT_EQ(civ::descriptionIndex(66), -1);
+        EXPECT_EQ(keys[static_cast<std::size_t>(civilizations::descriptionIndex(c.option))], c.key) << c.option;
+    EXPECT_EQ(civilizations::descriptionIndex(66), -1);
 }
 
 // ---- opening
@@ -154,7 +154,7 @@ TEST(AbilitiesLoad, ReadsTheRecord)
         Civilizations civs;
         for (auto [offset, value] : c.bytes)
             put(civs.image(), 1, offset, value);
-        const AbilitySelection s = civ::loadAbilities(civs.image(), 1);
+        const AbilitySelection s = civilizations::loadAbilities(civs.image(), 1);
         EXPECT_EQ(selectedOptions(s), c.selected);
         EXPECT_EQ(s.remaining(), c.remaining);
         EXPECT_EQ(s.freeMode, c.freeMode);
@@ -165,7 +165,7 @@ TEST(AbilitiesLoad, CustomValueReadsSigned)
 {
     Civilizations civs;
     put(civs.image(), 0, 2213, -35);
-    const AbilitySelection s = civ::loadAbilities(civs.image(), 0);
+    const AbilitySelection s = civilizations::loadAbilities(civs.image(), 0);
     EXPECT_TRUE(s.selected[23]);
     EXPECT_EQ(s.custom[5], -35);
 }
@@ -174,7 +174,7 @@ TEST(AbilitiesLoad, MissingPlayerGivesAClearedSelection)
 {
     Civilizations civs;
     for (int player : {-1, 2, 8, 200}) {
-        const AbilitySelection s = civ::loadAbilities(civs.image(), player);
+        const AbilitySelection s = civilizations::loadAbilities(civs.image(), player);
         EXPECT_EQ(selectedOptions(s), std::vector<int>{38}) << player;
     }
 }
@@ -197,7 +197,7 @@ TEST(AbilitiesStore, OpeningAndStoringUnchangedKeepsEveryByte)
             put(civs.image(), 0, offset, value);
         const SaveImage before = civs.image();
         NoQuestions none;
-        const civ::StoreResult r = civ::storeAbilities(civs.image(), 0, civ::loadAbilities(civs.image(), 0), none);
+        const civilizations::StoreResult r = civilizations::storeAbilities(civs.image(), 0, civilizations::loadAbilities(civs.image(), 0), none);
         EXPECT_TRUE(r.stored);
         EXPECT_FALSE(r.treeAsked);
         EXPECT_TRUE(civs.image() == before) << "record with " << bytes.size() << " bytes set";
@@ -211,7 +211,7 @@ TEST(AbilitiesStore, WritesGradedGovernmentAndSpecials)
     AbilitySelection s = selectionOf({"federation", "growth_high", "farming_low", "money_mid", "ship_defence_high",
         "spying_low", "poor_home_world", "transdimensional", "aquatic"}, true);
     NoQuestions none;
-    civ::storeAbilities(civs.image(), 0, s, none);
+    civilizations::storeAbilities(civs.image(), 0, s, none);
     EXPECT_EQ(signedAt(civs.image(), 0, 2208), 100);
     EXPECT_EQ(signedAt(civs.image(), 0, 2209), -1);
     EXPECT_EQ(signedAt(civs.image(), 0, 2212), 1);
@@ -231,11 +231,11 @@ TEST(AbilitiesStore, CustomValueOnlyInFreeMode)
     for (bool freeMode : {true, false}) {
         Civilizations civs;
         put(civs.image(), 0, 2208, 30);
-        AbilitySelection s = civ::loadAbilities(civs.image(), 0);
+        AbilitySelection s = civilizations::loadAbilities(civs.image(), 0);
         ASSERT_TRUE(s.freeMode);
-        ASSERT_TRUE(civ::setFreeMode(s, freeMode));
+        ASSERT_TRUE(civilizations::setFreeMode(s, freeMode));
         NoQuestions none;
-        civ::storeAbilities(civs.image(), 0, s, none);
+        civilizations::storeAbilities(civs.image(), 0, s, none);
         EXPECT_EQ(signedAt(civs.image(), 0, 2208), freeMode ? 30 : 0) << freeMode;
     }
 }
@@ -251,7 +251,7 @@ TEST(AbilitiesStore, TypedCustomValuesAreBoundedAndRedisplayedSigned)
         SCOPED_TRACE(c.typed);
         AbilitySelection s;
         s.custom[4] = 7;
-        const BoundedResult r = civ::setCustomValue(s, 4, c.typed);
+        const BoundedResult r = civilizations::setCustomValue(s, 4, c.typed);
         EXPECT_EQ(s.custom[4], c.value);
         EXPECT_EQ(r.text.has_value(), c.shown != nullptr);
         if (c.shown && r.text) {
@@ -260,9 +260,9 @@ TEST(AbilitiesStore, TypedCustomValuesAreBoundedAndRedisplayedSigned)
     }
     Civilizations civs;
     AbilitySelection s = selectionOf({"money_custom"}, true);
-    civ::setCustomValue(s, 4, "-77");
+    civilizations::setCustomValue(s, 4, "-77");
     NoQuestions none;
-    civ::storeAbilities(civs.image(), 0, s, none);
+    civilizations::storeAbilities(civs.image(), 0, s, none);
     EXPECT_EQ(signedAt(civs.image(), 0, 2212), -77);
 }
 
@@ -303,23 +303,23 @@ TEST(AbilitiesClick, SelectionRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AbilitySelection s;
-        civ::clearAbilities(s);
-        ASSERT_TRUE(civ::setFreeMode(s, true));
+        civilizations::clearAbilities(s);
+        ASSERT_TRUE(civilizations::setFreeMode(s, true));
         for (const char* key : c.start)
-            civ::clickOption(s, civ::optionNamed(key));
+            civilizations::clickOption(s, civilizations::optionNamed(key));
         s.freeMode = c.freeMode;
-        civ::clickOption(s, civ::optionNamed(c.click));
+        civilizations::clickOption(s, civilizations::optionNamed(c.click));
         std::vector<int> expected;
         for (const char* key : c.expected)
-            expected.push_back(civ::optionNamed(key));
+            expected.push_back(civilizations::optionNamed(key));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(selectedOptions(s), expected);
         // The sums always match the selection.
         int positive = 0;
         int negative = 0;
         for (int o : selectedOptions(s))
-            (civ::abilityOptions()[static_cast<std::size_t>(o)].cost > 0 ? positive : negative)
-                += civ::abilityOptions()[static_cast<std::size_t>(o)].cost;
+            (civilizations::abilityOptions()[static_cast<std::size_t>(o)].cost > 0 ? positive : negative)
+                += civilizations::abilityOptions()[static_cast<std::size_t>(o)].cost;
         EXPECT_EQ(s.positive, positive);
         EXPECT_EQ(s.negative, negative);
     }
@@ -352,13 +352,13 @@ TEST(AbilitiesEnabling, ByAffordability)
         SCOPED_TRACE(c.what);
         AbilitySelection s = selectionOf(std::initializer_list<const char*>{}, false);
         for (const char* key : c.picks) {
-            ASSERT_TRUE(s.enabled[static_cast<std::size_t>(civ::optionNamed(key))]) << key;
-            civ::clickOption(s, civ::optionNamed(key));
+            ASSERT_TRUE(s.enabled[static_cast<std::size_t>(civilizations::optionNamed(key))]) << key;
+            civilizations::clickOption(s, civilizations::optionNamed(key));
         }
         for (const char* key : c.enabled)
-            EXPECT_TRUE(s.enabled[static_cast<std::size_t>(civ::optionNamed(key))]) << key;
+            EXPECT_TRUE(s.enabled[static_cast<std::size_t>(civilizations::optionNamed(key))]) << key;
         for (const char* key : c.disabled)
-            EXPECT_FALSE(s.enabled[static_cast<std::size_t>(civ::optionNamed(key))]) << key;
+            EXPECT_FALSE(s.enabled[static_cast<std::size_t>(civilizations::optionNamed(key))]) << key;
     }
 }
 
@@ -371,12 +371,12 @@ TEST(AbilitiesEnabling, EveryEnabledClickStaysWithinTheLimits)
         AbilitySelection s = selectionOf({}, false);
         for (int step = 0; step < 60; ++step) {
             std::vector<int> usable;
-            for (int o = 0; o < civ::kAbilityOptions; ++o)
+            for (int o = 0; o < civilizations::kAbilityOptions; ++o)
                 if (s.enabled[static_cast<std::size_t>(o)])
                     usable.push_back(o);
             ASSERT_FALSE(usable.empty());
             const int o = usable[static_cast<std::size_t>(random.below(static_cast<int>(usable.size())))];
-            civ::clickOption(s, o);
+            civilizations::clickOption(s, o);
             ASSERT_TRUE(s.withinLimits()) << "seed " << seed << " step " << step << " option " << o
                                           << " remaining " << s.remaining() << " negative " << s.negative;
             ASSERT_EQ(s.government() >= 0, true);
@@ -387,13 +387,13 @@ TEST(AbilitiesEnabling, EveryEnabledClickStaysWithinTheLimits)
 TEST(AbilitiesFreeMode, LeavingIsRefusedOutsideTheLimits)
 {
     AbilitySelection s = selectionOf({"lithovore", "tolerant"}, true);
-    EXPECT_FALSE(civ::setFreeMode(s, false));
+    EXPECT_FALSE(civilizations::setFreeMode(s, false));
     EXPECT_TRUE(s.freeMode);
     EXPECT_TRUE(s.enabled[3]) << "custom options are usable in free mode";
-    civ::clickOption(s, civ::optionNamed("tolerant"));
-    EXPECT_TRUE(civ::setFreeMode(s, false));
+    civilizations::clickOption(s, civilizations::optionNamed("tolerant"));
+    EXPECT_TRUE(civilizations::setFreeMode(s, false));
     EXPECT_FALSE(s.enabled[3]);
-    EXPECT_FALSE(s.enabled[static_cast<std::size_t>(civ::optionNamed("tolerant"))]) << "no points left";
+    EXPECT_FALSE(s.enabled[static_cast<std::size_t>(civilizations::optionNamed("tolerant"))]) << "no points left";
 }
 
 // ---- clearing and the race presets
@@ -424,10 +424,10 @@ TEST(AbilitiesPresets, EveryRace)
         SCOPED_TRACE(c.race);
         AbilitySelection s = selectionOf({"warlord", "growth_custom"}, true);
         s.custom[0] = 55;
-        ASSERT_TRUE(civ::applyPreset(s, c.race));
+        ASSERT_TRUE(civilizations::applyPreset(s, c.race));
         std::vector<int> expected;
         for (const char* key : c.options)
-            expected.push_back(civ::optionNamed(key));
+            expected.push_back(civilizations::optionNamed(key));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(selectedOptions(s), expected);
         EXPECT_EQ(s.remaining(), c.remaining);
@@ -436,7 +436,7 @@ TEST(AbilitiesPresets, EveryRace)
     }
     AbilitySelection s = selectionOf({"warlord"}, false);
     for (int race : {-1, 13, 255})
-        EXPECT_FALSE(civ::applyPreset(s, race));
+        EXPECT_FALSE(civilizations::applyPreset(s, race));
     EXPECT_TRUE(s.selected[65]) << "a refused preset changes nothing";
 }
 
@@ -469,10 +469,10 @@ TEST(AbilitiesResearchTree, FoodAndEnvironmentTechnologies)
         tech(t.image(), 0, 87) = 3;  // Hydroponische Farm researched
         tech(t.image(), 0, 100) = 0;
         const SaveImage before = t.image();
-        AbilitySelection s = civ::loadAbilities(t.image(), 0);
-        civ::clickOption(s, civ::optionNamed(c.take));
+        AbilitySelection s = civilizations::loadAbilities(t.image(), 0);
+        civilizations::clickOption(s, civilizations::optionNamed(c.take));
         ScriptedAnswers answers{c.answer};
-        const civ::StoreResult r = civ::storeAbilities(t.image(), 0, s, answers);
+        const civilizations::StoreResult r = civilizations::storeAbilities(t.image(), 0, s, answers);
         ASSERT_EQ(answers.asked().size(), 1u);
         EXPECT_EQ(answers.asked()[0].textId, 1442);
         EXPECT_EQ(answers.asked()[0].captionId, 1441);
@@ -490,10 +490,10 @@ TEST(AbilitiesResearchTree, DroppingLithovoreOpensTheFoodTechnologies)
     put(t.image(), 0, 2225, 1);
     for (int n : {29, 68, 87, 162, 178})
         tech(t.image(), 0, n) = 0;
-    AbilitySelection s = civ::loadAbilities(t.image(), 0);
-    civ::clickOption(s, civ::optionNamed("lithovore"));
+    AbilitySelection s = civilizations::loadAbilities(t.image(), 0);
+    civilizations::clickOption(s, civilizations::optionNamed("lithovore"));
     ScriptedAnswers yes{Answer::Yes};
-    civ::storeAbilities(t.image(), 0, s, yes);
+    civilizations::storeAbilities(t.image(), 0, s, yes);
     for (int n : {29, 68, 87, 162, 178})
         EXPECT_EQ(tech(t.image(), 0, n), 1) << n;
     EXPECT_EQ(at(t.image(), 0, 2225), 0);
@@ -528,10 +528,10 @@ TEST(AbilitiesResearchTree, UncreativeKeepsOneTechnologyPerField)
         TreeCase t;
         tech(t.image(), 0, 42) = 0;   // an advanced government stays closed
         tech(t.image(), 0, 61) = 3;   // researched: kept
-        AbilitySelection s = civ::loadAbilities(t.image(), 0);
-        civ::clickOption(s, civ::optionNamed("uncreative"));
+        AbilitySelection s = civilizations::loadAbilities(t.image(), 0);
+        civilizations::clickOption(s, civilizations::optionNamed("uncreative"));
         ScriptedAnswers yes{Answer::Yes};
-        const civ::StoreResult r = civ::storeAbilities(t.image(), 0, s, yes, [seconds] { return seconds; });
+        const civilizations::StoreResult r = civilizations::storeAbilities(t.image(), 0, s, yes, [seconds] { return seconds; });
         EXPECT_TRUE(r.technologiesPicked);
         return t.image();
     };
@@ -586,12 +586,12 @@ TEST(AbilitiesResearchTree, OpeningTheTreeWhenUncreativeChanges)
         for (int n = 1; n <= 203; ++n)
             tech(civs.image(), 0, n) = 0;
         tech(civs.image(), 0, 7) = 3;
-        AbilitySelection s = civ::loadAbilities(civs.image(), 0);
+        AbilitySelection s = civilizations::loadAbilities(civs.image(), 0);
         s.freeMode = true;
         for (const char* key : c.clicks)
-            civ::clickOption(s, civ::optionNamed(key));
+            civilizations::clickOption(s, civilizations::optionNamed(key));
         ScriptedAnswers yes{Answer::Yes};
-        const civ::StoreResult r = civ::storeAbilities(civs.image(), 0, s, yes, [] { return 99u; });
+        const civilizations::StoreResult r = civilizations::storeAbilities(civs.image(), 0, s, yes, [] { return 99u; });
         EXPECT_EQ(r.technologiesPicked, c.picked);
         EXPECT_EQ(tech(civs.image(), 0, 7), 3);
         EXPECT_EQ(tech(civs.image(), 0, 65), 0) << "advanced governments never open";
@@ -625,10 +625,10 @@ TEST(AbilitiesWarlord, CrewLevelsFollowTheAbility)
         civs.b.record<ShipRecord>(freed).set(ShipRecord::kOwner, 0);
         civs.b.record<ShipRecord>(freed).set(ShipRecord::kCrewLevel, 2);
 
-        AbilitySelection s = civ::loadAbilities(civs.image(), 0);
-        civ::clickOption(s, civ::optionNamed("warlord"));
+        AbilitySelection s = civilizations::loadAbilities(civs.image(), 0);
+        civilizations::clickOption(s, civilizations::optionNamed("warlord"));
         NoQuestions none;
-        civ::storeAbilities(civs.image(), 0, s, none);
+        civilizations::storeAbilities(civs.image(), 0, s, none);
         const int expected[2][3] = {{0, 1, 3}, {1, 3, 4}};
         for (std::size_t k = 0; k < own.size(); ++k)
             EXPECT_EQ(civs.b.record<ShipRecord>(own[k]).get(ShipRecord::kCrewLevel), expected[take][k]) << k;
@@ -645,7 +645,7 @@ TEST(AbilitiesStore, MissingPlayerWritesNothing)
     AbilitySelection s = selectionOf({"warlord", "lithovore"}, true);
     NoQuestions none;
     for (int player : {-1, 2, 8}) {
-        EXPECT_FALSE(civ::storeAbilities(civs.image(), player, s, none).stored);
+        EXPECT_FALSE(civilizations::storeAbilities(civs.image(), player, s, none).stored);
         EXPECT_TRUE(civs.image() == before);
     }
 }

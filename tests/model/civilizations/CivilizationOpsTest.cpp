@@ -72,7 +72,7 @@ TEST(CivilizationSummary, CountsFleetColoniesAndCommandPoints)
             p.set(PlayerRecord::kTechStatus, c.tech, 3);
         p.set(PlayerRecord::kWarlord, c.warlord);
         p.set(PlayerRecord::kGovernment, c.imperial ? 3 : 0);
-        const civ::Summary s = civ::summarize(e.image(), 0);
+        const civilizations::Summary s = civilizations::summarize(e.image(), 0);
         EXPECT_EQ(s.militaryShips, 2);
         EXPECT_EQ(s.civilianShips, 1);
         EXPECT_EQ(s.colonies, 3);
@@ -98,7 +98,7 @@ TEST(CivilizationSummary, WarlordImperialExampleGives21)
     p.set(PlayerRecord::kTechStatus, 176, 3);
     p.set(PlayerRecord::kWarlord, 1);
     p.set(PlayerRecord::kGovernment, 3);
-    const civ::Summary s = civ::summarize(e.image(), 0);
+    const civilizations::Summary s = civilizations::summarize(e.image(), 0);
     EXPECT_EQ(s.stationPoints, 6);
     EXPECT_EQ(s.communicationPoints, 4);
     EXPECT_EQ(s.otherPoints, 21);
@@ -116,7 +116,7 @@ TEST(CivilizationSummary, ResearchCostOfTheCurrentField)
         SCOPED_TRACE(c.fieldId);
         p.set(PlayerRecord::kCurrentField, static_cast<std::uint8_t>(c.fieldId - 26));
         p.set(PlayerRecord::kResearchPoints, 1234);
-        const civ::Summary s = civ::summarize(e.image(), 0);
+        const civilizations::Summary s = civilizations::summarize(e.image(), 0);
         EXPECT_EQ(s.researchField, c.fieldId);
         EXPECT_EQ(s.fieldCost, c.cost);
         EXPECT_EQ(s.researchPoints, 1234);
@@ -164,7 +164,7 @@ TEST(CivilizationEdits, CapitalListAndChoice)
     player(image, 0).set(PlayerRecord::kCapital, static_cast<std::int16_t>(home));
     colony(image, e.c1).set(ColonyRecord::kCapitalMarker, 1);
 
-    const auto list = civ::capitalList(image, 0);
+    const auto list = civilizations::capitalList(image, 0);
     ASSERT_EQ(list.size(), 4u); // none, then the three colonies; the outpost and player 1's colony are absent
     EXPECT_EQ(list[0].planet, -1);
     EXPECT_EQ(list[1].star, 0);
@@ -173,22 +173,22 @@ TEST(CivilizationEdits, CapitalListAndChoice)
     EXPECT_EQ(list[3].star, 1);
     EXPECT_EQ(list[1].starName, "Sol");
     EXPECT_EQ(list[3].starName, "Tau");
-    EXPECT_EQ(civ::capitalEntry(list, home), 2);
-    EXPECT_EQ(civ::capitalEntry(list, 300), 0);
+    EXPECT_EQ(civilizations::capitalEntry(list, home), 2);
+    EXPECT_EQ(civilizations::capitalEntry(list, 300), 0);
 
-    civ::chooseCapital(image, 0, list[3].planet);
+    civilizations::chooseCapital(image, 0, list[3].planet);
     EXPECT_EQ(player(image, 0).get(PlayerRecord::kCapital), list[3].planet);
     EXPECT_EQ(colony(image, e.c1).get(ColonyRecord::kCapitalMarker), 0);
     EXPECT_EQ(colony(image, e.c2).get(ColonyRecord::kCapitalMarker), 1);
 
     // Entry 0: the old capital's colony loses its marker and -1 is stored.
-    civ::chooseCapital(image, 0, list[0].planet);
+    civilizations::chooseCapital(image, 0, list[0].planet);
     EXPECT_EQ(player(image, 0).get(PlayerRecord::kCapital), -1);
     EXPECT_EQ(colony(image, e.c2).get(ColonyRecord::kCapitalMarker), 0);
 
     // A corrupt stored capital is not followed.
     player(image, 0).set(PlayerRecord::kCapital, 5000);
-    civ::chooseCapital(image, 0, list[1].planet);
+    civilizations::chooseCapital(image, 0, list[1].planet);
     EXPECT_EQ(colony(image, e.c0).get(ColonyRecord::kCapitalMarker), 1);
 }
 
@@ -199,12 +199,12 @@ TEST(CivilizationEdits, FlagColourSwap)
         b.player();
         player(b.image(), i).set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(i));
     }
-    civ::chooseFlagColour(b.image(), 2, 5);
+    civilizations::chooseFlagColour(b.image(), 2, 5);
     EXPECT_EQ(player(b.image(), 2).get(PlayerRecord::kFlagColour), 5);
     EXPECT_EQ(player(b.image(), 5).get(PlayerRecord::kFlagColour), 2);
-    civ::chooseFlagColour(b.image(), 0, 7); // nobody holds 7
+    civilizations::chooseFlagColour(b.image(), 0, 7); // nobody holds 7
     EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kFlagColour), 7);
-    civ::chooseFlagColour(b.image(), 6, 1); // beyond the player count: nothing happens
+    civilizations::chooseFlagColour(b.image(), 6, 1); // beyond the player count: nothing happens
     EXPECT_EQ(player(b.image(), 1).get(PlayerRecord::kFlagColour), 1);
 }
 
@@ -212,14 +212,14 @@ TEST(CivilizationEdits, ObjectiveEntryAndHumanPlayer)
 {
     const std::pair<std::uint8_t, int> cases[] = {{0, 0}, {5, 5}, {100, 6}, {6, -1}, {7, -1}, {99, -1}, {255, -1}};
     for (auto [stored, entry] : cases)
-        EXPECT_EQ(civ::objectiveEntry(stored), entry) << int(stored);
+        EXPECT_EQ(civilizations::objectiveEntry(stored), entry) << int(stored);
     test::ImageBuilder b;
     b.player();
-    civ::setObjective(b.image(), 0, 6);
+    civilizations::setObjective(b.image(), 0, 6);
     EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kObjective), 100);
-    civ::setObjective(b.image(), 0, 3);
+    civilizations::setObjective(b.image(), 0, 3);
     EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kObjective), 3);
-    civ::setTaxEntry(b.image(), 0, 5);
+    civilizations::setTaxEntry(b.image(), 0, 5);
     EXPECT_EQ(player(b.image(), 0).get(PlayerRecord::kTaxRate), 50);
 }
 
@@ -232,32 +232,32 @@ TEST(CivilizationEdits, NumberCommits)
 
     p.set(PlayerRecord::kFreighters, 10);
     p.set(PlayerRecord::kFreeFreighters, 7);
-    civ::commitNumber(image, 0, civ::Number::Freighters, "4");
+    civilizations::commitNumber(image, 0, civilizations::Number::Freighters, "4");
     EXPECT_EQ(p.get(PlayerRecord::kFreighters), 4);
     EXPECT_EQ(p.get(PlayerRecord::kFreeFreighters), 1); // 7 + (4 - 10)
-    civ::commitNumber(image, 0, civ::Number::Freighters, "2");
+    civilizations::commitNumber(image, 0, civilizations::Number::Freighters, "2");
     EXPECT_EQ(p.get(PlayerRecord::kFreeFreighters), -1); // not clamped
-    const BoundedResult big = civ::commitNumber(image, 0, civ::Number::Freighters, "40000");
+    const BoundedResult big = civilizations::commitNumber(image, 0, civilizations::Number::Freighters, "40000");
     EXPECT_TRUE(big.corrected);
     EXPECT_EQ(p.get(PlayerRecord::kFreighters), 32767);
 
-    const BoundedResult tax = civ::commitNumber(image, 0, civ::Number::TaxRate, "150");
+    const BoundedResult tax = civilizations::commitNumber(image, 0, civilizations::Number::TaxRate, "150");
     EXPECT_EQ(p.get(PlayerRecord::kTaxRate), 100);
     ASSERT_TRUE(tax.text);
     EXPECT_EQ(*tax.text, "100");
 
-    civ::commitNumber(image, 0, civ::Number::Treasury, "2147483647");
+    civilizations::commitNumber(image, 0, civilizations::Number::Treasury, "2147483647");
     EXPECT_EQ(p.get(PlayerRecord::kTreasury), 2147483647);
-    const BoundedResult neg = civ::commitNumber(image, 0, civ::Number::Treasury, "-5");
+    const BoundedResult neg = civilizations::commitNumber(image, 0, civilizations::Number::Treasury, "-5");
     EXPECT_EQ(p.get(PlayerRecord::kTreasury), 0);
     EXPECT_TRUE(neg.corrected);
-    civ::commitNumber(image, 0, civ::Number::Treasury, "");
+    civilizations::commitNumber(image, 0, civilizations::Number::Treasury, "");
     EXPECT_EQ(p.get(PlayerRecord::kTreasury), 0);
 
     // No selected civilization: nothing is written.
     const SaveImage before = image;
-    civ::commitNumber(image, 3, civ::Number::Treasury, "5");
-    civ::commitNumber(image, -1, civ::Number::Freighters, "5");
+    civilizations::commitNumber(image, 3, civilizations::Number::Treasury, "5");
+    civilizations::commitNumber(image, -1, civilizations::Number::Freighters, "5");
     EXPECT_TRUE(image == before);
 }
 
@@ -266,11 +266,11 @@ TEST(CivilizationEdits, NamesAreCutAndTerminatedLeavingTheRest)
     test::ImageBuilder b;
     b.player("Old leader name xx", "Old race name");
     SaveImage& image = b.image();
-    civ::commitName(image, 0, civ::NameField::Leader, "Neu");
+    civilizations::commitName(image, 0, civilizations::NameField::Leader, "Neu");
     EXPECT_EQ(test::nameOf(player(image, 0).bytes().subspan(1, 20)), "Neu");
     EXPECT_EQ(player(image, 0).bytes()[1 + 4], 'l'); // behind the terminator the old bytes stay
     player(image, 0).set(PlayerRecord::kDefeated, 1);
-    civ::commitName(image, 0, civ::NameField::Civilization, "A very long civilization name");
+    civilizations::commitName(image, 0, civilizations::NameField::Civilization, "A very long civilization name");
     EXPECT_EQ(test::nameOf(player(image, 0).bytes().subspan(21, 15)), "A very long ci");
     EXPECT_EQ(player(image, 0).bytes()[35], 0);
     EXPECT_EQ(player(image, 0).get(PlayerRecord::kDefeated), 1); // the byte behind the field is untouched

@@ -31,7 +31,7 @@ TEST(CivilizationProfile, ReadsEveryFieldThePageShows)
     rec.set(PlayerRecord::kFreighters, 10);
     rec.set(PlayerRecord::kFreeFreighters, -1);
 
-    const civ::Profile p = civ::profile(b.image(), 1);
+    const civilizations::Profile p = civilizations::profile(b.image(), 1);
     EXPECT_EQ(p.leaderName, "Bert");
     EXPECT_EQ(p.civilizationName, "Horde");
     EXPECT_TRUE(p.defeated);
@@ -45,10 +45,10 @@ TEST(CivilizationProfile, ReadsEveryFieldThePageShows)
     EXPECT_EQ(p.taxRate, 40);
     EXPECT_EQ(p.freighters, 10);
     EXPECT_EQ(p.freeFreighters, -1);
-    EXPECT_FALSE(civ::profile(b.image(), 0).defeated);
+    EXPECT_FALSE(civilizations::profile(b.image(), 0).defeated);
 
     // Beyond the player count there is no record to read.
-    const civ::Profile none = civ::profile(b.image(), 2);
+    const civilizations::Profile none = civilizations::profile(b.image(), 2);
     EXPECT_TRUE(none.leaderName.empty());
     EXPECT_EQ(none.capitalPlanet, -1);
 }
@@ -63,7 +63,7 @@ TEST(CivilizationProfile, NamesWithoutTerminatorStopAtTheirField)
         c = 'L';
     for (auto& c : rec.bytes(PlayerRecord::kCivilizationName))
         c = 'C';
-    const civ::Profile p = civ::profile(b.image(), 0);
+    const civilizations::Profile p = civilizations::profile(b.image(), 0);
     EXPECT_EQ(p.leaderName, std::string(19, 'L'));
     EXPECT_EQ(p.civilizationName, std::string(14, 'C'));
 }
@@ -86,19 +86,19 @@ TEST(CivilizationProfile, OtherHoldersOfAColour)
     const Case cases[] = {{0, 2, 1}, {1, 2, 2}, {2, 5, 1}, {1, 5, 0}, {0, 7, 1}, {3, 7, 0}, {0, 0, 0}, {-1, 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "player " << c.player << " colour " << c.colour);
-        EXPECT_EQ(civ::otherHolders(b.image(), c.player, c.colour), c.holders);
+        EXPECT_EQ(civilizations::otherHolders(b.image(), c.player, c.colour), c.holders);
     }
 }
 
 TEST(FlagColours, TableAndBytesOutsideIt)
 {
-    EXPECT_EQ(civ::flagColour(0), (civ::Rgb{255, 0, 0}));
-    EXPECT_EQ(civ::flagColour(3), (civ::Rgb{169, 169, 169}));
-    EXPECT_EQ(civ::flagColour(5), (civ::Rgb{192, 127, 0}));
-    EXPECT_EQ(civ::flagColour(6), (civ::Rgb{221, 127, 255}));
-    EXPECT_EQ(civ::flagColour(7), (civ::Rgb{255, 192, 0}));
-    EXPECT_EQ(civ::flagColour(8), (civ::Rgb{0, 0, 0}));
-    EXPECT_EQ(civ::flagColour(-1), (civ::Rgb{0, 0, 0}));
+    EXPECT_EQ(civilizations::flagColour(0), (civilizations::Rgb{255, 0, 0}));
+    EXPECT_EQ(civilizations::flagColour(3), (civilizations::Rgb{169, 169, 169}));
+    EXPECT_EQ(civilizations::flagColour(5), (civilizations::Rgb{192, 127, 0}));
+    EXPECT_EQ(civilizations::flagColour(6), (civilizations::Rgb{221, 127, 255}));
+    EXPECT_EQ(civilizations::flagColour(7), (civilizations::Rgb{255, 192, 0}));
+    EXPECT_EQ(civilizations::flagColour(8), (civilizations::Rgb{0, 0, 0}));
+    EXPECT_EQ(civilizations::flagColour(-1), (civilizations::Rgb{0, 0, 0}));
 }
 
 TEST(SaveName, UpToTheTerminatorAndAtMost36Characters)

@@ -17,7 +17,7 @@
 namespace kesr {
 namespace {
 
-using civ::AbilitySelection;
+using civilizations::AbilitySelection;
 
 // Three civilizations under "Diktatur": player 0 of race 8 (whose standard set holds
 // "Kriegsherren") with two ships, player 1 of race 5, player 2 of race 13, which has no
@@ -35,7 +35,7 @@ struct Civilizations {
             b.record<PlayerRecord>(p).set(PlayerRecord::kRace, static_cast<std::uint8_t>(races[p]));
         }
         b.record<PlayerRecord>(2).set(PlayerRecord::kGradedAbilities, 0, std::int8_t{100});
-        b.record<PlayerRecord>(2).set(PlayerRecord::kSpecialAbilities, 60 - civ::kFirstSpecial - 1, std::int8_t{1});
+        b.record<PlayerRecord>(2).set(PlayerRecord::kSpecialAbilities, 60 - civilizations::kFirstSpecial - 1, std::int8_t{1});
         for (int owner : {0, 0, 1}) {
             const int ship = b.ship(owner, 0, sol);
             b.record<ShipRecord>(ship).set(ShipRecord::kCrewLevel, 2);
@@ -59,10 +59,10 @@ script::RunResult run(SaveImage& image, const std::vector<std::string>& commands
 void throughDialog(SaveImage& image, int player, const std::function<void(AbilitySelection&)>& change,
     std::initializer_list<Answer> answers = {}, std::uint32_t seconds = 0)
 {
-    AbilitySelection s = civ::loadAbilities(image, player);
+    AbilitySelection s = civilizations::loadAbilities(image, player);
     change(s);
     ScriptedAnswers q(answers);
-    const civ::StoreResult r = civ::storeAbilities(image, player, s, q, [seconds] { return seconds; });
+    const civilizations::StoreResult r = civilizations::storeAbilities(image, player, s, q, [seconds] { return seconds; });
     ASSERT_TRUE(r.stored);
     ASSERT_EQ(q.unused(), 0u);
 }
@@ -75,13 +75,13 @@ TEST(AbilitiesScript, SameResultAsTheDialog)
     };
     const Case cases[] = {
         {{"abilities 0 preset"},
-            [](SaveImage& i) { throughDialog(i, 0, [](AbilitySelection& s) { civ::applyPreset(s, 8); }); }},
-        {{"abilities 2 clear"}, [](SaveImage& i) { throughDialog(i, 2, [](AbilitySelection& s) { civ::clearAbilities(s); }); }},
+            [](SaveImage& i) { throughDialog(i, 0, [](AbilitySelection& s) { civilizations::applyPreset(s, 8); }); }},
+        {{"abilities 2 clear"}, [](SaveImage& i) { throughDialog(i, 2, [](AbilitySelection& s) { civilizations::clearAbilities(s); }); }},
         {{"abilities 0 set democracy growth_mid"},
             [](SaveImage& i) {
                 throughDialog(i, 0, [](AbilitySelection& s) {
-                    civ::clickOption(s, 40);
-                    civ::clickOption(s, 1);
+                    civilizations::clickOption(s, 40);
+                    civilizations::clickOption(s, 1);
                 });
             }},
         // A later option of a group or pair replaces the earlier one, as a click does.
@@ -89,46 +89,46 @@ TEST(AbilitiesScript, SameResultAsTheDialog)
             [](SaveImage& i) {
                 throughDialog(i, 0, [](AbilitySelection& s) {
                     for (int o : {2, 0, 44, 45})
-                        civ::clickOption(s, o);
+                        civilizations::clickOption(s, o);
                 });
             }},
         {{"abilities 1 preset", "abilities 1 set -charismatic repulsive"},
             [](SaveImage& i) {
-                throughDialog(i, 1, [](AbilitySelection& s) { civ::applyPreset(s, 5); });
+                throughDialog(i, 1, [](AbilitySelection& s) { civilizations::applyPreset(s, 5); });
                 throughDialog(i, 1, [](AbilitySelection& s) {
-                    civ::clickOption(s, 55);
-                    civ::clickOption(s, 54);
+                    civilizations::clickOption(s, 55);
+                    civilizations::clickOption(s, 54);
                 });
             }},
         // The technology pick of "Unkreativ" continues the program generator: seed 5 seeds it with 5.
         {{"seed 5", "answer yes", "abilities 0 set uncreative lithovore"},
             [](SaveImage& i) {
                 throughDialog(i, 0, [](AbilitySelection& s) {
-                    civ::clickOption(s, civ::kUncreative);
-                    civ::clickOption(s, civ::kLithovore);
+                    civilizations::clickOption(s, civilizations::kUncreative);
+                    civilizations::clickOption(s, civilizations::kLithovore);
                 }, {Answer::Yes}, 5);
             }},
         {{"answer no", "abilities 0 set free growth=30 spying=-100 lithovore creative tolerant"},
             [](SaveImage& i) {
                 throughDialog(i, 0, [](AbilitySelection& s) {
-                    civ::setFreeMode(s, true);
-                    for (int o : {int{civ::kLithovore}, int{civ::kCreative}, int{civ::kTolerant}, 3, 35})
-                        civ::clickOption(s, o);
-                    civ::setCustomValue(s, 0, "30");
-                    civ::setCustomValue(s, 8, "-100");
+                    civilizations::setFreeMode(s, true);
+                    for (int o : {int{civilizations::kLithovore}, int{civilizations::kCreative}, int{civilizations::kTolerant}, 3, 35})
+                        civilizations::clickOption(s, o);
+                    civilizations::setCustomValue(s, 0, "30");
+                    civilizations::setCustomValue(s, 8, "-100");
                 }, {Answer::No});
             }},
         // Creativity is stored as the dialog stores "Unkreativ" and "Kreativ".
         {{"seed 9", "answer yes", "set player[0].creativity 0"},
             [](SaveImage& i) {
-                throughDialog(i, 0, [](AbilitySelection& s) { civ::clickOption(s, civ::kUncreative); }, {Answer::Yes}, 9);
+                throughDialog(i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); }, {Answer::Yes}, 9);
             }},
         {{"answer yes", "set player[0].creativity 0", "answer yes", "set player[0].creativity 1",
              "set player[1].creativity 2"},
             [](SaveImage& i) {
-                throughDialog(i, 0, [](AbilitySelection& s) { civ::clickOption(s, civ::kUncreative); }, {Answer::Yes}, 1);
-                throughDialog(i, 0, [](AbilitySelection& s) { civ::clickOption(s, civ::kUncreative); }, {Answer::Yes});
-                throughDialog(i, 1, [](AbilitySelection& s) { civ::clickOption(s, civ::kCreative); });
+                throughDialog(i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); }, {Answer::Yes}, 1);
+                throughDialog(i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); }, {Answer::Yes});
+                throughDialog(i, 1, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kCreative); });
             }},
     };
     for (const Case& c : cases) {
@@ -209,12 +209,12 @@ TEST(AbilitiesScript, RandomAbilitiesStayWithinTheLimitsAndRepeatWithTheSeed)
                                        "abilities 1 random"}).ok());
         EXPECT_TRUE(a.image() == b.image()) << "the same seed, the same abilities, whatever was held before";
 
-        const AbilitySelection s = civ::loadAbilities(a.image(), 1);
+        const AbilitySelection s = civilizations::loadAbilities(a.image(), 1);
         EXPECT_TRUE(s.withinLimits()) << s.remaining() << " points left, negative " << s.negative;
         EXPECT_FALSE(s.freeMode);
         EXPECT_GE(s.government(), 0);
-        for (int o = 0; o < civ::kAbilityOptions; ++o) {
-            const int partner = civ::exclusivePartner(o);
+        for (int o = 0; o < civilizations::kAbilityOptions; ++o) {
+            const int partner = civilizations::exclusivePartner(o);
             if (partner >= 0) {
                 EXPECT_FALSE(s.selected[static_cast<std::size_t>(o)] && s.selected[static_cast<std::size_t>(partner)]);
             }

@@ -32,9 +32,9 @@ struct Galaxy {
         b.colony(0, sol2);
         b.colony(1, tau1);
         b.colony(0, outpost, 1);
-        civ::chooseFlagColour(b.image(), 1, 1);
-        civ::chooseFlagColour(b.image(), 2, 2);
-        civ::commitNumber(b.image(), 0, civ::Number::Freighters, "10");
+        civilizations::chooseFlagColour(b.image(), 1, 1);
+        civilizations::chooseFlagColour(b.image(), 2, 2);
+        civilizations::commitNumber(b.image(), 0, civilizations::Number::Freighters, "10");
     }
     SaveImage& image() { return b.image(); }
 };
@@ -55,42 +55,42 @@ TEST(CivilizationScript, SameResultAsTheOperations)
     };
     const Case cases[] = {
         {{"set player[1].leader_name \"Berta von Kess\""},
-            [](SaveImage& i, const Galaxy&) { civ::commitName(i, 1, civ::NameField::Leader, "Berta von Kess"); }},
+            [](SaveImage& i, const Galaxy&) { civilizations::commitName(i, 1, civilizations::NameField::Leader, "Berta von Kess"); }},
         {{"set player[0].civilization_name \"Die Glutkinder des Südens\""},
             [](SaveImage& i, const Galaxy&) {
-                civ::commitName(i, 0, civ::NameField::Civilization, "Die Glutkinder des S\xFC" "dens");
+                civilizations::commitName(i, 0, civilizations::NameField::Civilization, "Die Glutkinder des S\xFC" "dens");
             }},
         {{"set player[2].race 12", "set player[2].personality 6"},
             [](SaveImage& i, const Galaxy&) {
-                civ::setRace(i, 2, 12);
-                civ::setPersonality(i, 2, 6);
+                civilizations::setRace(i, 2, 12);
+                civilizations::setPersonality(i, 2, 6);
             }},
         {{"set player[0].objective 100", "set player[1].objective 3"},
             [](SaveImage& i, const Galaxy&) {
-                civ::setObjective(i, 0, 6);
-                civ::setObjective(i, 1, 3);
+                civilizations::setObjective(i, 0, 6);
+                civilizations::setObjective(i, 1, 3);
             }},
-        {{"set player[0].flag_colour 2"}, [](SaveImage& i, const Galaxy&) { civ::chooseFlagColour(i, 0, 2); }},
+        {{"set player[0].flag_colour 2"}, [](SaveImage& i, const Galaxy&) { civilizations::chooseFlagColour(i, 0, 2); }},
         {{"set player[0].capital " + std::to_string(Galaxy().sol2), "set player[0].capital -1",
              "set player[1].capital " + std::to_string(Galaxy().tau1)},
             [](SaveImage& i, const Galaxy& g) {
-                civ::chooseCapital(i, 0, g.sol2);
-                civ::chooseCapital(i, 0, -1);
-                civ::chooseCapital(i, 1, g.tau1);
+                civilizations::chooseCapital(i, 0, g.sol2);
+                civilizations::chooseCapital(i, 0, -1);
+                civilizations::chooseCapital(i, 1, g.tau1);
             }},
         {{"set player[0].treasury 3000000000", "set player[1].treasury 123456"},
             [](SaveImage& i, const Galaxy&) {
-                civ::commitNumber(i, 0, civ::Number::Treasury, "3000000000");
-                civ::commitNumber(i, 1, civ::Number::Treasury, "123456");
+                civilizations::commitNumber(i, 0, civilizations::Number::Treasury, "3000000000");
+                civilizations::commitNumber(i, 1, civilizations::Number::Treasury, "123456");
             }},
         {{"set player[*].tax_rate 150", "set player[2].tax_rate -3"},
             [](SaveImage& i, const Galaxy&) {
                 for (int p = 0; p < 3; ++p)
-                    civ::commitNumber(i, p, civ::Number::TaxRate, "150");
-                civ::commitNumber(i, 2, civ::Number::TaxRate, "-3");
+                    civilizations::commitNumber(i, p, civilizations::Number::TaxRate, "150");
+                civilizations::commitNumber(i, 2, civilizations::Number::TaxRate, "-3");
             }},
-        {{"set player[0].freighters 4"}, [](SaveImage& i, const Galaxy&) { civ::commitNumber(i, 0, civ::Number::Freighters, "4"); }},
-        {{"set player[*:flag_colour=1].race 7"}, [](SaveImage& i, const Galaxy&) { civ::setRace(i, 1, 7); }},
+        {{"set player[0].freighters 4"}, [](SaveImage& i, const Galaxy&) { civilizations::commitNumber(i, 0, civilizations::Number::Freighters, "4"); }},
+        {{"set player[*:flag_colour=1].race 7"}, [](SaveImage& i, const Galaxy&) { civilizations::setRace(i, 1, 7); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
@@ -117,10 +117,10 @@ TEST(CivilizationScript, SideEffectsAreReported)
         "line 3: player[1].civilization_name: cut to 14 characters",
     };
     EXPECT_EQ(r.notes, notes);
-    EXPECT_EQ(civ::profile(g.image(), 2).flagColour, 0);
-    EXPECT_EQ(civ::profile(g.image(), 1).civilizationName, "Kessitenb\xFCndni");
+    EXPECT_EQ(civilizations::profile(g.image(), 2).flagColour, 0);
+    EXPECT_EQ(civilizations::profile(g.image(), 1).civilizationName, "Kessitenb\xFCndni");
     // 10 freighters, all free, down to 4: the free ones follow.
-    EXPECT_EQ(civ::profile(g.image(), 0).freeFreighters, 4);
+    EXPECT_EQ(civilizations::profile(g.image(), 0).freeFreighters, 4);
 
     const script::RunResult got = run(g.image(), {"get player[1].civilization_name", "get player[*:flag_colour=0].leader_name"});
     ASSERT_TRUE(got.ok());

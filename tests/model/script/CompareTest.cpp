@@ -45,7 +45,7 @@ TEST(ScriptCompare, DifferencesFieldByFieldRecordsAndOtherBytes)
     EXPECT_TRUE(compareImages(registry(), a, a).empty());
 
     SaveImage b = a;
-    civ::commitNumber(b, 1, civ::Number::Treasury, "5000");
+    civilizations::commitNumber(b, 1, civilizations::Number::Treasury, "5000");
     test::ImageBuilder more;
     more.image() = b;
     more.player("Cleo", "Tiefenbund");
