@@ -21,7 +21,6 @@ namespace {
 
 using S = ShipRecord;
 
-constexpr int kFirstWeaponText = 976;        // "Keine Waffen", then weapons 1..45
 constexpr int kFirstAbbreviation = 1024;     // "SL" .. "HL" for bits 1..14
 constexpr int kHeavyMountBit = 1;
 constexpr int kPointDefenceBit = 2;
