@@ -227,10 +227,15 @@ void Page::restoreAndClose()
     finish();
 }
 
+bool Page::hasUnkeptChoices() const
+{
+    return false;
+}
+
 void Page::askBeforeClosing()
 {
     commitAll();
-    if (checksum(image()) == m_checksum) {
+    if (checksum(image()) == m_checksum && !hasUnkeptChoices()) {
         restoreAndClose();
         return;
     }

@@ -134,6 +134,9 @@ protected:
     // Runs after the pending fields are committed and before OK or Apply keeps the
     // image: the place for normalising the image (it goes through edit() too).
     virtual void beforeKeep();
+    // Choices the page keeps only on OK or Apply (beforeKeep writes them): while
+    // there are any, the close box asks as it does after a change of the image.
+    virtual bool hasUnkeptChoices() const;
 
     bool interceptClick(int id) override;
     bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;

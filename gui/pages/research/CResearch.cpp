@@ -467,23 +467,10 @@ void CResearch::beforeKeep()
         r.changed = false;
 }
 
-bool CResearch::interceptClick(int id)
+bool CResearch::hasUnkeptChoices() const
 {
-    // A chosen current research is stored only by OK and Apply: leaving without
-    // them asks first, even when nothing else changed.
-    if (id == kCommandCancel && !closed()) {
-        commitPending();
-        if (choicesPending()) {
-            const Answer answer = context().ask(this, kQuestionText, kQuestionCaption, {}, Buttons::YesNoCancel,
-                Icon::Warning, Answer::Yes);
-            if (answer == Answer::Yes)
-                return ui::Page::interceptClick(kOk);
-            if (answer == Answer::No)
-                return ui::Page::interceptClick(kCancel);
-            return true;
-        }
-    }
-    return ui::Page::interceptClick(id);
+    // A chosen current research is stored only by OK and Apply.
+    return choicesPending();
 }
 
 // ---- drawing

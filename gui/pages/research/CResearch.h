@@ -67,7 +67,7 @@ protected:
     void commitField(int id) override;
     void refresh(const ui::Changes& changes) override;
     void beforeKeep() override;
-    bool interceptClick(int id) override;
+    bool hasUnkeptChoices() const override;
 
 private:
     // The choices of the current-research combos, kept for each civilization.
