@@ -39,19 +39,17 @@ QColor nameColour(galaxy::HeroRow::Colour colour)
 } // namespace
 
 CGalaxy_Hero::CGalaxy_Hero(ui::Context& context, const SaveImage& image, QWidget* parent)
-    : ui::Dialog(context, kTemplate, parent)
+    : GalaxyPicker(context, kTemplate, parent, {kLeaders, kPick, kCancel}, {kAccepted, kCancelled}, galaxy::kPickerLeaders)
     , m_image(image)
 {
-    setCancelCode(kCancelled);
-    for (int leader = 0; leader < galaxy::kPickerLeaders; ++leader)
-        addRow(kLeaders, QString(), leader);
-    setRowPainter(kLeaders, [this](QPainter& painter, const QRect& row, int index, ui::RowState state) {
-        drawLeader(painter, row, index, state.selected);
-    });
-    setItemEnabled(kPick, false);
 }
 
-void CGalaxy_Hero::drawLeader(QPainter& painter, const QRect& row, int leader, bool selected) const
+bool CGalaxy_Hero::eligible(int leader) const
+{
+    return galaxy::heroEligible(m_image, leader);
+}
+
+void CGalaxy_Hero::drawRow(QPainter& painter, const QRect& row, int leader, bool selected) const
 {
     const ui::Context& ctx = context();
     const QColor background = selected ? kSelectedRowColour : kRowColour;
@@ -84,32 +82,6 @@ void CGalaxy_Hero::drawLeader(QPainter& painter, const QRect& row, int leader, b
     painter.setPen(colour);
     painter.drawText(QRect(x + kSecondColumn, row.y() + 4, row.right() - x - kSecondColumn, row.height() - 4),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, place);
-}
-
-void CGalaxy_Hero::onSelect(int id)
-{
-    if (id != kLeaders)
-        return;
-    const int row = currentRow(kLeaders);
-    if (row < 0 || row >= galaxy::kPickerLeaders)
-        return;
-    m_chosen = row;
-    setItemEnabled(kPick, galaxy::heroEligible(m_image, m_chosen));
-}
-
-void CGalaxy_Hero::onClick(int id)
-{
-    switch (id) {
-    case kPick:
-        // Without an eligible leader there is nothing to accept.
-        finish(galaxy::heroEligible(m_image, m_chosen) ? kAccepted : kCancelled);
-        break;
-    case kCancel:
-        finish(kCancelled);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace kesr

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SaveImage.h"
-#include "ui/Dialog.h"
+#include "pages/galaxy/GalaxyPicker.h"
 
 class QPainter;
 class QRect;
@@ -10,7 +10,7 @@ namespace kesr {
 
 // Picks the leader who waits in a system as its hero: all 67 leaders, those
 // employed by a civilization in red and not to be picked.
-class CGalaxy_Hero final : public ui::Dialog {
+class CGalaxy_Hero final : public GalaxyPicker {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 152;
@@ -29,18 +29,12 @@ public:
 
     CGalaxy_Hero(ui::Context& context, const SaveImage& image, QWidget* parent);
 
-    // The leader chosen, -1 for none; only an eligible one is ever accepted.
-    int chosen() const { return m_chosen; }
-
 protected:
-    void onClick(int id) override;
-    void onSelect(int id) override;
+    bool eligible(int leader) const override;
+    void drawRow(QPainter& painter, const QRect& row, int leader, bool selected) const override;
 
 private:
-    void drawLeader(QPainter& painter, const QRect& row, int leader, bool selected) const;
-
     const SaveImage& m_image;
-    int m_chosen = -1;
 };
 
 } // namespace kesr

@@ -42,21 +42,19 @@ int kindText(galaxy::OrbitRow::Content content)
 } // namespace
 
 CGalaxy_Splitter::CGalaxy_Splitter(ui::Context& context, const SaveImage& image, int star, QWidget* parent)
-    : ui::Dialog(context, kTemplate, parent)
+    : GalaxyPicker(context, kTemplate, parent, {kOrbits, kPick, kCancel}, {kAccepted, kCancelled}, galaxy::kPickerOrbits)
     , m_image(image)
     , m_star(star < 0 ? 0 : star)
 {
-    setCancelCode(kCancelled);
     setText(kGroup, context.format(kGroupText, {galaxy::starView(image, m_star).name}));
-    for (int orbit = 0; orbit < galaxy::kPickerOrbits; ++orbit)
-        addRow(kOrbits, QString(), orbit);
-    setRowPainter(kOrbits, [this](QPainter& painter, const QRect& row, int index, ui::RowState state) {
-        drawOrbit(painter, row, index, state.selected);
-    });
-    setItemEnabled(kPick, false);
 }
 
-void CGalaxy_Splitter::drawOrbit(QPainter& painter, const QRect& row, int orbit, bool selected) const
+bool CGalaxy_Splitter::eligible(int orbit) const
+{
+    return galaxy::splinterEligible(m_image, m_star, orbit);
+}
+
+void CGalaxy_Splitter::drawRow(QPainter& painter, const QRect& row, int orbit, bool selected) const
 {
     const ui::Context& ctx = context();
     painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
@@ -88,32 +86,6 @@ void CGalaxy_Splitter::drawOrbit(QPainter& painter, const QRect& row, int orbit,
     case galaxy::OrbitRow::Use::Colony: draw(x + kUseColumn, right, kTakenColour, ctx.format(kColonyText, {r.owner})); break;
     case galaxy::OrbitRow::Use::Outpost: draw(x + kUseColumn, right, kTakenColour, ctx.format(kOutpostText, {r.owner})); break;
     case galaxy::OrbitRow::Use::None: break;
-    }
-}
-
-void CGalaxy_Splitter::onSelect(int id)
-{
-    if (id != kOrbits)
-        return;
-    const int row = currentRow(kOrbits);
-    if (row < 0 || row >= galaxy::kPickerOrbits)
-        return;
-    m_chosen = row;
-    setItemEnabled(kPick, galaxy::splinterEligible(m_image, m_star, m_chosen));
-}
-
-void CGalaxy_Splitter::onClick(int id)
-{
-    switch (id) {
-    case kPick:
-        // Without an orbit that can take the colony there is nothing to accept.
-        finish(galaxy::splinterEligible(m_image, m_star, m_chosen) ? kAccepted : kCancelled);
-        break;
-    case kCancel:
-        finish(kCancelled);
-        break;
-    default:
-        break;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SaveImage.h"
-#include "ui/Dialog.h"
+#include "pages/galaxy/GalaxyPicker.h"
 
 class QPainter;
 class QRect;
@@ -10,7 +10,7 @@ namespace kesr {
 
 // Picks the planet of a system's splinter colony among its five orbits; only a
 // planet without a colony can be picked.
-class CGalaxy_Splitter final : public ui::Dialog {
+class CGalaxy_Splitter final : public GalaxyPicker {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 153;
@@ -29,20 +29,15 @@ public:
 
     CGalaxy_Splitter(ui::Context& context, const SaveImage& image, int star, QWidget* parent);
 
-    // The orbit chosen, -1 for none; only an eligible one is ever accepted.
-    int chosen() const { return m_chosen; }
     int star() const { return m_star; }
 
 protected:
-    void onClick(int id) override;
-    void onSelect(int id) override;
+    bool eligible(int orbit) const override;
+    void drawRow(QPainter& painter, const QRect& row, int orbit, bool selected) const override;
 
 private:
-    void drawOrbit(QPainter& painter, const QRect& row, int orbit, bool selected) const;
-
     const SaveImage& m_image;
     int m_star;
-    int m_chosen = -1;
 };
 
 } // namespace kesr
