@@ -172,6 +172,77 @@ std::string joined(const std::vector<std::string>& words, char separator)
     return out;
 }
 
+std::optional<std::int64_t> wholeNumber(const std::string& word)
+{
+    if (word.empty() || word.size() > 9)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (std::size_t i = word[0] == '-' ? 1 : 0; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9')
+            return std::nullopt;
+        n = n * 10 + (word[i] - '0');
+    }
+    if (word == "-")
+        return std::nullopt;
+    return word[0] == '-' ? -n : n;
+}
+
+// Words for a reader: runs of three or more consecutive numbers become "0..71".
+std::string compactWords(const std::vector<std::string>& words)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < words.size();) {
+        std::size_t end = i + 1;
+        if (const auto first = wholeNumber(words[i])) {
+            while (end < words.size() && wholeNumber(words[end]) == *first + static_cast<std::int64_t>(end - i))
+                ++end;
+        }
+        if (end - i >= 3) {
+            out.push_back(words[i] + ".." + words[end - 1]);
+        } else {
+            out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        i = end;
+    }
+    return joined(out, '|');
+}
+
+// Words that are every pairing FROM:TO of two sets, in order: the two sets, so that
+// a rule over many values does not list each pair.
+struct Pairs {
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+};
+
+std::optional<Pairs> asPairs(const std::vector<std::string>& words)
+{
+    Pairs pairs;
+    for (const std::string& w : words) {
+        const std::size_t colon = w.find(':');
+        if (colon == std::string::npos || w.find(':', colon + 1) != std::string::npos)
+            return std::nullopt;
+        const std::string from = w.substr(0, colon);
+        const std::string to = w.substr(colon + 1);
+        if (pairs.from.empty() || pairs.from.back() != from)
+            pairs.from.push_back(from);
+        if (pairs.from.size() == 1)
+            pairs.to.push_back(to);
+    }
+    if (pairs.from.size() < 2 || words.size() != pairs.from.size() * pairs.to.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] != pairs.from[i / pairs.to.size()] + ':' + pairs.to[i % pairs.to.size()])
+            return std::nullopt;
+    return pairs;
+}
+
+std::string wordsText(const std::vector<std::string>& words)
+{
+    if (const auto pairs = asPairs(words))
+        return "FROM:TO, FROM " + compactWords(pairs->from) + ", TO " + compactWords(pairs->to);
+    return compactWords(words);
+}
+
 } // namespace
 
 std::vector<std::string> patternWords(const Operation& op)
@@ -203,13 +274,13 @@ std::string describe(const Param& p)
     case ParamKind::List:
         if (p.words.empty())
             return p.name + ": " + numbers;
-        return p.name + ": " + (p.negatable ? "[-]" : "") + joined(p.words, '|');
+        return p.name + ": " + (p.negatable ? "[-]" : "") + wordsText(p.words);
     case ParamKind::Option:
-        return p.name + "=" + (p.words.empty() ? numbers : joined(p.words, '|'));
+        return p.name + "=" + (p.words.empty() ? numbers : wordsText(p.words));
     case ParamKind::Flag:
         return "--" + p.name;
     case ParamKind::Word:
-        return p.name + ": " + joined(p.words, '|');
+        return p.name + ": " + wordsText(p.words);
     }
     return p.name;
 }
@@ -222,6 +293,18 @@ std::string wordsShown(const Param& p)
 {
     constexpr std::size_t kShown = 3;
     return p.words.size() > kShown ? p.name : joined(p.words, '|');
+}
+
+// An option's value in a usage line: N for a number, FROM:TO for a rule over pairs,
+// its words when they are few, else WORD (the parameter's line gives them).
+std::string optionShown(const Param& p)
+{
+    constexpr std::size_t kShown = 4;
+    if (p.words.empty())
+        return "N";
+    if (asPairs(p.words))
+        return "FROM:TO";
+    return p.words.size() > kShown ? "WORD" : joined(p.words, '|');
 }
 
 } // namespace
@@ -252,7 +335,7 @@ std::string usage(const Operation& op)
             out += "[--" + p.name + "]";
             break;
         case ParamKind::Option:
-            out += "[" + p.name + "=" + (p.words.empty() ? std::string("N") : joined(p.words, '|')) + "]";
+            out += "[" + p.name + "=" + optionShown(p) + "]";
             break;
         case ParamKind::List:
             out += p.required ? p.name + "..." : "[" + p.name + "...]";

@@ -149,6 +149,34 @@ TEST(CommandForm, UsageShowsEachSlotAsItsParameter)
     EXPECT_EQ(describe(r.operations()[1].params[0]), "A: 0..7");
 }
 
+TEST(CommandForm, LongWordSetsAreListedCompactly)
+{
+    std::vector<std::string> systems = {"all"};
+    for (int i = 0; i <= 71; ++i)
+        systems.push_back(std::to_string(i));
+    std::vector<std::string> rules;
+    for (const char* from : {"0", "1", "2", "all"})
+        for (const char* to : {"0", "1", "2", "random"})
+            rules.push_back(std::string(from) + ':' + to);
+    struct Case {
+        Param param;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {word("I", systems), "I: all|0..71"},
+        {word("CODE", {"0", "2", "3", "4", "10", "11"}), "CODE: 0|2..4|10|11"},
+        {word("S", {"-2", "-1", "0", "1", "5"}), "S: -2..1|5"},
+        {option("size", rules), "size=FROM:TO, FROM 0..2|all, TO 0..2|random"},
+        // Not every pairing: listed as they are.
+        {option("odd", {"0:1", "1:0"}), "odd=0:1|1:0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(describe(c.param), c.shown);
+
+    Operation op{"galaxy auto", "", {option("size", rules), option("mode", {"a", "b", "c", "d", "e"})}, {}};
+    EXPECT_EQ(usage(op), "galaxy auto [size=FROM:TO] [mode=WORD]");
+}
+
 TEST(CommandForm, OperationsThatWouldMatchTheSameCommandsAreRefused)
 {
     auto noop = [](SaveImage&, const Args&, Questions&) { return Outcome{}; };
