@@ -36,7 +36,10 @@ unsigned char fold(unsigned char c)
 bool ownerHoldsAt(const SaveImage& image, int star, int owner)
 {
     for (int orbit = 0; orbit < kOrbits; ++orbit) {
-        const int colony = colonies::colonyOf(image, planetAt(image, star, orbit));
+        const int planet = planetAt(image, star, orbit);
+        if (planet < 0)
+            continue;
+        const int colony = colonies::colonyOf(image, planet);
         if (colony >= 0 && ColonyRecord::inUse(image, colony)
             && record<ColonyRecord>(image, colony).get(ColonyRecord::kOwner) == owner)
             return true;
@@ -53,8 +56,10 @@ void followColony(SaveImage& image, int owner, int from, int to)
     if (from == to || !isStar(image, from) || !isStar(image, to) || owner < 0
         || owner >= StarRecord::kColonyLeaders.count || ownerHoldsAt(image, from, owner))
         return;
-    const bool governed
-        = record<StarRecord>(image, to).get(StarRecord::kColonyLeaders, owner) != StarRecord::kNoLeader;
+    // Only a leader who really governs `to` for the owner counts.
+    const int present = record<StarRecord>(image, to).get(StarRecord::kColonyLeaders, owner);
+    const bool governed = present != StarRecord::kNoLeader
+        && leaders::backReference(image, present) == leaders::BackRef{leaders::RefKind::ColonyLeader, to, owner};
     bool followed = false;
     for (RecordRef<LeaderRecord> leader : allRecords<LeaderRecord>(image)) {
         if (leader.get(LeaderRecord::kStatus) != LeaderRecord::kAssigned

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ImageRecord.h"
 #include "core/Random.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
@@ -47,7 +48,9 @@ std::vector<Region> ownRecord(const SaveImage&, int planet) { return {script::re
 std::vector<Region> planetsAndColonies()
 {
     return {script::regionOf<PlanetRecord>(-1), script::regionOf<StarRecord>(-1), script::regionOf<ColonyRecord>(-1),
-        script::regionOf<PlayerRecord>(-1), script::regionOf<LeaderRecord>(-1), script::regionOf<ShipRecord>(-1)};
+        script::regionOf<PlayerRecord>(-1), script::regionOf<LeaderRecord>(-1), script::regionOf<ShipRecord>(-1),
+        Region{ImageRecord::kPlanetCount.offset, ImageRecord::kPlanetCount.width()},
+        Region{ImageRecord::kColonyCount.offset, ImageRecord::kColonyCount.width()}};
 }
 
 // A combo of the page on a planet field: values outside 0..max are refused by the runner.

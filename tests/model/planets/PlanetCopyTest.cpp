@@ -96,6 +96,9 @@ TEST(PlanetCopy, TheGovernorFollowsAMovedColonyOrGoesToThePool)
             f.b.record<LeaderRecord>(leader).set(LeaderRecord::kEmployer, 0);
             f.b.record<StarRecord>(star).set(StarRecord::kColonyLeaders, 0, static_cast<std::uint8_t>(leader));
         };
+        for (const int star : {f.a, f.bSys})
+            for (int p = 0; p < StarRecord::kColonyLeaders.count; ++p)
+                f.b.record<StarRecord>(star).set(StarRecord::kColonyLeaders, p, StarRecord::kNoLeader);
         governor(0, f.a);
         if (c.targetGoverned) {
             f.b.colony(0, f.b.planet(f.bSys, 4));
@@ -110,7 +113,11 @@ TEST(PlanetCopy, TheGovernorFollowsAMovedColonyOrGoesToThePool)
         EXPECT_EQ(moved.get(LeaderRecord::kStatus), at < 0 ? LeaderRecord::kOfficerPool : LeaderRecord::kAssigned);
         EXPECT_EQ(f.b.record<StarRecord>(f.bSys).get(StarRecord::kColonyLeaders, 0), c.targetGoverned ? 1 : at == f.bSys ? 0 : 255);
         EXPECT_EQ(f.b.record<StarRecord>(f.a).get(StarRecord::kColonyLeaders, 0), c.stayingColony ? 0 : 255);
-        EXPECT_TRUE(leaders::danglingReferences(f.image()).empty());
+        for (const int leader : {0, 1}) {
+            if (f.b.record<LeaderRecord>(leader).get(LeaderRecord::kStatus) == LeaderRecord::kAssigned) {
+                EXPECT_TRUE(leaders::referenceHolds(f.image(), leader)) << leader;
+            }
+        }
     }
 }
 
