@@ -306,18 +306,11 @@ void paintShipList500(benchmark::State& state)
 }
 BENCHMARK(paintShipList500)->Unit(benchmark::kMicrosecond);
 
-// The demo save with every star record in use, no black hole, and a planet in
-// every orbit: 72 systems, 360 planets.
-SaveImage fullGalaxy()
+// The full galaxy with no black hole and a planet in every orbit: 72 systems,
+// 360 planets.
+SaveImage fullPlanets()
 {
-    Setup& s = setup();
-    s.state.image = s.demo;
-    openInHub(s.state);
-    SaveImage image = s.state.image;
-    galaxy::LaneList lanes;
-    ScriptedAnswers told{Answer::Ok};
-    while (galaxy::addElement(image, galaxy::NewElement::System, "Neu", lanes, told)) {
-    }
+    SaveImage image = fullGalaxy();
     for (int star = 0; star < planets::kMaxStars; ++star) {
         if (planets::isBlackHole(image, star))
             record<StarRecord>(image, star).set(StarRecord::kStarType, 0);
@@ -332,7 +325,7 @@ SaveImage fullGalaxy()
 void openPlanetsPageFull(benchmark::State& state)
 {
     Setup& s = setup();
-    s.state.image = fullGalaxy();
+    s.state.image = fullPlanets();
     s.surfaces.create();
     if (planets::galaxyCounts(s.state.image).all != 360)
         state.SkipWithError("the galaxy is not full");
