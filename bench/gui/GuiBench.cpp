@@ -19,6 +19,9 @@
 #include "pages/civilizations/CCivilization.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/Lanes.h"
+#include "pages/planets/CPlanets.h"
+#include "pages/planets/PlanetOps.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipOps.h"
 #include "ui/MapPainter.h"
@@ -302,6 +305,36 @@ void paintShipList500(benchmark::State& state)
     }
 }
 BENCHMARK(paintShipList500)->Unit(benchmark::kMicrosecond);
+
+// The full galaxy with no black hole and a planet in every orbit: 72 systems,
+// 360 planets.
+SaveImage fullPlanets()
+{
+    SaveImage image = fullGalaxy();
+    for (int star = 0; star < planets::kMaxStars; ++star) {
+        if (planets::isBlackHole(image, star))
+            record<StarRecord>(image, star).set(StarRecord::kStarType, 0);
+        for (int orbit = 0; orbit < planets::kOrbits; ++orbit)
+            planets::createPlanet(image, star, orbit, 3);
+    }
+    return image;
+}
+
+// Opening the planets page on the full galaxy: list, counts, orbit view and map
+// with its highlight; beside it, the plain pass is copying the image (imageCopy).
+void openPlanetsPageFull(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.state.image = fullPlanets();
+    s.surfaces.create();
+    if (planets::galaxyCounts(s.state.image).all != 360)
+        state.SkipWithError("the galaxy is not full");
+    for (auto _ : state) {
+        CPlanets page(s.workspace);
+        benchmark::DoNotOptimize(page.selectedPlanet());
+    }
+}
+BENCHMARK(openPlanetsPageFull)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

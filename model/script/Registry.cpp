@@ -7,6 +7,7 @@
 #include "pages/diplomacy/DiplomacyScript.h"
 #include "pages/galaxy/GalaxyScript.h"
 #include "pages/leaders/LeaderScript.h"
+#include "pages/planets/PlanetScript.h"
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
 #include "pages/ships/ShipScript.h"
@@ -26,6 +27,7 @@ void addPages(Registry& registry)
     galaxy::addGalaxyScript(registry);
     galaxy::addGalaxyToolsScript(registry);
     leaders::addLeaderScript(registry);
+    planets::addPlanetScript(registry);
     research::addResearchScript(registry);
     ships::addShipScript(registry);
 }

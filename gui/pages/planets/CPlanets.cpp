@@ -11,7 +11,13 @@
 
 #include "core/EditorState.h"
 #include "core/LanguageTable.h"
+#include "core/Random.h"
 #include "pages/galaxy/MapScene.h"
+#include "pages/planets/CPlanets_Auto.h"
+#include "pages/planets/CPlanets_Copy.h"
+#include "pages/planets/PlanetAuto.h"
+#include "pages/planets/PlanetCopy.h"
+#include "pages/planets/PlanetSprites.h"
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
@@ -66,13 +72,6 @@ constexpr int kClimateTexts = 456;
 
 constexpr int kHighlightOffset = 6;
 
-// Bitmap 152: planet sprites, icons and the orbit view.
-constexpr int kSheet = 152;
-constexpr int kSheetWidth = 366;
-constexpr int kSheetHeight = 166;
-constexpr std::array<int, planets::kSizes> kCellSize{11, 14, 17, 20, 21};
-constexpr std::array<int, planets::kSizes> kListRowY{155, 130, 99, 62, 21};
-constexpr std::array<int, planets::kSizes> kViewRowY{144, 116, 82, 42, 0};
 constexpr QRect kViewBackground(210, 0, 156, 166);
 constexpr QRect kStarIcon(175, 87, 20, 20);
 constexpr QRect kBeltIconCell(113, 150, 10, 10);
@@ -83,19 +82,7 @@ constexpr QRect kRightArrow(199, 143, 10, 18);
 constexpr int kOrbitTop = 17;
 constexpr int kOrbitHeight = 27;
 
-constexpr std::array<QRgb, 8> kListColours{
-    qRgb(255, 0, 0), qRgb(175, 175, 0), qRgb(0, 175, 0), qRgb(169, 169, 169),
-    qRgb(86, 86, 255), qRgb(192, 127, 0), qRgb(221, 221, 255), qRgb(255, 192, 0)};
-constexpr std::array<QRgb, 8> kMapColours{
-    qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(153, 153, 153),
-    qRgb(153, 153, 255), qRgb(192, 127, 0), qRgb(221, 221, 255), qRgb(255, 192, 0)};
-
 bool inRange(int v, int n) { return v >= 0 && v < n; }
-
-QColor colourOf(const std::array<QRgb, 8>& table, int colour)
-{
-    return inRange(colour, 8) ? QColor(table[static_cast<std::size_t>(colour)]) : QColor(Qt::black);
-}
 
 } // namespace
 
@@ -106,7 +93,7 @@ CPlanets::CPlanets(ui::Workspace& workspace, QWidget* parent)
     setSaveTitle(kTitleText);
     if (!workspace.surfaces.sprites.isCreated())
         workspace.surfaces.create();
-    m_sheet.loadBitmap(kSheet, kSheetWidth, kSheetHeight);
+    m_sheet.loadBitmap(planetsprites::kSheet, planetsprites::kSheetWidth, planetsprites::kSheetHeight);
     setPicture(kBeltIcon, m_sheet.image().copy(kBeltIconCell));
     setPicture(kGiantIcon, m_sheet.image().copy(kGiantIconCell));
     setPicture(kPlanetIcon, m_sheet.image().copy(kPlanetIconCell));
@@ -124,9 +111,6 @@ CPlanets::CPlanets(ui::Workspace& workspace, QWidget* parent)
     setCurrentRow(kFilter, 0);
     fillList();
     selectStar(planets::firstStar(image()), true);
-    // The sub-dialogs are not built yet.
-    setItemEnabled(kAuto, false);
-    setItemEnabled(kCopy, false);
 }
 
 void CPlanets::fillCombos()
@@ -285,19 +269,7 @@ void CPlanets::showPlanet()
 
 void CPlanets::drawSprite(QPainter& painter, QPoint box, const planets::PlanetView& v, bool orbitView) const
 {
-    QRect cell;
-    if (v.kind == 1)
-        cell = QRect(167, orbitView ? 119 : 138, 19, 19);
-    else if (v.kind == 2)
-        cell = QRect(146, orbitView ? 119 : 140, 21, 21);
-    else if (v.kind == 3 && inRange(v.size, planets::kSizes) && inRange(v.climate, planets::kClimates)) {
-        const int w = kCellSize[static_cast<std::size_t>(v.size)];
-        const int y = (orbitView ? kViewRowY : kListRowY)[static_cast<std::size_t>(v.size)];
-        cell = QRect((9 - v.climate) * w, y, w, w);
-    } else {
-        return;
-    }
-    painter.drawImage(QPoint(box.x() + (21 - cell.width()) / 2, box.y() + (21 - cell.height()) / 2), m_sheet.image(), cell);
+    planetsprites::draw(painter, m_sheet.image(), box, v, orbitView);
 }
 
 void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selected) const
@@ -328,7 +300,7 @@ void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selec
         const int highlighted = state().highlighted;
         QColor nameColour = Qt::black;
         if (highlighted >= 0 && planets::playerHoldsColonyAt(image(), r.star, highlighted))
-            nameColour = colourOf(kListColours, planets::flagColour(image(), highlighted));
+            nameColour = planetsprites::listColour(planets::flagColour(image(), highlighted));
         textAt(x + 30, y + 1, ui::fromCp1252(planets::starName(image(), r.star)), nameColour);
         return;
     }
@@ -339,7 +311,7 @@ void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selec
     }
     drawSprite(painter, QPoint(x + 2, y + 1), v, false);
     if (v.colony >= 0 && v.ownerColour >= 0) {
-        const QColor colour = colourOf(kMapColours, v.ownerColour);
+        const QColor colour = planetsprites::mapColour(v.ownerColour);
         if (v.outpost) {
             painter.setPen(colour);
             painter.setBrush(Qt::NoBrush);
@@ -391,7 +363,7 @@ void CPlanets::drawOrbitView()
             }
             continue;
         }
-        const QColor colour = v.ownerColour >= 0 ? colourOf(kMapColours, v.ownerColour) : QColor(Qt::white);
+        const QColor colour = v.ownerColour >= 0 ? planetsprites::mapColour(v.ownerColour) : QColor(Qt::white);
         if (v.outpost) {
             line(43, top + 26, ctx.format(kOutpostText, {v.ownerName}), colour);
         } else {
@@ -537,8 +509,55 @@ void CPlanets::onSelect(int id)
     }
 }
 
+void CPlanets::runAutomation()
+{
+    commitPending();
+    CPlanets_Auto dialog(context(), image(), this);
+    const int code = dialog.exec();
+    if (code == CPlanets_Auto::kApplied) {
+        const planets::AutoSettings settings = dialog.settings();
+        edit(EditKey::action(kAuto, m_star), [&](SaveImage& im) {
+            return planets::runAutomaticChanges(im, settings, m_star, programRandom());
+        });
+        // The orbit stays chosen; the planet there may be new or gone.
+        m_planet = m_star >= 0 && m_orbit >= 0 ? planets::planetAt(image(), m_star, m_orbit) : -1;
+    } else if (code == CPlanets_Auto::kWiped) {
+        ui::WindowQuestions questions(context(), this);
+        if (edit(EditKey::action(kAuto), [&](SaveImage& im) { return planets::deleteAllPlanets(im, questions); }))
+            m_planet = -1;
+    } else {
+        return;
+    }
+    setCurrentRecord(m_planet);
+    showAll();
+}
+
+void CPlanets::runCopy()
+{
+    commitPending();
+    CPlanets_Copy dialog(context(), image(), m_planet, this);
+    if (dialog.exec() != CPlanets_Copy::kCopied)
+        return;
+    const std::vector<int> targets = dialog.targets();
+    const planets::CopyOptions options = dialog.options();
+    const int source = m_planet;
+    edit(EditKey::action(kCopy, source),
+        [&](SaveImage& im) { return planets::copyPlanet(im, source, targets, options); });
+    m_planet = m_star >= 0 && m_orbit >= 0 ? planets::planetAt(image(), m_star, m_orbit) : -1;
+    setCurrentRecord(m_planet);
+    showAll();
+}
+
 void CPlanets::onClick(int id)
 {
+    if (id == kAuto) {
+        runAutomation();
+        return;
+    }
+    if (id == kCopy) {
+        runCopy();
+        return;
+    }
     if (id == kNames) {
         state().showNames = checked(kNames);
         drawMap();

@@ -85,6 +85,8 @@ private:
     void drawRow(QPainter& painter, const QRect& rect, int row, bool selected) const;
     void drawSprite(QPainter& painter, QPoint boxTopLeft, const planets::PlanetView& v, bool orbitView) const;
     void selectListRowOfPlanet();
+    void runAutomation();
+    void runCopy();
     bool planetSelected() const;
 
     int m_mode = 0;

@@ -13,6 +13,9 @@ namespace kesr::colonies {
 
 int colonyOf(const SaveImage& image, int planet)
 {
+    // An empty slot (-1) names no planet record, so no colony either.
+    if (planet < 0 || planet >= PlanetRecord::kLayout.capacity)
+        return -1;
     const int colony = record<PlanetRecord>(image, planet).get(PlanetRecord::kColony);
     return colony >= 0 && colony < ColonyRecord::kLayout.capacity ? colony : -1;
 }

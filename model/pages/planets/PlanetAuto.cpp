@@ -399,8 +399,10 @@ AutoEnabling autoEnabling(const AutoSettings& s)
     e.countTarget = count;
     e.reroll = count;
     e.keep = count && !s.reroll;
-    e.removeForCount = count && !s.keep;
-    e.maximum = count && !s.keep;
+    // A re-roll uses the maximum and may thin out even while a "keep" tick
+    // stays behind in the disabled box.
+    e.removeForCount = count && (s.reroll || !s.keep);
+    e.maximum = count && (s.reroll || !s.keep);
     const bool orbit = s.orbitFrom != AutoSettings::kOrbitOff;
     e.orbitTo = e.removeForOrbit = e.orbitTarget = orbit;
     e.sizeTo = s.sizeFrom != AutoSettings::kSizeOff;

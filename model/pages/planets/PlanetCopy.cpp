@@ -9,6 +9,8 @@
 #include "pages/colonies/ColonyOps.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/leaders/LeaderRefs.h"
 #include "pages/planets/PlanetAuto.h"
 #include "pages/planets/PlanetOps.h"
 #include "pages/planets/PlanetRecord.h"
@@ -30,7 +32,71 @@ unsigned char fold(unsigned char c)
     return c;
 }
 
+// Whether `owner` keeps a colony in a slot of `star`.
+bool ownerHoldsAt(const SaveImage& image, int star, int owner)
+{
+    for (int orbit = 0; orbit < kOrbits; ++orbit) {
+        const int planet = planetAt(image, star, orbit);
+        if (planet < 0)
+            continue;
+        const int colony = colonies::colonyOf(image, planet);
+        if (colony >= 0 && ColonyRecord::inUse(image, colony)
+            && record<ColonyRecord>(image, colony).get(ColonyRecord::kOwner) == owner)
+            return true;
+    }
+    return false;
+}
+
+// The colony of `owner` left system `from` for system `to`: the leader who
+// governed `from` for the owner follows it when nobody governs `to` for the
+// owner yet, and goes back to the owner's pool otherwise. Nothing happens
+// while the owner keeps another colony at `from`.
+void followColony(SaveImage& image, int owner, int from, int to)
+{
+    if (from == to || !isStar(image, from) || !isStar(image, to) || owner < 0
+        || owner >= StarRecord::kColonyLeaders.count || ownerHoldsAt(image, from, owner))
+        return;
+    // Only a leader who really governs `to` for the owner counts.
+    const int present = record<StarRecord>(image, to).get(StarRecord::kColonyLeaders, owner);
+    const bool governed = present != StarRecord::kNoLeader
+        && leaders::backReference(image, present) == leaders::BackRef{leaders::RefKind::ColonyLeader, to, owner};
+    bool followed = false;
+    for (RecordRef<LeaderRecord> leader : allRecords<LeaderRecord>(image)) {
+        if (leader.get(LeaderRecord::kStatus) != LeaderRecord::kAssigned
+            || leader.get(LeaderRecord::kProfession) != LeaderRecord::kColonyLeader
+            || leader.get(LeaderRecord::kEmployer) != owner || leader.get(LeaderRecord::kLocation) != from)
+            continue;
+        if (!governed && !followed) {
+            leaders::moveLeader(image, leader.index(), to);
+            followed = true;
+            continue;
+        }
+        leaders::clearReference(image, leader.index());
+        leader.set(LeaderRecord::kLocation, LeaderRecord::kNoLocation);
+        leader.set(LeaderRecord::kTurns, 0);
+        leader.set(LeaderRecord::kStatus, LeaderRecord::kOfficerPool);
+    }
+}
+
 } // namespace
+
+bool canMoveColony(const SaveImage& image, int source)
+{
+    if (!canCopyFrom(image, source))
+        return false;
+    const int colony = colonies::colonyOf(image, source);
+    if (colony < 0 || !ColonyRecord::inUse(image, colony))
+        return false;
+    const int kind = record<ColonyRecord>(image, colony).get(ColonyRecord::kKind);
+    return kind == ColonyRecord::kColony || kind == ColonyRecord::kOutpost;
+}
+
+bool sourceIsOutpost(const SaveImage& image, int source)
+{
+    return canMoveColony(image, source)
+        && record<ColonyRecord>(image, colonies::colonyOf(image, source)).get(ColonyRecord::kKind)
+        == ColonyRecord::kOutpost;
+}
 
 std::string rowText(const CopyRow& row)
 {
@@ -82,7 +148,9 @@ bool copyPlanet(SaveImage& image, int source, const std::vector<int>& targets, C
     const int owner = hasColony ? record<ColonyRecord>(image, colony).get(ColonyRecord::kOwner) : -1;
     const RecordRef<PlayerRecord> player
         = owner >= 0 && owner < playerCount(image) ? record<PlayerRecord>(image, owner) : RecordRef<PlayerRecord>{};
-    bool moved = !hasColony;
+    const int sourceStar = src.get(PlanetRecord::kSystem);
+    // A colony of an unknown kind stays where it is, as the dialog offers no move for it.
+    bool moved = !hasColony || !canMoveColony(image, source);
     bool copied = false;
     std::set<int> systems;
 
@@ -128,6 +196,7 @@ bool copyPlanet(SaveImage& image, int source, const std::vector<int>& targets, C
             if (player && player.get(PlayerRecord::kCapital) == source)
                 player.set(PlayerRecord::kCapital, static_cast<std::int16_t>(t));
             fitColony(t);
+            followColony(image, owner, sourceStar, system);
         }
     }
     for (const int star : systems)

@@ -24,6 +24,10 @@ std::string rowText(const CopyRow& row);
 // Whether `source` can be copied (a valid planet of kind 1..3).
 bool canCopyFrom(const SaveImage& image, int source);
 
+// Whether the source carries a colony or an outpost the copy can move along.
+bool canMoveColony(const SaveImage& image, int source);
+bool sourceIsOutpost(const SaveImage& image, int source);
+
 struct CopyOptions {
     bool keepColonies = false;
     bool moveColony = false;

@@ -33,6 +33,8 @@
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "pages/planets/CPlanets.h"
+#include "pages/planets/CPlanets_Auto.h"
+#include "pages/planets/CPlanets_Copy.h"
 #include "pages/colonies/CColonies.h"
 #include "pages/galaxy/CGalaxy_Auto.h"
 #include "pages/galaxy/CGalaxy_AutoStreets.h"
@@ -164,6 +166,11 @@ const std::vector<WindowRow>& windows()
              return std::unique_ptr<ui::Window>(std::move(page));
          }},
         {"CColonies", [](ui::Workspace& w) { return std::make_unique<CColonies>(w); }},
+        {"CPlanets_Auto", [](ui::Workspace& w) { return std::make_unique<CPlanets_Auto>(w.context, w.state.image, nullptr); }},
+        {"CPlanets_Copy", [](ui::Workspace& w) {
+             const int source = planets::firstPlanetOf(w.state.image, planets::firstStar(w.state.image));
+             return std::make_unique<CPlanets_Copy>(w.context, w.state.image, source, nullptr);
+         }},
         {"CGalaxy_Auto", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Auto>(w.context, nullptr); }},
         {"CGalaxy_AutoStreets", [](ui::Workspace& w) { return std::make_unique<CGalaxy_AutoStreets>(w.context, nullptr); }},
         {"CGalaxy_Hero", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Hero>(w.context, w.state.image, nullptr); }},

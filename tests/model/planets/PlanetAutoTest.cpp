@@ -261,7 +261,10 @@ TEST(AutoEnabling, FollowsTheChoices)
     EXPECT_TRUE(e.countTarget && e.reroll && e.keep);
     EXPECT_FALSE(e.maximum || e.removeForCount);
     s.reroll = true;
-    EXPECT_FALSE(autoEnabling(s).keep);
+    e = autoEnabling(s);
+    EXPECT_FALSE(e.keep);
+    // The re-roll draws between minimum and maximum and may thin out, whatever the greyed keep box holds.
+    EXPECT_TRUE(e.maximum && e.removeForCount);
     s.climateFrom = 0;
     e = autoEnabling(s);
     EXPECT_TRUE(e.climateTo && e.adjustFood && e.propertyTarget);

@@ -7,6 +7,8 @@
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/leaders/LeaderRefs.h"
 #include "pages/planets/PlanetCopy.h"
 #include "pages/planets/PlanetOps.h"
 #include "pages/planets/PlanetRecord.h"
@@ -75,6 +77,58 @@ TEST(PlanetCopy, MovedColonyTakesItsCapitalAndNamesItsNewPlanet)
     EXPECT_EQ(f.b.record<ColonyRecord>(f.sourceColony).get(ColonyRecord::kPlanet), f.first);
     EXPECT_EQ(f.b.record<PlayerRecord>(0).get(PlayerRecord::kCapital), f.first);
     EXPECT_EQ(f.b.record<PlayerRecord>(1).get(PlayerRecord::kCapital), -1);
+}
+
+// The governor player 0 kept at the source's system when its only colony there moves away.
+TEST(PlanetCopy, TheGovernorFollowsAMovedColonyOrGoesToThePool)
+{
+    struct Case {
+        const char* name;
+        bool targetGoverned;   // player 0 already has a governor at the target's system
+        bool stayingColony;    // player 0 keeps another colony at the source's system
+    };
+    for (const Case c : {Case{"follows", false, false}, Case{"pool", true, false}, Case{"stays", false, true}}) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        auto governor = [&](int leader, int star) {
+            f.b.leader(leader, LeaderRecord::kColonyLeader, static_cast<std::int16_t>(star));
+            f.b.record<LeaderRecord>(leader).set(LeaderRecord::kStatus, LeaderRecord::kAssigned);
+            f.b.record<LeaderRecord>(leader).set(LeaderRecord::kEmployer, 0);
+            f.b.record<StarRecord>(star).set(StarRecord::kColonyLeaders, 0, static_cast<std::uint8_t>(leader));
+        };
+        for (const int star : {f.a, f.bSys})
+            for (int p = 0; p < StarRecord::kColonyLeaders.count; ++p)
+                f.b.record<StarRecord>(star).set(StarRecord::kColonyLeaders, p, StarRecord::kNoLeader);
+        governor(0, f.a);
+        if (c.targetGoverned) {
+            f.b.colony(0, f.b.planet(f.bSys, 4));
+            governor(1, f.bSys);
+        }
+        if (c.stayingColony)
+            f.b.colony(0, f.b.planet(f.a, 2));
+        ASSERT_TRUE(copyPlanet(f.image(), f.source, {f.second}, {false, true}));
+        const RecordRef<LeaderRecord> moved = f.b.record<LeaderRecord>(0);
+        const int at = c.stayingColony ? f.a : c.targetGoverned ? -1 : f.bSys;
+        EXPECT_EQ(moved.get(LeaderRecord::kLocation), at);
+        EXPECT_EQ(moved.get(LeaderRecord::kStatus), at < 0 ? LeaderRecord::kOfficerPool : LeaderRecord::kAssigned);
+        EXPECT_EQ(f.b.record<StarRecord>(f.bSys).get(StarRecord::kColonyLeaders, 0), c.targetGoverned ? 1 : at == f.bSys ? 0 : 255);
+        EXPECT_EQ(f.b.record<StarRecord>(f.a).get(StarRecord::kColonyLeaders, 0), c.stayingColony ? 0 : 255);
+        for (const int leader : {0, 1}) {
+            if (f.b.record<LeaderRecord>(leader).get(LeaderRecord::kStatus) == LeaderRecord::kAssigned) {
+                EXPECT_TRUE(leaders::referenceHolds(f.image(), leader)) << leader;
+            }
+        }
+    }
+}
+
+TEST(PlanetCopy, AColonyOfUnknownKindStaysOnTheSource)
+{
+    CopyFixture f;
+    f.b.record<ColonyRecord>(f.sourceColony).set(ColonyRecord::kKind, 7);
+    EXPECT_FALSE(canMoveColony(f.image(), f.source));
+    ASSERT_TRUE(copyPlanet(f.image(), f.source, {f.second}, {false, true}));
+    EXPECT_EQ(planet(f.image(), f.source).get(PlanetRecord::kColony), f.sourceColony);
+    EXPECT_EQ(planet(f.image(), f.second).get(PlanetRecord::kColony), -1);
 }
 
 TEST(PlanetCopy, KeepingGoesToTheFirstTargetWithoutAColony)

@@ -1,0 +1,175 @@
+#include "pages/planets/CPlanets_Copy.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QWidget>
+#include <QRect>
+
+#include "core/Format.h"
+#include "core/LanguageTable.h"
+#include "pages/planets/PlanetOps.h"
+#include "pages/planets/PlanetSprites.h"
+#include "ui/Context.h"
+#include "ui/Texts.h"
+
+namespace kesr {
+
+namespace {
+
+constexpr int kCopyPlanetGroup = 333;      // planet, gas giant, asteroid belt: 333, 334, 335
+constexpr int kMoveColonyText = 337;
+constexpr int kMoveOutpostText = 338;
+constexpr int kCountText = 342;            // "%SELECTED% von %MAX% ausgewählt"
+constexpr int kOrbitNames = 563;           // "%s - I" .. "%s - V"
+constexpr int kDataErrorText = 568;
+constexpr int kDetailText = 569;           // "%s, %s%s"
+constexpr int kGravityTexts = 570;
+constexpr int kMineralTexts = 573;
+constexpr int kSuffixTexts = 578;          // by special entry: none, gold, gems, natives, splinter, artefacts, Vandor
+constexpr int kUninhabitableText = 585;
+
+bool inRange(int v, int n) { return v >= 0 && v < n; }
+
+} // namespace
+
+CPlanets_Copy::CPlanets_Copy(ui::Context& context, const SaveImage& image, int source, QWidget* parent)
+    : ui::Dialog(context, kTemplate, parent)
+    , m_image(image)
+    , m_rows(planets::copyRows(image))
+    , m_marks(m_rows.size(), false)
+{
+    setCancelCode(kCancelled);
+    m_sheet.loadBitmap(planetsprites::kSheet, planetsprites::kSheetWidth, planetsprites::kSheetHeight);
+    setCheckState(kMarkAll, Qt::Checked);
+    setCheckState(kMarkNone, Qt::Unchecked);
+    setCheckState(kInvert, Qt::PartiallyChecked);
+
+    const bool copyable = planets::canCopyFrom(image, source);
+    const int kind = copyable ? planets::planetView(image, source).kind : 0;
+    // The group names what is copied: 3 planet, 2 gas giant, 1 asteroid belt.
+    setText(kGroup, copyable ? context.text(kCopyPlanetGroup + 3 - kind) : QString());
+    setItemEnabled(kCopy, copyable);
+    setText(kMoveColony, context.text(planets::sourceIsOutpost(image, source) ? kMoveOutpostText : kMoveColonyText));
+    setItemEnabled(kMoveColony, planets::canMoveColony(image, source));
+
+    setRowPainter(kList, [this](QPainter& painter, const QRect& rect, int row, ui::RowState) {
+        drawRow(painter, rect, row);
+    });
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        addRow(kList, ui::fromCp1252(planets::rowText(m_rows[i])), static_cast<std::int64_t>(i));
+    marksChanged();
+}
+
+std::vector<int> CPlanets_Copy::targets() const
+{
+    std::vector<int> planets;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_marks[i])
+            planets.push_back(m_rows[i].planet);
+    return planets;
+}
+
+planets::CopyOptions CPlanets_Copy::options() const
+{
+    return {checked(kKeepColonies), itemEnabled(kMoveColony) && checked(kMoveColony)};
+}
+
+int CPlanets_Copy::markedCount() const
+{
+    return static_cast<int>(std::count(m_marks.begin(), m_marks.end(), true));
+}
+
+void CPlanets_Copy::marksChanged()
+{
+    const std::string line = formatPlaceholders(context().texts().text(kCountText), "SELECTED=int;MAX=int",
+        {std::int64_t{markedCount()}, static_cast<std::int64_t>(m_rows.size())})
+                                 .value_or(std::string());
+    setText(kCountLine, ui::fromCp1252(line));
+    redrawRows(kList);
+}
+
+void CPlanets_Copy::onRowClick(int id, int row, QPoint)
+{
+    if (id != kList || !inRange(row, static_cast<int>(m_marks.size())))
+        return;
+    m_marks[static_cast<std::size_t>(row)] = !m_marks[static_cast<std::size_t>(row)];
+    marksChanged();
+}
+
+bool CPlanets_Copy::onShortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Space in the list marks the current row, as a click does.
+    const int row = currentRow(kList);
+    if (key != Qt::Key_Space || modifiers != Qt::NoModifier || !item(kList)->hasFocus()
+        || !inRange(row, static_cast<int>(m_marks.size())))
+        return ui::Dialog::onShortcut(key, modifiers);
+    onRowClick(kList, row, {});
+    return true;
+}
+
+void CPlanets_Copy::onClick(int id)
+{
+    switch (id) {
+    case kMarkAll: std::fill(m_marks.begin(), m_marks.end(), true); break;
+    case kMarkNone: std::fill(m_marks.begin(), m_marks.end(), false); break;
+    case kInvert: m_marks.flip(); break;
+    case kCopy:
+        if (itemEnabled(kCopy))
+            finish(kCopied);
+        return;
+    case kCancel: finish(kCancelled); return;
+    default: return;
+    }
+    // The small buttons keep their looks: ticked, empty, greyed.
+    setCheckState(kMarkAll, Qt::Checked);
+    setCheckState(kMarkNone, Qt::Unchecked);
+    setCheckState(kInvert, Qt::PartiallyChecked);
+    marksChanged();
+}
+
+void CPlanets_Copy::drawRow(QPainter& painter, const QRect& rect, int row) const
+{
+    if (!inRange(row, static_cast<int>(m_rows.size())))
+        return;
+    const ui::Context& ctx = context();
+    const bool marked = m_marks[static_cast<std::size_t>(row)];
+    const QColor ink = marked ? QColor(0, 0, 255) : QColor(Qt::black);
+    painter.fillRect(rect.adjusted(1, 0, -1, 0), marked ? QColor(221, 255, 255) : QColor(Qt::white));
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const int x = rect.x();
+    const int y = rect.y();
+    auto textAt = [&](int tx, int ty, const QString& text, QColor colour) {
+        painter.setPen(colour);
+        painter.drawText(QRect(x + tx, y + ty, rect.width() - tx, 14), Qt::AlignLeft | Qt::AlignTop, text);
+    };
+    const planets::PlanetView v = planets::planetView(m_image, m_rows[static_cast<std::size_t>(row)].planet);
+    if (v.dataError) {
+        textAt(2, 12, ctx.text(kDataErrorText), ink);
+        return;
+    }
+    planetsprites::draw(painter, m_sheet.image(), QPoint(x + 2, y + 1), v, false);
+    if (v.colony >= 0 && v.ownerColour >= 0) {
+        const QColor colour = planetsprites::mapColour(v.ownerColour);
+        if (v.outpost) {
+            painter.setPen(colour);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(x + 2, y + 25, 19, 3);
+        } else {
+            painter.fillRect(x + 2, y + 25, 20, 4, colour);
+        }
+    }
+    textAt(25, 2, ctx.format(kOrbitNames + std::clamp(v.orbit, 0, 4), {v.starName}), ink);
+    if (v.kind == 3) {
+        const std::string gravity = inRange(v.gravity, 3) ? ctx.texts().text(kGravityTexts + v.gravity) : std::string();
+        const std::string minerals = inRange(v.minerals, 5) ? ctx.texts().text(kMineralTexts + v.minerals) : std::string();
+        const std::string suffix = ctx.texts().text(kSuffixTexts + planets::specialEntry(v.special));
+        textAt(25, 18, ctx.format(kDetailText, {gravity, minerals, suffix}), QColor(0, 0, 255));
+    } else {
+        textAt(25, 18, ctx.text(kUninhabitableText), QColor(255, 0, 0));
+    }
+}
+
+} // namespace kesr
