@@ -10,6 +10,7 @@
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
 #include "pages/ships/ShipScript.h"
+#include "pages/ships/ShipToolsScript.h"
 #include "pages/galaxy/GalaxyToolsScript.h"
 #include "script/Tables.h"
 
@@ -28,6 +29,7 @@ void addPages(Registry& registry)
     leaders::addLeaderScript(registry);
     research::addResearchScript(registry);
     ships::addShipScript(registry);
+    ships::addShipToolsScript(registry);
 }
 
 [[noreturn]] void fault(const std::string& what)
