@@ -11,6 +11,7 @@
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
 #include "pages/ships/ShipScript.h"
+#include "pages/ships/ShipToolsScript.h"
 #include "pages/galaxy/GalaxyToolsScript.h"
 #include "script/Tables.h"
 
@@ -30,6 +31,7 @@ void addPages(Registry& registry)
     planets::addPlanetScript(registry);
     research::addResearchScript(registry);
     ships::addShipScript(registry);
+    ships::addShipToolsScript(registry);
 }
 
 [[noreturn]] void fault(const std::string& what)

@@ -10,6 +10,8 @@
 
 #include "core/TextIds.h"
 #include "pages/civilizations/CivilizationOps.h"
+#include "pages/ships/CShips_Auto.h"
+#include "pages/ships/CShips_Damage.h"
 #include "pages/ships/CShips_Modify.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
@@ -84,8 +86,8 @@ CShips::CShips(ui::Workspace& workspace, QWidget* parent)
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
-    // Navigation, damage, miscellaneous values and automatic changes are dialogs of their own, not here yet.
-    for (const int id : {kNavigation, kDamage, kMisc, kAutomate})
+    // Navigation and miscellaneous values are dialogs of their own, not here yet.
+    for (const int id : {kNavigation, kMisc})
         setItemEnabled(id, false);
 
     setRowPainter(kShipList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
@@ -413,6 +415,8 @@ void CShips::onClick(int id)
     }
     case kProperties:
     case kWeapons:
+    case kDamage:
+    case kAutomate:
         toggleCompanion(id);
         break;
     case kReset:
@@ -431,9 +435,23 @@ void CShips::onClick(int id)
 
 void CShips::toggleCompanion(int id)
 {
+    if (id == kAutomate) {
+        CShips_Auto& automate = companion<CShips_Auto>();
+        if (automate.isVisible())
+            automate.hideDialog();
+        else
+            automate.showBeside();
+        return;
+    }
     if (!ships::isListed(image(), m_current))
         return;
-    if (id == kProperties) {
+    if (id == kDamage) {
+        CShips_Damage& damage = companion<CShips_Damage>();
+        if (damage.isVisible())
+            damage.hideDialog();
+        else
+            damage.showBeside();
+    } else if (id == kProperties) {
         CShips_Property& properties = companion<CShips_Property>();
         if (properties.isVisible())
             properties.hideDialog();
@@ -511,6 +529,8 @@ void CShips::dropCompanionFields()
         w->dropPending();
     if (auto* m = findCompanion<CShips_Modify>())
         m->dropPending();
+    if (auto* d = findCompanion<CShips_Damage>())
+        d->dropPending();
 }
 
 void CShips::refresh(const ui::Changes& changes)
@@ -563,6 +583,14 @@ void CShips::onMessage(int message, std::intptr_t first, std::intptr_t second)
         }
         break;
     case kOwnerClassMoved:
+        showStatistics();
+        break;
+    case kShipsRemoved:
+        std::erase_if(m_fleet, [&](int s) { return !ships::isListed(image(), s); });
+        for (int s = 0; s < ships::kShips; ++s)
+            if (!ships::isListed(image(), s))
+                m_marks[static_cast<std::size_t>(s)] = -1;
+        refill(-1);
         showStatistics();
         break;
     default:

@@ -67,9 +67,13 @@ public:
     static constexpr int kRecordChanged = 2305;
     static constexpr int kRedraw = 5121;
     static constexpr int kOwnerClassMoved = 5122;
+    // Ships were removed elsewhere: the list is filled anew and its first ship becomes current.
+    static constexpr int kShipsRemoved = 5123;
     // Senders.
     static constexpr int kFromProperties = 1;
     static constexpr int kFromWeapons = 2;
+    static constexpr int kFromDamage = 8;
+    static constexpr int kFromAuto = 32;
 
     explicit CShips(ui::Workspace& workspace, QWidget* parent = nullptr);
 

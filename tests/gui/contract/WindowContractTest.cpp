@@ -30,6 +30,8 @@
 #include "pages/galaxy/CGalaxy_Add.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_Auto.h"
+#include "pages/ships/CShips_Damage.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "pages/planets/CPlanets.h"
@@ -148,6 +150,8 @@ const std::vector<WindowRow>& windows()
         {"CShips", [](ui::Workspace& w) { return std::make_unique<CShips>(w); }},
         {"CShips_Property", [](ui::Workspace& w) { return openShipCompanion<CShips_Property>(w, CShips::kProperties); }},
         {"CShips_Weapons", [](ui::Workspace& w) { return openShipCompanion<CShips_Weapons>(w, CShips::kWeapons); }},
+        {"CShips_Damage", [](ui::Workspace& w) { return openShipCompanion<CShips_Damage>(w, CShips::kDamage); }},
+        {"CShips_Auto", [](ui::Workspace& w) { return openShipCompanion<CShips_Auto>(w, CShips::kAutomate); }},
         {"CShips_Modify", [](ui::Workspace& w) {
              auto page = std::make_unique<CShips>(w);
              test::WindowDriver driver(*page);

@@ -1,0 +1,214 @@
+#include "pages/ships/CShips_Auto.h"
+
+#include <algorithm>
+#include <string>
+
+#include <QScreen>
+
+#include "pages/civilizations/CivilizationOps.h"
+#include "pages/ships/CShips.h"
+#include "pages/ships/ShipAuto.h"
+#include "pages/ships/ShipOps.h"
+#include "ui/Context.h"
+
+namespace kesr {
+
+namespace {
+
+constexpr int kDamageRows = 5;
+constexpr int kCivilizationText = 1211;   // "%s"
+constexpr int kPickCivilizationText = 1249;  // "Alle %s Schiffe"
+constexpr int kFirstPickText = 1237;      // "Keine Schiffe" .. "Alle Monster"
+constexpr int kPickTexts = 12;
+constexpr int kNonPlayerTexts = 1212;     // "Antaraner" .. "Hydra"
+constexpr int kNonPlayers = 7;
+constexpr int kPercentDefaults = 1226;    // "100" x 5
+constexpr int kPointsDefaults = 1231;     // "4500", "4500", "20", "20", "120"
+constexpr int kPictureDefault = 1236;     // "55"
+
+// The entries of each design row: the no-change and all entries, then the values.
+struct DesignTexts {
+    int noChange;
+    int all;
+    std::initializer_list<int> values;
+};
+
+} // namespace
+
+CShips_Auto::CShips_Auto(ui::Page& page)
+    : ui::Companion(page, kTemplate)
+{
+    fillLists();
+    reset();
+}
+
+void CShips_Auto::fillLists()
+{
+    const ui::Context& ctx = context();
+    for (int t = 0; t < kPickTexts; ++t)
+        addRow(kFilter, ctx.text(kFirstPickText + t));
+    const int n = ships::civilizations(image());
+    for (int p = 0; p < n; ++p)
+        addRow(kFilter, ctx.format(kPickCivilizationText, {civilizations::profile(image(), p).civilizationName}));
+
+    auto range = [](int first, int count) {
+        std::vector<int> v;
+        for (int i = 0; i < count; ++i)
+            v.push_back(first + i);
+        return v;
+    };
+    std::vector<int> armour{1225};
+    for (const int t : range(1187, 6))
+        armour.push_back(t);
+    const struct {
+        int noChange, all;
+        std::vector<int> values;
+    } rows[] = {
+        {1168, 1169, range(1170, 6)},
+        {1176, 1177, range(1178, 7)},
+        {1185, 1186, armour},
+        {1193, 1194, range(1195, 6)},
+        {1201, 1202, range(1203, 6)},
+        {1209, 1210, {}},
+        {1209, 1210, {}},
+        {1219, 1220, range(1221, 4)},
+    };
+    for (int r = 0; r < ships::kAutoRows; ++r) {
+        const int from = kFromLists[r];
+        const int to = kToLists[r];
+        addRow(from, ctx.text(rows[r].noChange));
+        addRow(from, ctx.text(rows[r].all));
+        const bool owners = r == static_cast<int>(ships::AutoRow::Owner) || r == static_cast<int>(ships::AutoRow::Builder);
+        if (owners) {
+            for (int p = 0; p < n; ++p) {
+                const QString name = ctx.format(kCivilizationText, {civilizations::profile(image(), p).civilizationName});
+                addRow(from, name);
+                addRow(to, name);
+            }
+            for (int o = 0; o < kNonPlayers; ++o) {
+                addRow(from, ctx.text(kNonPlayerTexts + o));
+                addRow(to, ctx.text(kNonPlayerTexts + o));
+            }
+        } else {
+            for (const int t : rows[r].values) {
+                addRow(from, ctx.text(t));
+                addRow(to, ctx.text(t));
+            }
+        }
+    }
+}
+
+void CShips_Auto::reset()
+{
+    const ui::Context& ctx = context();
+    setCurrentRow(kFilter, 0);
+    for (int r = 0; r < ships::kAutoRows; ++r) {
+        setCurrentRow(kFromLists[r], 0);
+        setCurrentRow(kToLists[r], 0);
+    }
+    setChecked(kPictureBox, false);
+    setText(kPicture, ctx.text(kPictureDefault));
+    for (int j = 0; j < kDamageRows; ++j) {
+        setChecked(kFirstNoChange + j, true);
+        setText(kFirstPercent + j, ctx.text(kPercentDefaults + j));
+        setText(kFirstPoints + j, ctx.text(kPointsDefaults + j));
+    }
+    applyEnabling();
+}
+
+void CShips_Auto::applyEnabling()
+{
+    for (int r = 0; r < ships::kAutoRows; ++r)
+        setItemEnabled(kToLists[r], currentRow(kFromLists[r]) > 0);
+    setItemEnabled(kPicture, checked(kPictureBox));
+    for (int j = 0; j < kDamageRows; ++j) {
+        setItemEnabled(kFirstPercent + j, checked(kFirstPercentButton + j));
+        setItemEnabled(kFirstPoints + j, checked(kFirstPointsButton + j));
+    }
+    const bool any = currentRow(kFilter) > 0;
+    setItemEnabled(kApply, any);
+    setItemEnabled(kRemove, any);
+}
+
+void CShips_Auto::showBeside()
+{
+    if (!isVisible()) {
+        const QRect pageFrame = page().frameGeometry();
+        QPoint at(pageFrame.left() - frameGeometry().width() - 8, pageFrame.top());
+        if (const QScreen* screen = page().screen()) {
+            const QRect room = screen->availableGeometry();
+            if (at.x() < room.left())
+                at.setX(std::min(pageFrame.right() + 8, std::max(room.left(), room.right() - frameGeometry().width())));
+        }
+        move(at);
+    }
+    show();
+    raise();
+}
+
+void CShips_Auto::hideDialog()
+{
+    hide();
+}
+
+void CShips_Auto::follow(int)
+{
+    // The automatic changes work on the ships their filter picks, not on the current ship.
+}
+
+void CShips_Auto::onSelect(int)
+{
+    applyEnabling();
+}
+
+void CShips_Auto::onClick(int id)
+{
+    switch (id) {
+    case kOk:
+        hideDialog();
+        return;
+    case kApply:
+        applyChanges();
+        return;
+    case kRemove:
+        removeShips();
+        return;
+    default:
+        applyEnabling();
+        return;
+    }
+}
+
+void CShips_Auto::applyChanges()
+{
+    ships::AutoSettings s;
+    s.filter = std::max(currentRow(kFilter), 0);
+    for (int r = 0; r < ships::kAutoRows; ++r) {
+        s.from[static_cast<std::size_t>(r)] = std::max(currentRow(kFromLists[r]), 0);
+        s.to[static_cast<std::size_t>(r)] = currentRow(kToLists[r]);
+    }
+    s.picture = checked(kPictureBox) ? text(kPicture).toInt() : -1;
+    for (int j = 0; j < kDamageRows; ++j) {
+        ships::DamageSetting& d = s.damage[static_cast<std::size_t>(j)];
+        if (checked(kFirstPercentButton + j))
+            d = {ships::DamageMode::Percent, text(kFirstPercent + j).toInt()};
+        else if (checked(kFirstPointsButton + j))
+            d = {ships::DamageMode::Points, text(kFirstPoints + j).toInt()};
+    }
+    edit(EditKey::action(kApply, -1), [&](SaveImage& image) { return ships::applyAuto(image, s); });
+    postToPage(CShips::kRedraw, 1);
+    postToPage(CShips::kRecordChanged, CShips::kFromAuto);
+}
+
+void CShips_Auto::removeShips()
+{
+    const int filter = std::max(currentRow(kFilter), 0);
+    ui::WindowQuestions questions(context(), this);
+    const int removed = edit(EditKey::action(kRemove, -1), [&](SaveImage& image) {
+        return ships::removePicked(image, filter, questions);
+    });
+    if (removed > 0)
+        postToPage(CShips::kShipsRemoved);
+}
+
+} // namespace kesr
