@@ -9,6 +9,7 @@
 #include "pages/leaders/LeaderScript.h"
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
+#include "pages/ships/ShipNavScript.h"
 #include "pages/ships/ShipScript.h"
 #include "pages/galaxy/GalaxyToolsScript.h"
 #include "script/Tables.h"
@@ -27,6 +28,7 @@ void addPages(Registry& registry)
     galaxy::addGalaxyToolsScript(registry);
     leaders::addLeaderScript(registry);
     research::addResearchScript(registry);
+    ships::addShipNavScript(registry);
     ships::addShipScript(registry);
 }
 
