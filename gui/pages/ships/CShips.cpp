@@ -10,7 +10,9 @@
 
 #include "core/TextIds.h"
 #include "pages/civilizations/CivilizationOps.h"
+#include "pages/ships/CShips_Misc.h"
 #include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_Navigation.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "ui/Context.h"
@@ -84,8 +86,8 @@ CShips::CShips(ui::Workspace& workspace, QWidget* parent)
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
-    // Navigation, damage, miscellaneous values and automatic changes are dialogs of their own, not here yet.
-    for (const int id : {kNavigation, kDamage, kMisc, kAutomate})
+    // Damage and automatic changes are dialogs of their own, not here yet.
+    for (const int id : {kDamage, kAutomate})
         setItemEnabled(id, false);
 
     setRowPainter(kShipList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
@@ -222,7 +224,7 @@ void CShips::showCurrent()
 {
     const bool has = ships::isListed(image(), m_current);
     setText(kCurrentGroup, context().format(kCurrentText, {has ? ships::row(image(), m_current).name : std::string()}));
-    for (const int id : {kProperties, kWeapons, kRemove})
+    for (const int id : {kProperties, kWeapons, kNavigation, kMisc, kRemove})
         setItemEnabled(id, has);
     setItemEnabled(kNewShip, true);
 }
@@ -413,6 +415,8 @@ void CShips::onClick(int id)
     }
     case kProperties:
     case kWeapons:
+    case kNavigation:
+    case kMisc:
         toggleCompanion(id);
         break;
     case kReset:
@@ -439,12 +443,24 @@ void CShips::toggleCompanion(int id)
             properties.hideDialog();
         else
             properties.showBeside();
-    } else {
+    } else if (id == kWeapons) {
         CShips_Weapons& weapons = companion<CShips_Weapons>();
         if (weapons.isVisible())
             weapons.hideDialog();
         else
             weapons.showBeside();
+    } else if (id == kNavigation) {
+        CShips_Navigation& navigation = companion<CShips_Navigation>();
+        if (navigation.isVisible())
+            navigation.hideDialog();
+        else
+            navigation.showBeside();
+    } else if (id == kMisc) {
+        CShips_Misc& misc = companion<CShips_Misc>();
+        if (misc.isVisible())
+            misc.hideDialog();
+        else
+            misc.showBeside();
     }
 }
 
@@ -510,6 +526,10 @@ void CShips::dropCompanionFields()
     if (auto* w = findCompanion<CShips_Weapons>())
         w->dropPending();
     if (auto* m = findCompanion<CShips_Modify>())
+        m->dropPending();
+    if (auto* n = findCompanion<CShips_Navigation>())
+        n->dropPending();
+    if (auto* m = findCompanion<CShips_Misc>())
         m->dropPending();
 }
 

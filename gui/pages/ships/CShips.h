@@ -70,6 +70,8 @@ public:
     // Senders.
     static constexpr int kFromProperties = 1;
     static constexpr int kFromWeapons = 2;
+    static constexpr int kFromNavigation = 4;
+    static constexpr int kFromMisc = 16;
 
     explicit CShips(ui::Workspace& workspace, QWidget* parent = nullptr);
 

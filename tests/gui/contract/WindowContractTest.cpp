@@ -29,7 +29,9 @@
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/CGalaxy_Add.h"
 #include "pages/ships/CShips.h"
+#include "pages/ships/CShips_Misc.h"
 #include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_Navigation.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "pages/planets/CPlanets.h"
@@ -146,6 +148,8 @@ const std::vector<WindowRow>& windows()
         {"CShips", [](ui::Workspace& w) { return std::make_unique<CShips>(w); }},
         {"CShips_Property", [](ui::Workspace& w) { return openShipCompanion<CShips_Property>(w, CShips::kProperties); }},
         {"CShips_Weapons", [](ui::Workspace& w) { return openShipCompanion<CShips_Weapons>(w, CShips::kWeapons); }},
+        {"CShips_Navigation", [](ui::Workspace& w) { return openShipCompanion<CShips_Navigation>(w, CShips::kNavigation); }},
+        {"CShips_Misc", [](ui::Workspace& w) { return openShipCompanion<CShips_Misc>(w, CShips::kMisc); }},
         {"CShips_Modify", [](ui::Workspace& w) {
              auto page = std::make_unique<CShips>(w);
              test::WindowDriver driver(*page);
