@@ -30,9 +30,9 @@ void CShips_Misc::showBeside()
 {
     load();
     if (!isVisible()) {
-        // Right of the page, under the properties dialog.
+        // Right of the page, level with its top; the navigation stands below.
         const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.right() + 8, pageFrame.top() + 560);
+        QPoint at(pageFrame.right() + 8, pageFrame.top());
         if (const QScreen* screen = page().screen()) {
             const QRect room = screen->availableGeometry();
             at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));

@@ -42,9 +42,9 @@ void CShips_Navigation::showBeside()
 {
     load();
     if (!isVisible()) {
-        // Below the page, right of where the weapons dialog stands.
+        // Right of the page, level with its bottom; the miscellaneous values stand above.
         const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.left() + 714, pageFrame.bottom() + 8);
+        QPoint at(pageFrame.right() + 8, pageFrame.bottom() - frameGeometry().height());
         if (const QScreen* screen = page().screen()) {
             const QRect room = screen->availableGeometry();
             at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));
