@@ -57,7 +57,10 @@ Args decodeArgs(const Operation& op, FuzzedDataProvider& in)
         case ParamKind::Option:
             if (!in.ConsumeBool())
                 break;
-            if (p.words.empty())
+            if (p.tagged)
+                args.setWord(p.name, p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)] + ':'
+                        + std::to_string(in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max)));
+            else if (p.words.empty())
                 args.setInteger(p.name, in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));
             else
                 args.setWord(p.name, p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)]);

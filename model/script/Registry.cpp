@@ -10,6 +10,7 @@
 #include "pages/planets/PlanetScript.h"
 #include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
+#include "pages/ships/ShipNavScript.h"
 #include "pages/ships/ShipScript.h"
 #include "pages/ships/ShipToolsScript.h"
 #include "pages/galaxy/GalaxyToolsScript.h"
@@ -30,6 +31,7 @@ void addPages(Registry& registry)
     leaders::addLeaderScript(registry);
     planets::addPlanetScript(registry);
     research::addResearchScript(registry);
+    ships::addShipNavScript(registry);
     ships::addShipScript(registry);
     ships::addShipToolsScript(registry);
 }
@@ -110,6 +112,14 @@ Param option(std::string name, std::vector<std::string> words, std::string meani
     return {ParamKind::Option, std::move(name), 0, 0, std::move(words), false, std::move(meaning)};
 }
 
+Param taggedOption(std::string name, std::vector<std::string> tags, std::int64_t min, std::int64_t max,
+    std::string meaning)
+{
+    Param p{ParamKind::Option, std::move(name), min, max, std::move(tags), false, std::move(meaning)};
+    p.tagged = true;
+    return p;
+}
+
 Param list(std::string name, std::int64_t min, std::int64_t max, bool required, std::string meaning)
 {
     return {ParamKind::List, std::move(name), min, max, {}, required, std::move(meaning)};
@@ -146,6 +156,17 @@ std::optional<std::string> Args::optionWord(std::string_view name) const
 {
     const auto it = m_words.find(name);
     return it == m_words.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::pair<std::string, std::int64_t>> Args::tagged(std::string_view name) const
+{
+    const auto it = m_words.find(name);
+    if (it == m_words.end())
+        return std::nullopt;
+    const std::size_t colon = it->second.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    return std::pair{it->second.substr(0, colon), std::stoll(it->second.substr(colon + 1))};
 }
 
 Region recordRegion(std::size_t first, std::size_t size, int index, int count)
@@ -240,6 +261,15 @@ std::optional<Pairs> asPairs(const std::vector<std::string>& words)
     return pairs;
 }
 
+// A tagged option's forms: "percent:N|points:N".
+std::string taggedText(const Param& p)
+{
+    std::vector<std::string> forms;
+    for (const std::string& tag : p.words)
+        forms.push_back(tag + ":N");
+    return joined(forms, '|');
+}
+
 std::string wordsText(const std::vector<std::string>& words)
 {
     if (const auto pairs = asPairs(words))
@@ -280,6 +310,8 @@ std::string describe(const Param& p)
             return p.name + ": " + numbers;
         return p.name + ": " + (p.negatable ? "[-]" : "") + wordsText(p.words);
     case ParamKind::Option:
+        if (p.tagged)
+            return p.name + "=" + taggedText(p) + ", N " + numbers;
         return p.name + "=" + (p.words.empty() ? numbers : wordsText(p.words));
     case ParamKind::Flag:
         return "--" + p.name;
@@ -306,6 +338,8 @@ std::string optionShown(const Param& p)
     constexpr std::size_t kShown = 4;
     if (p.words.empty())
         return "N";
+    if (p.tagged)
+        return taggedText(p);
     if (asPairs(p.words))
         return "FROM:TO";
     return p.words.size() > kShown ? "WORD" : joined(p.words, '|');

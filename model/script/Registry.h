@@ -52,6 +52,7 @@ struct Param {
     bool required = true;            // a List: at least one value; a Word: present
     std::string meaning;             // one line for --list
     bool negatable = false;          // a List of words: each may also be written -WORD
+    bool tagged = false;             // an Option written name=TAG:N, TAG out of `words`, N within min..max
 };
 
 Param integer(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
@@ -61,6 +62,9 @@ Param optionalWord(std::string name, std::vector<std::string> words, std::string
 Param flag(std::string name, std::string meaning = {});
 Param option(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
 Param option(std::string name, std::vector<std::string> words, std::string meaning = {});
+// name=TAG:N ("damage-drive=percent:50"): a word out of `tags` and a number within min..max.
+Param taggedOption(std::string name, std::vector<std::string> tags, std::int64_t min, std::int64_t max,
+    std::string meaning = {});
 Param list(std::string name, std::int64_t min, std::int64_t max, bool required = true, std::string meaning = {});
 // The remaining positional words, each out of `words` (or -WORD when negatable).
 Param wordList(std::string name, std::vector<std::string> words, bool negatable, bool required = true,
@@ -82,6 +86,8 @@ public:
     std::optional<std::int64_t> option(std::string_view name) const;
     // A word option or an optional word that was given.
     std::optional<std::string> optionWord(std::string_view name) const;
+    // A tagged option that was given, as its tag and its number.
+    std::optional<std::pair<std::string, std::int64_t>> tagged(std::string_view name) const;
     const std::vector<std::int64_t>& list() const { return m_list; }
     const std::vector<std::string>& wordList() const { return m_wordList; }
 

@@ -377,7 +377,13 @@ private:
                 if (it == op.params.end())
                     throw ScriptError("unknown option '" + name + "'; " + use);
                 const std::string value = w.substr(eq + 1);
-                if (it->words.empty())
+                if (it->tagged) {
+                    const std::size_t colon = value.find(':');
+                    if (colon == std::string::npos)
+                        throw ScriptError(name + ": '" + value + "' is not TAG:N; " + use);
+                    const std::string tag = oneOf(*it, value.substr(0, colon));
+                    args.setWord(name, tag + ':' + std::to_string(inRange(*it, value.substr(colon + 1))));
+                } else if (it->words.empty())
                     args.setInteger(name, inRange(*it, value));
                 else
                     args.setWord(name, oneOf(*it, value));

@@ -12,7 +12,9 @@
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/ships/CShips_Auto.h"
 #include "pages/ships/CShips_Damage.h"
+#include "pages/ships/CShips_Misc.h"
 #include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_Navigation.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "ui/Context.h"
@@ -86,9 +88,6 @@ CShips::CShips(ui::Workspace& workspace, QWidget* parent)
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
-    // Navigation and miscellaneous values are dialogs of their own, not here yet.
-    for (const int id : {kNavigation, kMisc})
-        setItemEnabled(id, false);
 
     setRowPainter(kShipList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
         const int ship = index >= 0 && index < static_cast<int>(m_listed.size()) ? m_listed[static_cast<std::size_t>(index)] : -1;
@@ -224,7 +223,7 @@ void CShips::showCurrent()
 {
     const bool has = ships::isListed(image(), m_current);
     setText(kCurrentGroup, context().format(kCurrentText, {has ? ships::row(image(), m_current).name : std::string()}));
-    for (const int id : {kProperties, kWeapons, kRemove})
+    for (const int id : {kProperties, kWeapons, kNavigation, kDamage, kMisc, kRemove})
         setItemEnabled(id, has);
     setItemEnabled(kNewShip, true);
 }
@@ -417,6 +416,8 @@ void CShips::onClick(int id)
     case kWeapons:
     case kDamage:
     case kAutomate:
+    case kNavigation:
+    case kMisc:
         toggleCompanion(id);
         break;
     case kReset:
@@ -433,36 +434,35 @@ void CShips::onClick(int id)
     }
 }
 
+namespace {
+
+template <class Dialog>
+void showOrHide(Dialog& dialog)
+{
+    if (dialog.isVisible())
+        dialog.hideDialog();
+    else
+        dialog.showBeside();
+}
+
+} // namespace
+
 void CShips::toggleCompanion(int id)
 {
+    // The automatic changes work on a filter of their own, not on the current ship.
     if (id == kAutomate) {
-        CShips_Auto& automate = companion<CShips_Auto>();
-        if (automate.isVisible())
-            automate.hideDialog();
-        else
-            automate.showBeside();
+        showOrHide(companion<CShips_Auto>());
         return;
     }
     if (!ships::isListed(image(), m_current))
         return;
-    if (id == kDamage) {
-        CShips_Damage& damage = companion<CShips_Damage>();
-        if (damage.isVisible())
-            damage.hideDialog();
-        else
-            damage.showBeside();
-    } else if (id == kProperties) {
-        CShips_Property& properties = companion<CShips_Property>();
-        if (properties.isVisible())
-            properties.hideDialog();
-        else
-            properties.showBeside();
-    } else {
-        CShips_Weapons& weapons = companion<CShips_Weapons>();
-        if (weapons.isVisible())
-            weapons.hideDialog();
-        else
-            weapons.showBeside();
+    switch (id) {
+    case kProperties: showOrHide(companion<CShips_Property>()); break;
+    case kWeapons: showOrHide(companion<CShips_Weapons>()); break;
+    case kNavigation: showOrHide(companion<CShips_Navigation>()); break;
+    case kDamage: showOrHide(companion<CShips_Damage>()); break;
+    case kMisc: showOrHide(companion<CShips_Misc>()); break;
+    default: break;
     }
 }
 
@@ -531,6 +531,10 @@ void CShips::dropCompanionFields()
         m->dropPending();
     if (auto* d = findCompanion<CShips_Damage>())
         d->dropPending();
+    if (auto* n = findCompanion<CShips_Navigation>())
+        n->dropPending();
+    if (auto* m = findCompanion<CShips_Misc>())
+        m->dropPending();
 }
 
 void CShips::refresh(const ui::Changes& changes)

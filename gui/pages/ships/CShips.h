@@ -74,6 +74,8 @@ public:
     static constexpr int kFromWeapons = 2;
     static constexpr int kFromDamage = 8;
     static constexpr int kFromAuto = 32;
+    static constexpr int kFromNavigation = 4;
+    static constexpr int kFromMisc = 16;
 
     explicit CShips(ui::Workspace& workspace, QWidget* parent = nullptr);
 

@@ -907,8 +907,9 @@ bool dropFleet(SaveImage& image, FleetMarks& marks, int dragged, int pixelX, int
     bool changed = false;
     if (status == S::kInHyperspace || status == S::kLeaving) {
         const galaxy::map::Point p = galaxy::map::clampToGalaxy(g, {pixelX, pixelY});
-        const auto x = static_cast<std::int16_t>(std::clamp(galaxy::map::truncate(p.x / g.sx), 0, galaxy::map::truncate(g.width)));
-        const auto y = static_cast<std::int16_t>(std::clamp(galaxy::map::truncate(p.y / g.sy), 0, galaxy::map::truncate(g.height)));
+        const MapLimits limits = mapLimits(image);
+        const auto x = static_cast<std::int16_t>(std::clamp(galaxy::map::truncate(p.x / g.sx), 0, limits.width));
+        const auto y = static_cast<std::int16_t>(std::clamp(galaxy::map::truncate(p.y / g.sy), 0, limits.height));
         for (int i : moving) {
             const RecordRef<S> ship = record<S>(image, i);
             changed = changed || ship.get(S::kX) != x || ship.get(S::kY) != y;
@@ -959,15 +960,21 @@ bool dropFleet(SaveImage& image, FleetMarks& marks, int dragged, int pixelX, int
     return changed;
 }
 
+MapLimits mapLimits(const SaveImage& image)
+{
+    const galaxy::map::Geometry g = galaxy::map::geometry(image);
+    return {galaxy::map::truncate(g.width), galaxy::map::truncate(g.height)};
+}
+
 bool moveShip(SaveImage& image, int ship, int x, int y)
 {
     const RecordRef<S> rec = listedShip(image, ship);
     const int status = rec.get(S::kStatus);
     if (!rec || (status != S::kInHyperspace && status != S::kLeaving))
         return false;
-    const galaxy::map::Geometry g = galaxy::map::geometry(image);
-    rec.set(S::kX, static_cast<std::int16_t>(std::clamp(x, 0, galaxy::map::truncate(g.width))));
-    rec.set(S::kY, static_cast<std::int16_t>(std::clamp(y, 0, galaxy::map::truncate(g.height))));
+    const MapLimits limits = mapLimits(image);
+    rec.set(S::kX, static_cast<std::int16_t>(std::clamp(x, 0, limits.width)));
+    rec.set(S::kY, static_cast<std::int16_t>(std::clamp(y, 0, limits.height)));
     return true;
 }
 

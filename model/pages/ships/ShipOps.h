@@ -279,6 +279,13 @@ bool dragBegins(int pressX, int pressY, int x, int y);
 // the stars within 6 pixels. The fleet is marked anew. False when nothing changed.
 bool dropFleet(SaveImage& image, FleetMarks& marks, int dragged, int pixelX, int pixelY);
 
+// The highest x and y a ship may stand at: the galaxy map's width and height.
+struct MapLimits {
+    int width = 0;
+    int height = 0;
+};
+MapLimits mapLimits(const SaveImage& image);
+
 // Moves a ship in hyperspace or leaving to map position x, y (held inside the
 // galaxy); false for a ship in another state.
 bool moveShip(SaveImage& image, int ship, int x, int y);

@@ -162,10 +162,8 @@ void addShipToolsScript(script::Registry& registry)
     for (const RuleRow& rule : kRules)
         params.push_back(script::option(rule.name, ruleWords(rule.values), rule.meaning));
     for (const char* part : kPartNames) {
-        params.push_back(script::option(std::string("damage-") + part + "-percent", 0, kMaxPercent,
-            std::string("per cent of the ") + part + " that remains"));
-        params.push_back(script::option(std::string("damage-") + part + "-points", 0, kMaxPoints,
-            std::string("points of the ") + part + " that remain"));
+        params.push_back(script::taggedOption(std::string("damage-") + part, {"percent", "points"}, 0, kMaxPoints,
+            std::string("what remains of the ") + part + ", in per cent (0..999) or in points"));
     }
     params.push_back(script::option("picture", 0, 254, "picture number of every ship"));
     params.push_back(script::flag("remove", "remove the ships instead (asks first)"));
@@ -183,14 +181,15 @@ void addShipToolsScript(script::Registry& registry)
                 if (const std::optional<std::string> w = a.optionWord(rule.name))
                     readRule(image, rule, *w, s);
             for (int p = 0; p < kParts; ++p) {
-                const std::string base = std::string("damage-") + kPartNames[p];
-                const std::optional<std::int64_t> percent = a.option(base + "-percent");
-                const std::optional<std::int64_t> points = a.option(base + "-points");
-                if (percent && points)
-                    throw ScriptError(base + ": per cent or points, not both");
-                if (percent || points)
-                    s.damage[static_cast<std::size_t>(p)] = {percent ? DamageMode::Percent : DamageMode::Points,
-                        static_cast<int>(percent ? *percent : *points)};
+                const std::string name = std::string("damage-") + kPartNames[p];
+                const auto setting = a.tagged(name);
+                if (!setting)
+                    continue;
+                const bool percent = setting->first == "percent";
+                if (percent && setting->second > kMaxPercent)
+                    throw ScriptError(name + ": per cent takes 0.." + std::to_string(kMaxPercent));
+                s.damage[static_cast<std::size_t>(p)] = {percent ? DamageMode::Percent : DamageMode::Points,
+                    static_cast<int>(setting->second)};
             }
             if (a.option("picture"))
                 s.picture = static_cast<int>(*a.option("picture"));

@@ -29,9 +29,11 @@
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/CGalaxy_Add.h"
 #include "pages/ships/CShips.h"
+#include "pages/ships/CShips_Misc.h"
 #include "pages/ships/CShips_Modify.h"
 #include "pages/ships/CShips_Auto.h"
 #include "pages/ships/CShips_Damage.h"
+#include "pages/ships/CShips_Navigation.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "pages/planets/CPlanets.h"
@@ -152,6 +154,8 @@ const std::vector<WindowRow>& windows()
         {"CShips_Weapons", [](ui::Workspace& w) { return openShipCompanion<CShips_Weapons>(w, CShips::kWeapons); }},
         {"CShips_Damage", [](ui::Workspace& w) { return openShipCompanion<CShips_Damage>(w, CShips::kDamage); }},
         {"CShips_Auto", [](ui::Workspace& w) { return openShipCompanion<CShips_Auto>(w, CShips::kAutomate); }},
+        {"CShips_Navigation", [](ui::Workspace& w) { return openShipCompanion<CShips_Navigation>(w, CShips::kNavigation); }},
+        {"CShips_Misc", [](ui::Workspace& w) { return openShipCompanion<CShips_Misc>(w, CShips::kMisc); }},
         {"CShips_Modify", [](ui::Workspace& w) {
              auto page = std::make_unique<CShips>(w);
              test::WindowDriver driver(*page);

@@ -68,7 +68,8 @@ TEST_F(ShipsPageTest, ListFleetAndCounts)
     EXPECT_EQ(driver.text(CShips::kTotalCount), QStringLiteral("= 3"));
     EXPECT_EQ(page.mapIcons().size(), 3u);
     EXPECT_FALSE(driver.enabled(CShips::kReset));
-    EXPECT_FALSE(driver.enabled(CShips::kNavigation));
+    EXPECT_TRUE(driver.enabled(CShips::kDamage));
+    EXPECT_TRUE(driver.enabled(CShips::kAutomate));
 
     // Bert's ships only; then the check box of the fleet list keeps the current ship.
     driver.pick(CShips::kFilter, 2);

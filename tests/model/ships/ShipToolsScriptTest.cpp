@@ -73,7 +73,7 @@ TEST(ShipToolsScript, SameResultAsTheOperations)
                 commitIntact(i, 0, 0, "9");
             }},
         {{"set ship[0].special_ready[0] 1"}, [](SaveImage& i) { setSpecialReady(i, 0, 0, true); }},
-        {{"ship auto all hull=all:4 owner=1:0 crew=all:2 damage-structure-percent=50 damage-drive-points=3"},
+        {{"ship auto all hull=all:4 owner=1:0 crew=all:2 damage-structure=percent:50 damage-drive=points:3"},
             [](SaveImage& i) {
                 AutoSettings s;
                 s.filter = kPickAll;
@@ -126,7 +126,9 @@ TEST(ShipToolsScript, RefusedEditsChangeNothing)
         {"ship repair 7", "ship 7 is not in use"},
         {"ship auto player2 hull=all:1", "no such civilization"},
         {"ship auto all owner=3:0", "owner 3 is no owner of this game"},
-        {"ship auto all damage-shield-percent=10 damage-shield-points=1", "not both"},
+        {"ship auto all damage-shield=percent:1000", "per cent takes 0..999"},
+        {"ship auto all damage-shield=half:10", "'half' is not one of percent, points"},
+        {"ship auto all damage-shield=10", "is not TAG:N"},
         {"ship auto all --remove", "unanswered question 3800"},
         {"set ship[1].shield_left 1", "ship 1 has no shield"},
         {"set ship[0].special_ready[1] 0", "has no special system 2"},

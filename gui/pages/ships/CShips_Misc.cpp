@@ -1,0 +1,113 @@
+#include "pages/ships/CShips_Misc.h"
+
+#include <algorithm>
+#include <string>
+
+#include <QScreen>
+
+#include "pages/ships/CShips.h"
+#include "pages/ships/ShipMisc.h"
+#include "pages/ships/ShipOps.h"
+#include "ui/Context.h"
+#include "ui/Texts.h"
+
+namespace kesr {
+
+namespace {
+
+constexpr int kTitleText = 683;    // "Sonstiges: %s"
+constexpr int kYearText = 841;     // ". Runde ( Jahr: %i.%i )"
+
+} // namespace
+
+CShips_Misc::CShips_Misc(ui::Page& page)
+    : ui::Companion(page, kTemplate)
+{
+    load();
+}
+
+void CShips_Misc::showBeside()
+{
+    load();
+    if (!isVisible()) {
+        // Right of the page, level with its top; the navigation stands below.
+        const QRect pageFrame = page().frameGeometry();
+        QPoint at(pageFrame.right() + 8, pageFrame.top());
+        if (const QScreen* screen = page().screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));
+            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
+        }
+        move(at);
+    }
+    show();
+    raise();
+}
+
+void CShips_Misc::hideDialog()
+{
+    commitPending();
+    hide();
+}
+
+void CShips_Misc::follow(int)
+{
+    load();
+}
+
+void CShips_Misc::refresh(const ui::Changes&)
+{
+    load();
+}
+
+void CShips_Misc::load()
+{
+    const ui::Context& ctx = context();
+    const int s = record();
+    const bool has = ships::isListed(image(), s);
+    setTitle(ctx.format(kTitleText, {has ? ships::row(image(), s).name : std::string()}));
+    const ships::MiscValues v = ships::miscValues(image(), s);
+    setText(kYear, has ? ctx.format(kYearText, {std::int64_t{v.year}, std::int64_t{v.tenth}}) : QString());
+    if (!keepsText(kTurn))
+        setText(kTurn, has ? QString::number(v.turn) : QString());
+    if (!keepsText(kMission))
+        setText(kMission, has ? QString::number(v.aiMission) : QString());
+    setChecked(kJustCompleted, has && v.justCompleted);
+    for (const int id : {kTurn, kMission, kJustCompleted})
+        setItemEnabled(id, has);
+}
+
+void CShips_Misc::changed()
+{
+    postToPage(CShips::kRecordChanged, CShips::kFromMisc);
+}
+
+void CShips_Misc::onClick(int id)
+{
+    const int s = record();
+    if (id == kOk) {
+        hideDialog();
+    } else if (id == kJustCompleted && ships::isListed(image(), s)) {
+        edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::toggleJustCompleted(image, s); });
+        changed();
+    }
+}
+
+void CShips_Misc::commitField(int id)
+{
+    const int s = record();
+    if ((id != kTurn && id != kMission) || !ships::isListed(image(), s))
+        return;
+    const ships::MiscValues before = ships::miscValues(image(), s);
+    const std::string typed = ui::toCp1252(text(id));
+    const BoundedResult result = edit(EditKey::field(id, s), [&](SaveImage& image) {
+        return id == kTurn ? ships::commitDesignTurn(image, s, typed) : ships::commitAiMission(image, s, typed);
+    });
+    if (result.text)
+        setText(id, ui::fromCp1252(*result.text));
+    const ships::MiscValues after = ships::miscValues(image(), s);
+    if (after.turn != before.turn || after.aiMission != before.aiMission)
+        changed();
+}
+
+} // namespace kesr
