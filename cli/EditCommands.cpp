@@ -101,7 +101,7 @@ void printList()
             std::printf("  %-40s %s\n", use.c_str(), op.summary.c_str());
         for (const script::Param& p : op.params) {
             const std::string what = script::describe(p);
-            if (what.size() > 36) {
+            if (what.size() >= 36) {
                 // A long set of words gets lines of its own.
                 std::printf("      %s\n", p.meaning.empty() ? p.name.c_str() : (p.name + ": " + p.meaning).c_str());
                 const std::size_t values = what.find_first_not_of(" ", what.find_first_of(":=", p.name.size()) + 1);

@@ -5,6 +5,8 @@
 #include "core/ImageOps.h"
 #include "ui/Context.h"
 
+#include <QScreen>
+
 namespace kesr::ui {
 
 // ---- page
@@ -279,6 +281,21 @@ void Companion::followRecord(int record)
 void Companion::postToPage(int message, std::intptr_t first, std::intptr_t second)
 {
     m_page.post(message, first, second);
+}
+
+void Companion::showBeside(Beside wished)
+{
+    if (!isVisible()) {
+        std::vector<QRect> taken;
+        for (const QPointer<Companion>& other : m_page.m_companions)
+            if (other && other != this && other->isVisible())
+                taken.push_back(other->frameGeometry());
+        const QScreen* screen = m_page.screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+        move(placeBeside(m_page.frameGeometry(), frameGeometry().size(), room, taken, wished));
+    }
+    show();
+    raise();
 }
 
 void Companion::dropPending()

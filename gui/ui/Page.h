@@ -10,6 +10,7 @@
 
 #include "core/SaveImage.h"
 #include "core/UndoHistory.h"
+#include "ui/Placement.h"
 #include "ui/Window.h"
 #include "ui/Workspace.h"
 
@@ -208,6 +209,10 @@ public:
 
     // Posts a message to the page.
     void postToPage(int message, std::intptr_t first = 0, std::intptr_t second = 0);
+    // Shows the companion and raises it. A hidden companion is placed beside the
+    // page first, where it covers neither the page nor its other companions if the
+    // screen has room (see placeBeside); one already shown stays where it is.
+    void showBeside(Beside wished);
     // Throws away a field being typed (the page was cancelled or reset).
     void dropPending();
 

@@ -132,18 +132,7 @@ void CShips_Auto::applyEnabling()
 
 void CShips_Auto::showBeside()
 {
-    if (!isVisible()) {
-        const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.left() - frameGeometry().width() - 8, pageFrame.top());
-        if (const QScreen* screen = page().screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.x() < room.left())
-                at.setX(std::min(pageFrame.right() + 8, std::max(room.left(), room.right() - frameGeometry().width())));
-        }
-        move(at);
-    }
-    show();
-    raise();
+    Companion::showBeside(ui::Beside::LeftTop);
 }
 
 void CShips_Auto::hideDialog()

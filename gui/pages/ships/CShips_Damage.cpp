@@ -70,19 +70,7 @@ bool CShips_Damage::hasShip() const
 void CShips_Damage::showBeside()
 {
     load(true);
-    if (!isVisible()) {
-        const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.right() + 8, pageFrame.bottom() - frameGeometry().height());
-        if (const QScreen* screen = page().screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.x() + frameGeometry().width() > room.right())
-                at.setX(std::max(room.left(), room.right() - frameGeometry().width()));
-            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
-        }
-        move(at);
-    }
-    show();
-    raise();
+    Companion::showBeside(ui::Beside::RightBottom);
 }
 
 void CShips_Damage::hideDialog()

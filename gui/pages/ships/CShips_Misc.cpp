@@ -29,19 +29,7 @@ CShips_Misc::CShips_Misc(ui::Page& page)
 void CShips_Misc::showBeside()
 {
     load();
-    if (!isVisible()) {
-        // Right of the page, level with its top; the navigation stands below.
-        const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.right() + 8, pageFrame.top());
-        if (const QScreen* screen = page().screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));
-            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
-        }
-        move(at);
-    }
-    show();
-    raise();
+    Companion::showBeside(ui::Beside::RightTop);
 }
 
 void CShips_Misc::hideDialog()

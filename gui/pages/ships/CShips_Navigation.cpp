@@ -41,19 +41,7 @@ void CShips_Navigation::fillSystems()
 void CShips_Navigation::showBeside()
 {
     load();
-    if (!isVisible()) {
-        // Right of the page, level with its bottom; the miscellaneous values stand above.
-        const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.right() + 8, pageFrame.bottom() - frameGeometry().height());
-        if (const QScreen* screen = page().screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));
-            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
-        }
-        move(at);
-    }
-    show();
-    raise();
+    Companion::showBeside(ui::Beside::RightBottom);
 }
 
 void CShips_Navigation::hideDialog()

@@ -95,18 +95,7 @@ bool CShips_Property::hasShip() const
 void CShips_Property::showBeside()
 {
     load(true);
-    if (!isVisible()) {
-        const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.right() + 8, pageFrame.top());
-        if (const QScreen* screen = page().screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.x() + frameGeometry().width() > room.right())
-                at.setX(std::max(room.left(), pageFrame.left() - frameGeometry().width() - 8));
-        }
-        move(at);
-    }
-    show();
-    raise();
+    Companion::showBeside(ui::Beside::RightTop);
 }
 
 void CShips_Property::hideDialog()

@@ -60,18 +60,7 @@ bool CShips_Weapons::hasShip() const
 void CShips_Weapons::showBeside()
 {
     load();
-    if (!isVisible()) {
-        const QRect pageFrame = page().frameGeometry();
-        QPoint at(pageFrame.left(), pageFrame.bottom() + 8);
-        if (const QScreen* screen = page().screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.y() + frameGeometry().height() > room.bottom())
-                at.setY(std::max(room.top(), room.bottom() - frameGeometry().height()));
-        }
-        move(at);
-    }
-    show();
-    raise();
+    Companion::showBeside(ui::Beside::Below);
 }
 
 void CShips_Weapons::hideDialog()
