@@ -14,6 +14,9 @@
 #include "pages/planets/PlanetRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -41,14 +44,6 @@ struct Galaxy {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(PlanetScript, SameResultAsTheOperations)
 {
@@ -131,7 +126,7 @@ TEST(PlanetScript, SameResultAsTheOperations)
         SCOPED_TRACE(c.commands.back());
         Galaxy scripted;
         Galaxy operated;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         c.edit(operated.image());
         EXPECT_TRUE(scripted.image() == operated.image());
@@ -161,7 +156,7 @@ TEST(PlanetScript, RefusedEditsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Galaxy edited;
-        const script::RunResult r = run(edited.image(), {"set planet[2].minerals 4", c.command});
+        const script::RunResult r = runCommands(edited.image(), {"set planet[2].minerals 4", c.command});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.failure->origin, "line 2");
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
@@ -172,8 +167,8 @@ TEST(PlanetScript, RefusedEditsChangeNothing)
 TEST(PlanetScript, DeletionWaitsForItsAnswer)
 {
     Galaxy g;
-    EXPECT_FALSE(run(g.image(), {"planet delete 0"}).ok()) << "the colony's question has no answer";
-    const script::RunResult kept = run(g.image(), {"answer cancel", "planet delete 0"});
+    EXPECT_FALSE(runCommands(g.image(), {"planet delete 0"}).ok()) << "the colony's question has no answer";
+    const script::RunResult kept = runCommands(g.image(), {"answer cancel", "planet delete 0"});
     ASSERT_TRUE(kept.ok());
     EXPECT_TRUE(g.image() == Galaxy().image());
 }

@@ -13,6 +13,9 @@
 #include "pages/ships/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -46,14 +49,6 @@ struct Civilizations {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 // The dialog's steps: the picks loaded, changed by `change`, stored with `answers`.
 void throughDialog(SaveImage& image, int player, const std::function<void(AbilitySelection&)>& change,
@@ -135,7 +130,7 @@ TEST(AbilitiesScript, SameResultAsTheDialog)
         SCOPED_TRACE(c.commands.back());
         programRandom().seed(1);
         Civilizations scripted;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         programRandom().seed(1);
         Civilizations edited;
@@ -150,7 +145,7 @@ TEST(AbilitiesScript, SameResultAsTheDialog)
 TEST(AbilitiesScript, StoreStepsAreReported)
 {
     Civilizations c;
-    const script::RunResult r = run(c.image(), {"abilities 0 preset", "seed 3", "answer yes", "set player[0].creativity 0"});
+    const script::RunResult r = runCommands(c.image(), {"abilities 0 preset", "seed 3", "answer yes", "set player[0].creativity 0"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     const std::vector<std::string> notes = {
         "line 1: 2 ship(s) changed their crew level",
@@ -189,7 +184,7 @@ TEST(AbilitiesScript, RefusedEditsSayWhyAndChangeNothing)
         SCOPED_TRACE(c.commands.back());
         Civilizations civs;
         const SaveImage before = civs.image();
-        const script::RunResult r = run(civs.image(), c.commands);
+        const script::RunResult r = runCommands(civs.image(), c.commands);
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
         EXPECT_TRUE(civs.image() == before);
@@ -203,9 +198,9 @@ TEST(AbilitiesScript, RandomAbilitiesStayWithinTheLimitsAndRepeatWithTheSeed)
         SCOPED_TRACE(seed);
         const std::vector<std::string> commands = {"seed " + std::to_string(seed), "answer yes", "abilities 1 random"};
         Civilizations a;
-        ASSERT_TRUE(run(a.image(), commands).ok());
+        ASSERT_TRUE(runCommands(a.image(), commands).ok());
         Civilizations b;
-        ASSERT_TRUE(run(b.image(), {"abilities 1 set democracy", "seed " + std::to_string(seed), "answer yes",
+        ASSERT_TRUE(runCommands(b.image(), {"abilities 1 set democracy", "seed " + std::to_string(seed), "answer yes",
                                        "abilities 1 random"}).ok());
         EXPECT_TRUE(a.image() == b.image()) << "the same seed, the same abilities, whatever was held before";
 

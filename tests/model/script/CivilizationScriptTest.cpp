@@ -8,6 +8,9 @@
 #include "pages/civilizations/CivilizationOps.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -38,14 +41,6 @@ struct Galaxy {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(CivilizationScript, SameResultAsTheOperations)
 {
@@ -96,7 +91,7 @@ TEST(CivilizationScript, SameResultAsTheOperations)
         SCOPED_TRACE(c.commands.front());
         Galaxy scripted;
         Galaxy operated;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         c.edit(operated.image(), operated);
         EXPECT_TRUE(scripted.image() == operated.image());
@@ -107,7 +102,7 @@ TEST(CivilizationScript, SameResultAsTheOperations)
 TEST(CivilizationScript, SideEffectsAreReported)
 {
     Galaxy g;
-    const script::RunResult r = run(g.image(),
+    const script::RunResult r = runCommands(g.image(),
         {"set player[0].flag_colour 2", "set player[0].tax_rate 150", "set player[1].civilization_name Kessitenbündnis",
             "set player[0].freighters 4"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
@@ -122,7 +117,7 @@ TEST(CivilizationScript, SideEffectsAreReported)
     // 10 freighters, all free, down to 4: the free ones follow.
     EXPECT_EQ(civilizations::profile(g.image(), 0).freeFreighters, 4);
 
-    const script::RunResult got = run(g.image(), {"get player[1].civilization_name", "get player[*:flag_colour=0].leader_name"});
+    const script::RunResult got = runCommands(g.image(), {"get player[1].civilization_name", "get player[*:flag_colour=0].leader_name"});
     ASSERT_TRUE(got.ok());
     EXPECT_EQ(got.output, (std::vector<std::string>{"Kessitenbündni", "player[2].leader_name = Cleo"}));
 }
@@ -150,7 +145,7 @@ TEST(CivilizationScript, RefusedEditsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Galaxy edited;
-        const script::RunResult r = run(edited.image(), {"set player[0].treasury 99", c.command});
+        const script::RunResult r = runCommands(edited.image(), {"set player[0].treasury 99", c.command});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.failure->origin, "line 2");
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;

@@ -9,6 +9,9 @@
 #include "pages/diplomacy/DiplomacyOps.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -32,14 +35,6 @@ struct Civilizations {
     SaveImage& image() { return b.image(); }
     RecordRef<PlayerRecord> player(int p) { return b.record<PlayerRecord>(p); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(DiplomacyScript, SameResultAsThePage)
 {
@@ -106,7 +101,7 @@ TEST(DiplomacyScript, SameResultAsThePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
         Civilizations scripted;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         Civilizations edited;
         c.edit(edited.image());
@@ -119,7 +114,7 @@ TEST(DiplomacyScript, SameResultAsThePage)
 TEST(DiplomacyScript, PairsAgreeOnBothSides)
 {
     Civilizations c;
-    const script::RunResult r = run(c.image(), {"diplomacy 2 5 relation -40", "diplomacy 0 recall-agents",
+    const script::RunResult r = runCommands(c.image(), {"diplomacy 2 5 relation -40", "diplomacy 0 recall-agents",
         "diplomacy 1 4 trade 100 mirror", "diplomacy 1 4 research 9", "get diplomacy[5].relation[2]",
         "get diplomacy[0].defensive_agents", "get diplomacy[0].defensive_agent_bits"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
@@ -137,7 +132,7 @@ TEST(DiplomacyScript, SpyBytesShowTheirCountAndMissionApart)
 {
     Civilizations c;
     c.player(0).set(PlayerRecord::kSpies, 0, 0x85);
-    const script::RunResult r = run(c.image(), {"get diplomacy[0].spies[0]", "get diplomacy[0].spy_mission[0]",
+    const script::RunResult r = runCommands(c.image(), {"get diplomacy[0].spies[0]", "get diplomacy[0].spy_mission[0]",
         "set diplomacy[0].spies[0] 7", "set diplomacy[0].defensive_agents 99"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     EXPECT_EQ(r.output, (std::vector<std::string>{"5", "2"}));
@@ -181,7 +176,7 @@ TEST(DiplomacyScript, RefusedCommandsSayWhyAndChangeNothing)
         SCOPED_TRACE(c.command);
         Civilizations civs;
         const SaveImage before = civs.image();
-        const script::RunResult r = run(civs.image(), {"diplomacy 0 1 relation 20", c.command});
+        const script::RunResult r = runCommands(civs.image(), {"diplomacy 0 1 relation 20", c.command});
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
         EXPECT_TRUE(civs.image() == before);

@@ -11,6 +11,9 @@
 #include "pages/galaxy/StarRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -47,14 +50,6 @@ struct Galaxy {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 // The same edits on the page: the operations with one list of marked lanes, then OK.
 using PageEdit = std::function<void(SaveImage&, LaneList&, Questions&)>;
@@ -117,7 +112,7 @@ TEST(GalaxyScript, SameResultAsThePageAndItsOk)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
         Galaxy scripted;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
 
         Galaxy paged;
@@ -135,7 +130,7 @@ TEST(GalaxyScript, SameResultAsThePageAndItsOk)
 TEST(GalaxyScript, TheLanesQuestionComesOnceAtTheEnd)
 {
     Galaxy g;
-    const script::RunResult r = run(g.image(), {"set star[0].x 150", "set star[2].x 450", "star add system", "answer no"});
+    const script::RunResult r = runCommands(g.image(), {"set star[0].x 150", "set star[2].x 450", "star add system", "answer no"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     for (RecordRef<StarRecord> star : inUse<StarRecord>(g.image()))
         for (std::uint8_t byte : star.bytes(StarRecord::kBlockedLanes))
@@ -143,7 +138,7 @@ TEST(GalaxyScript, TheLanesQuestionComesOnceAtTheEnd)
 
     Galaxy untouched;
     const SaveImage before = untouched.image();
-    const script::RunResult none = run(untouched.image(), {"set star[0].x 150"});
+    const script::RunResult none = runCommands(untouched.image(), {"set star[0].x 150"});
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.failure->origin, "end of script");
     EXPECT_NE(none.failure->message.find("unanswered question 3400"), std::string::npos) << none.failure->message;
@@ -174,7 +169,7 @@ TEST(GalaxyScript, RefusalsSayWhyAndChangeNothing)
         SCOPED_TRACE(c.commands.back());
         Galaxy g;
         const SaveImage before = g.image();
-        const script::RunResult r = run(g.image(), c.commands);
+        const script::RunResult r = runCommands(g.image(), c.commands);
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
         EXPECT_TRUE(g.image() == before);

@@ -17,6 +17,9 @@
 #include "pages/ships/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -72,14 +75,6 @@ struct Leaders {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(LeaderScript, SameResultAsThePageAndItsOk)
 {
@@ -142,7 +137,7 @@ TEST(LeaderScript, SameResultAsThePageAndItsOk)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.back());
         Leaders scripted;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
 
         Leaders paged;
@@ -159,7 +154,7 @@ TEST(LeaderScript, SameResultAsThePageAndItsOk)
 TEST(LeaderScript, TurnsReadAsThePageShowsThem)
 {
     Leaders w;
-    const script::RunResult r = run(w.image(), {"get leader[6].turns", "set leader[6].turns 25", "get leader[6].turns"});
+    const script::RunResult r = runCommands(w.image(), {"get leader[6].turns", "set leader[6].turns 25", "get leader[6].turns"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     ASSERT_EQ(r.output.size(), 2u);
     EXPECT_EQ(r.output[0], "20");
@@ -194,7 +189,7 @@ TEST(LeaderScript, RefusalsSayWhyAndChangeNothing)
         SCOPED_TRACE(c.commands.back());
         Leaders w;
         const SaveImage before = w.image();
-        const script::RunResult r = run(w.image(), c.commands);
+        const script::RunResult r = runCommands(w.image(), c.commands);
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
         EXPECT_TRUE(w.image() == before);
@@ -228,7 +223,7 @@ TEST(LeaderScript, LongSequencesLeaveNoDanglingReference)
             default: script = pick(0, 20) == 0 ? std::vector<std::string>{"answer yes", "leader release-all"}
                                                : std::vector<std::string>{"set leader[" + l + "].turns " + std::to_string(pick(0, 40))};
             }
-            done += run(image, script).ok() ? 1 : 0;
+            done += runCommands(image, script).ok() ? 1 : 0;
         }
         EXPECT_GT(done, 100) << "most edits should be ones the page allows";
         const std::vector<std::string> dangling = danglingReferences(image);

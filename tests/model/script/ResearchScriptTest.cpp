@@ -9,6 +9,9 @@
 #include "pages/research/ResearchOps.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -28,14 +31,6 @@ struct Civilizations {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(ResearchScript, SameResultAsThePage)
 {
@@ -85,7 +80,7 @@ TEST(ResearchScript, SameResultAsThePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
         Civilizations scripted;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         Civilizations edited;
         c.edit(edited.image());
@@ -98,7 +93,7 @@ TEST(ResearchScript, SameResultAsThePage)
 TEST(ResearchScript, WhatTheCommandsLeaveInTheRecord)
 {
     Civilizations c;
-    const script::RunResult r = run(c.image(), {"research 0 field 44 researchable", "research 0 hyper 3 7",
+    const script::RunResult r = runCommands(c.image(), {"research 0 field 44 researchable", "research 0 hyper 3 7",
         "set player[0].research_points 3000000000", "research 0 current 81 69"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     // The first researchable field of area 0 becomes its next one.
@@ -139,7 +134,7 @@ TEST(ResearchScript, RefusedCommandsSayWhyAndChangeNothing)
         SCOPED_TRACE(c.command);
         Civilizations civs;
         const SaveImage before = civs.image();
-        const script::RunResult r = run(civs.image(), {c.command});
+        const script::RunResult r = runCommands(civs.image(), {c.command});
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
         EXPECT_TRUE(civs.image() == before);

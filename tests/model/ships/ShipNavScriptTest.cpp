@@ -13,6 +13,9 @@
 #include "pages/ships/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -50,14 +53,6 @@ struct Travellers {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(ShipNavScript, SameResultAsTheDialogs)
 {
@@ -107,7 +102,7 @@ TEST(ShipNavScript, SameResultAsTheDialogs)
         SCOPED_TRACE(c.commands.front());
         Travellers scripted;
         Travellers operated;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         c.edit(operated.image());
         EXPECT_TRUE(scripted.image() == operated.image());
@@ -118,7 +113,7 @@ TEST(ShipNavScript, SameResultAsTheDialogs)
 TEST(ShipNavScript, ClampsAndNotesWhatTheRuleStoredBesides)
 {
     Travellers t;
-    const script::RunResult r = run(t.image(), {"set ship[0].status 1", "set ship[0].design_date 70000",
+    const script::RunResult r = runCommands(t.image(), {"set ship[0].status 1", "set ship[0].design_date 70000",
                                                   "set ship[1].just_completed 0"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     const RecordRef<S> falke = record<S>(t.image(), 0);
@@ -156,7 +151,7 @@ TEST(ShipNavScript, RefusedEditsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Travellers edited;
-        const script::RunResult r = run(edited.image(), {"set ship[1].speed 9", c.command});
+        const script::RunResult r = runCommands(edited.image(), {"set ship[1].speed 9", c.command});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.failure->origin, "line 2");
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;

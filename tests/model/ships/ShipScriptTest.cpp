@@ -12,6 +12,9 @@
 #include "pages/ships/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -39,14 +42,6 @@ struct Fleet {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(ShipScript, SameResultAsTheOperations)
 {
@@ -94,7 +89,7 @@ TEST(ShipScript, SameResultAsTheOperations)
         SCOPED_TRACE(c.commands.front());
         Fleet scripted;
         Fleet operated;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         c.edit(operated.image());
         EXPECT_TRUE(scripted.image() == operated.image());
@@ -124,7 +119,7 @@ TEST(ShipScript, RefusedEditsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Fleet edited;
-        const script::RunResult r = run(edited.image(), {"set ship[0].picture 9", c.command});
+        const script::RunResult r = runCommands(edited.image(), {"set ship[0].picture 9", c.command});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.failure->origin, "line 2");
         EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;

@@ -12,6 +12,9 @@
 #include "pages/ships/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
+#include "ScriptLines.h"
+
+using kesr::test::runCommands;
 
 namespace kesr {
 namespace {
@@ -47,14 +50,6 @@ struct Fleet {
     }
     SaveImage& image() { return b.image(); }
 };
-
-script::RunResult run(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "line " + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines);
-}
 
 TEST(ShipToolsScript, SameResultAsTheOperations)
 {
@@ -108,7 +103,7 @@ TEST(ShipToolsScript, SameResultAsTheOperations)
         SCOPED_TRACE(c.commands.back());
         Fleet scripted;
         Fleet operated;
-        const script::RunResult r = run(scripted.image(), c.commands);
+        const script::RunResult r = runCommands(scripted.image(), c.commands);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         c.edit(operated.image());
         EXPECT_TRUE(scripted.image() == operated.image());
@@ -136,7 +131,7 @@ TEST(ShipToolsScript, RefusedEditsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Fleet edited;
-        const script::RunResult r = run(edited.image(), {"ship repair 0", c.command});
+        const script::RunResult r = runCommands(edited.image(), {"ship repair 0", c.command});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.failure->origin, "line 2");
         EXPECT_NE(r.failure->text().find(c.message), std::string::npos) << r.failure->text();
@@ -147,7 +142,7 @@ TEST(ShipToolsScript, RefusedEditsChangeNothing)
 TEST(ShipToolsScript, RemainingStrengthReadsAsTheDialogShowsIt)
 {
     Fleet f;
-    const script::RunResult r = run(f.image(), {"get ship[0].structure_left", "get ship[0].shield_left", "get ship[0].special_ready[0]"});
+    const script::RunResult r = runCommands(f.image(), {"get ship[0].structure_left", "get ship[0].shield_left", "get ship[0].special_ready[0]"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     ASSERT_EQ(r.output.size(), 3u);
     EXPECT_EQ(r.output[0], "10");  // 40 - 30
