@@ -304,31 +304,10 @@ void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selec
         textAt(x + 30, y + 1, ui::fromCp1252(planets::starName(image(), r.star)), nameColour);
         return;
     }
-    const planets::PlanetView v = planets::planetView(image(), r.planet);
-    if (v.dataError) {
-        textAt(x + 2, y + 12, ctx.text(kDataErrorText), Qt::black);
-        return;
-    }
-    drawSprite(painter, QPoint(x + 2, y + 1), v, false);
-    if (v.colony >= 0 && v.ownerColour >= 0) {
-        const QColor colour = planetsprites::mapColour(v.ownerColour);
-        if (v.outpost) {
-            painter.setPen(colour);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(x + 2, y + 25, 19, 3);
-        } else {
-            painter.fillRect(x + 2, y + 25, 20, 4, colour);
-        }
-    }
-    textAt(x + 25, y + 2, ctx.format(kOrbitNames + std::clamp(v.orbit, 0, 4), {v.starName}), Qt::black);
-    if (v.kind == 3) {
-        const std::string gravity = inRange(v.gravity, 3) ? ctx.texts().text(kGravityShort + v.gravity) : std::string();
-        const std::string minerals = inRange(v.minerals, 5) ? ctx.texts().text(kMineralShort + v.minerals) : std::string();
-        const std::string suffix = ctx.texts().text(kListSuffix + planets::specialEntry(v.special));
-        textAt(x + 25, y + 18, ctx.format(kRowDetailText, {gravity, minerals, suffix}), QColor(0, 0, 255));
-    } else {
-        textAt(x + 25, y + 18, ctx.text(kUninhabitableText), QColor(255, 0, 0));
-    }
+    static constexpr planetsprites::PlanetRowTexts kRowTexts{
+        kOrbitNames, kDataErrorText, kRowDetailText, kGravityShort, kMineralShort, kListSuffix, kUninhabitableText};
+    planetsprites::drawPlanetRow(painter, m_sheet.image(), rect, planets::planetView(image(), r.planet), ctx, kRowTexts,
+        Qt::black);
 }
 
 void CPlanets::drawOrbitView()

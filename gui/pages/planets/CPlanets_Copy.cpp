@@ -139,37 +139,10 @@ void CPlanets_Copy::drawRow(QPainter& painter, const QRect& rect, int row) const
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    const int x = rect.x();
-    const int y = rect.y();
-    auto textAt = [&](int tx, int ty, const QString& text, QColor colour) {
-        painter.setPen(colour);
-        painter.drawText(QRect(x + tx, y + ty, rect.width() - tx, 14), Qt::AlignLeft | Qt::AlignTop, text);
-    };
-    const planets::PlanetView v = planets::planetView(m_image, m_rows[static_cast<std::size_t>(row)].planet);
-    if (v.dataError) {
-        textAt(2, 12, ctx.text(kDataErrorText), ink);
-        return;
-    }
-    planetsprites::draw(painter, m_sheet.image(), QPoint(x + 2, y + 1), v, false);
-    if (v.colony >= 0 && v.ownerColour >= 0) {
-        const QColor colour = planetsprites::mapColour(v.ownerColour);
-        if (v.outpost) {
-            painter.setPen(colour);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(x + 2, y + 25, 19, 3);
-        } else {
-            painter.fillRect(x + 2, y + 25, 20, 4, colour);
-        }
-    }
-    textAt(25, 2, ctx.format(kOrbitNames + std::clamp(v.orbit, 0, 4), {v.starName}), ink);
-    if (v.kind == 3) {
-        const std::string gravity = inRange(v.gravity, 3) ? ctx.texts().text(kGravityTexts + v.gravity) : std::string();
-        const std::string minerals = inRange(v.minerals, 5) ? ctx.texts().text(kMineralTexts + v.minerals) : std::string();
-        const std::string suffix = ctx.texts().text(kSuffixTexts + planets::specialEntry(v.special));
-        textAt(25, 18, ctx.format(kDetailText, {gravity, minerals, suffix}), QColor(0, 0, 255));
-    } else {
-        textAt(25, 18, ctx.text(kUninhabitableText), QColor(255, 0, 0));
-    }
+    static constexpr planetsprites::PlanetRowTexts kRowTexts{
+        kOrbitNames, kDataErrorText, kDetailText, kGravityTexts, kMineralTexts, kSuffixTexts, kUninhabitableText};
+    planetsprites::drawPlanetRow(painter, m_sheet.image(), rect, planets::planetView(m_image, m_rows[static_cast<std::size_t>(row)].planet),
+        ctx, kRowTexts, ink);
 }
 
 } // namespace kesr

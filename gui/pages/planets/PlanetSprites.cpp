@@ -1,10 +1,14 @@
 #include "pages/planets/PlanetSprites.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+
+#include "core/LanguageTable.h"
+#include "ui/Context.h"
 
 namespace kesr::planetsprites {
 
@@ -50,5 +54,40 @@ void draw(QPainter& painter, const QImage& sheet, QPoint box, const planets::Pla
 
 QColor listColour(int flagColour) { return colourOf(kListColours, flagColour); }
 QColor mapColour(int flagColour) { return colourOf(kMapColours, flagColour); }
+
+void drawPlanetRow(QPainter& painter, const QImage& sheet, const QRect& row, const planets::PlanetView& v,
+    const ui::Context& context, const PlanetRowTexts& texts, QColor ink)
+{
+    const int x = row.x();
+    const int y = row.y();
+    auto textAt = [&](int dx, int dy, const QString& text, QColor colour) {
+        painter.setPen(colour);
+        painter.drawText(QRect(x + dx, y + dy, row.width() - dx, 14), Qt::AlignLeft | Qt::AlignTop, text);
+    };
+    if (v.dataError) {
+        textAt(2, 12, context.text(texts.dataError), ink);
+        return;
+    }
+    draw(painter, sheet, QPoint(x + 2, y + 1), v, false);
+    if (v.colony >= 0 && v.ownerColour >= 0) {
+        const QColor colour = mapColour(v.ownerColour);
+        if (v.outpost) {
+            painter.setPen(colour);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(x + 2, y + 25, 19, 3);
+        } else {
+            painter.fillRect(x + 2, y + 25, 20, 4, colour);
+        }
+    }
+    textAt(25, 2, context.format(texts.orbitNames + std::clamp(v.orbit, 0, planets::kOrbits - 1), {v.starName}), ink);
+    if (v.kind != 3) {
+        textAt(25, 18, context.text(texts.uninhabitable), QColor(255, 0, 0));
+        return;
+    }
+    const std::string gravity = inRange(v.gravity, 3) ? context.texts().text(texts.gravity + v.gravity) : std::string();
+    const std::string minerals = inRange(v.minerals, 5) ? context.texts().text(texts.minerals + v.minerals) : std::string();
+    const std::string special = context.texts().text(texts.specials + planets::specialEntry(v.special));
+    textAt(25, 18, context.format(texts.detail, {gravity, minerals, special}), QColor(0, 0, 255));
+}
 
 } // namespace kesr::planetsprites
