@@ -92,7 +92,7 @@ void printList()
         std::printf("  %-40s %s\n", b.usage, b.summary);
     const auto& ops = script::registry().operations();
     if (!ops.empty())
-        std::printf("\noperations of the pages:\n\n");
+        std::printf("\noperations of the pages (a --flag may also be written without its dashes):\n\n");
     for (const script::Operation& op : ops) {
         const std::string use = script::usage(op);
         if (use.size() > 40)

@@ -370,6 +370,15 @@ private:
                 args.setFlag(name);
                 continue;
             }
+            // A flag may also be written as a bare word ("keep-colonies"), where no
+            // positional value could be meant.
+            if (const auto bare = std::find_if(op.params.begin(), op.params.end(),
+                    [&](const Param& p) { return p.kind == ParamKind::Flag && p.name == w; });
+                bare != op.params.end() && !parseNumber(w)
+                && (next >= positional.size() || std::find(positional[next]->words.begin(), positional[next]->words.end(), w) == positional[next]->words.end())) {
+                args.setFlag(w);
+                continue;
+            }
             if (const std::size_t eq = w.find('='); eq != std::string::npos) {
                 const std::string name = w.substr(0, eq);
                 const auto it = std::find_if(op.params.begin(), op.params.end(),

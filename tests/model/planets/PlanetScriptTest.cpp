@@ -65,6 +65,7 @@ TEST(PlanetScript, SameResultAsTheOperations)
             }},
         {{"planet copy 0 2 1 --move-colony"}, [](SaveImage& i) { copyPlanet(i, 0, {2, 1}, {false, true}); }},
         {{"planet copy 2 0 --keep-colonies"}, [](SaveImage& i) { copyPlanet(i, 2, {0}, {true, false}); }},
+        {{"planet copy 0 2 1 keep-colonies move-colony"}, [](SaveImage& i) { copyPlanet(i, 0, {2, 1}, {true, true}); }},
         {{"seed 1", "planet auto min=3 max=4 --reroll count-target=nonempty size=all:random gravity=all:random "
                     "climate=all:9 soil=set target=player0-planets"},
             [](SaveImage& i) {

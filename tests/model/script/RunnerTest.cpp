@@ -249,6 +249,8 @@ TEST(ScriptRun, AnswersAreTakenInOrderAcrossCommands)
     const Case cases[] = {
         {{"answer yes", "counter ask once"}, 1},
         {{"answer no", "counter ask once base=4 --loud colour=blue"}, 42, true, true},
+        // A flag written as a bare word.
+        {{"answer no", "counter ask once loud base=4"}, 42, true},
         {{"answer no yes", "counter ask twice"}, 21},
         {{"answer yes", "answer no", "counter ask twice"}, 12},
         {{"answer yes no", "counter ask once", "counter ask once"}, 2},
