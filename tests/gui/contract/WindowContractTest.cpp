@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,12 +213,27 @@ void walkLists(ui::Window& window)
     driver.settle();
 }
 
+// Saves 101.. are the demo saves with one byte in sixteen overwritten at random:
+// every index the windows read from them may point anywhere.
+constexpr int kScrambled = 100;
+
+void scramble(SaveImage& image, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (std::uint8_t& byte : image.bytes())
+        if (random() % 16 == 0)
+            byte = static_cast<std::uint8_t>(random());
+}
+
 class WindowContract : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
         state.texts.build(2);
-        state.image = demo::makeDemoSave(GetParam());
+        const int save = GetParam();
+        state.image = demo::makeDemoSave(save > kScrambled ? save - kScrambled : save);
+        if (save > kScrambled)
+            scramble(state.image, static_cast<unsigned>(save));
         openInHub(state);
     }
 
@@ -272,6 +288,7 @@ TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSaves, WindowContract, ::testing::Range(1, 5));
+INSTANTIATE_TEST_SUITE_P(ScrambledSaves, WindowContract, ::testing::Range(kScrambled + 1, kScrambled + 5));
 
 } // namespace
 } // namespace kesr
