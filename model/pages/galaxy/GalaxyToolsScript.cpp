@@ -9,7 +9,15 @@
 #include "pages/galaxy/GalaxyOps.h"
 #include "pages/galaxy/Lanes.h"
 #include "pages/galaxy/Pickers.h"
+#include "core/ImageRecord.h"
+#include "pages/civilizations/PlayerRecord.h"
+#include "pages/colonies/ColonyRecord.h"
+#include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/planets/PlanetRecord.h"
+#include "pages/ships/ShipRecord.h"
+#include "script/Tables.h"
 
 namespace kesr::galaxy {
 
@@ -17,6 +25,7 @@ namespace {
 
 using script::Args;
 using script::Outcome;
+using script::Region;
 using script::ScriptError;
 
 // The values of a rule as a script names them; the special by its code.
@@ -77,6 +86,33 @@ std::vector<std::string> laneTargets()
     return words;
 }
 
+template <class Field>
+Region fieldRegion(const Field& field)
+{
+    return {field.offset, field.width()};
+}
+
+// The star records: sizes, types, specials and lane bits.
+std::vector<Region> stars(const SaveImage&, const Args&)
+{
+    return {script::regionOf<StarRecord>(-1)};
+}
+
+// A special may release a hero (leaders) or mark a planet for a splinter colony.
+std::vector<Region> starsLeadersAndPlanets(const SaveImage&, const Args&)
+{
+    return {script::regionOf<StarRecord>(-1), script::regionOf<LeaderRecord>(-1), script::regionOf<PlanetRecord>(-1)};
+}
+
+// Every table the galaxy holds, with the counts of the tables it empties.
+std::vector<Region> wholeGalaxy(const SaveImage&, const Args&)
+{
+    return {script::regionOf<StarRecord>(-1), script::regionOf<PlanetRecord>(-1), script::regionOf<ColonyRecord>(-1),
+        script::regionOf<NebulaRecord>(-1), script::regionOf<ShipRecord>(-1), script::regionOf<PlayerRecord>(-1),
+        script::regionOf<LeaderRecord>(-1), fieldRegion(ImageRecord::kStarCount), fieldRegion(ImageRecord::kPlanetCount),
+        fieldRegion(ImageRecord::kColonyCount), fieldRegion(GalaxyRecord::kNebulaCount)};
+}
+
 } // namespace
 
 void addGalaxyToolsScript(script::Registry& registry)
@@ -98,6 +134,7 @@ void addGalaxyToolsScript(script::Registry& registry)
                 outcome.notes.push_back("black holes became stars: the lanes need `lanes recompute all`");
             return outcome;
         },
+        starsLeadersAndPlanets,
     });
     registry.add({
         "galaxy wipe", "remove every system, planet, colony and nebula",
@@ -106,6 +143,7 @@ void addGalaxyToolsScript(script::Registry& registry)
             wipeGalaxy(image);
             return Outcome{};
         },
+        wholeGalaxy,
     });
     registry.add({
         "lanes recompute", "work out the blocked lanes of one system, or of all",
@@ -121,6 +159,7 @@ void addGalaxyToolsScript(script::Registry& registry)
             }
             return Outcome{};
         },
+        stars,
     });
     registry.add({
         "lanes release", "free every lane",
@@ -129,6 +168,7 @@ void addGalaxyToolsScript(script::Registry& registry)
             releaseAllLanes(image);
             return Outcome{};
         },
+        stars,
     });
     registry.add({
         "lanes set", "mark the lane from system I to system J blocked or free (I's bit only)",
@@ -144,6 +184,7 @@ void addGalaxyToolsScript(script::Registry& registry)
             setLaneBits(image, from, {{to, a.word("state") == "blocked", false}});
             return Outcome{};
         },
+        stars,
     });
     registry.add({
         "star hero", "make a leader the hero waiting in a system",
@@ -157,6 +198,7 @@ void addGalaxyToolsScript(script::Registry& registry)
             setHero(image, star, leader);
             return Outcome{};
         },
+        starsLeadersAndPlanets,
     });
     registry.add({
         "star splinter", "put a system's splinter colony on the planet in an orbit",
@@ -170,6 +212,7 @@ void addGalaxyToolsScript(script::Registry& registry)
             setSplinterColony(image, star, orbit);
             return Outcome{};
         },
+        starsLeadersAndPlanets,
     });
 }
 

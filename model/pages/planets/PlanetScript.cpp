@@ -312,6 +312,7 @@ void addPlanetScript(script::Registry& registry)
                 return Outcome{{}, {planetText(planet) + " kept: the deletion was cancelled"}};
             return Outcome{{}, {"planets renumbered"}};
         },
+        [](const SaveImage&, const Args&) { return planetsAndColonies(); },
     });
     registry.add({
         "planet auto", "automatic planet changes: planet counts, orbit rules and property rules with their targets",
@@ -350,6 +351,7 @@ void addPlanetScript(script::Registry& registry)
             deleteAllPlanets(image, yes);
             return Outcome{};
         },
+        [](const SaveImage&, const Args&) { return planetsAndColonies(); },
     });
     registry.add({
         "planet copy", "copy a planet onto others (they keep their places)",

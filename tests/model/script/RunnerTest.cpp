@@ -349,6 +349,8 @@ TEST(ScriptRegistry, EveryPageRowIsWellFormed)
     for (const Operation& op : r.operations()) {
         SCOPED_TRACE(op.words);
         EXPECT_FALSE(op.summary.empty());
+        // The page-operations fuzz target holds every operation to the bytes it declares.
+        EXPECT_TRUE(op.touches) << "declares no byte regions";
         // A command of this form: each slot filled with a value it takes.
         std::size_t used = 0;
         std::vector<std::string> words;
