@@ -31,7 +31,7 @@ void paintScene(Surface& target, const map::Scene& scene, const Surface& sheet)
             [&](const auto& it) {
                 using T = std::decay_t<decltype(it)>;
                 if constexpr (std::is_same_v<T, map::Sprite>) {
-                    target.blit({it.at.x, it.at.y}, sheet, toQRect(it.cell));
+                    target.blitKeyed({it.at.x, it.at.y}, sheet, toQRect(it.cell));
                 } else if constexpr (std::is_same_v<T, map::Line>) {
                     target.line({it.from.x, it.from.y}, {it.to.x, it.to.y}, toQColor(it.colour));
                 } else {

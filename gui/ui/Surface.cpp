@@ -1,5 +1,7 @@
 #include "ui/Surface.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -70,6 +72,16 @@ QRgb Surface::pixel(int x, int y) const
 
 void Surface::blit(QPoint to, const Surface& source, const QRect& from)
 {
+    copyFrom(to, source, from, false);
+}
+
+void Surface::blitKeyed(QPoint to, const Surface& source, const QRect& from)
+{
+    copyFrom(to, source, from, true);
+}
+
+void Surface::copyFrom(QPoint to, const Surface& source, const QRect& from, bool keyed)
+{
     if (!isCreated() || !source.isCreated())
         return;
     // Clip to the source, then to this surface, keeping source and target aligned.
@@ -79,10 +91,23 @@ void Surface::blit(QPoint to, const Surface& source, const QRect& from)
         return;
     const QRect src = dst.translated(-offset);
     const int bytes = dst.width() * 3;
+    // The colour of the cell's top-left corner is its see-through colour.
+    const QRect cell = from & source.m_image.rect();
+    const uchar* key = source.m_image.constScanLine(cell.y()) + cell.x() * 3;
     for (int row = 0; row < dst.height(); ++row) {
         const uchar* in = source.m_image.constScanLine(src.y() + row) + src.x() * 3;
         uchar* out = m_image.scanLine(dst.y() + row) + dst.x() * 3;
-        std::memmove(out, in, static_cast<std::size_t>(bytes));
+        if (!keyed) {
+            std::memmove(out, in, static_cast<std::size_t>(bytes));
+            continue;
+        }
+        for (int i = 0; i < bytes; i += 3) {
+            if (in[i] == key[0] && in[i + 1] == key[1] && in[i + 2] == key[2])
+                continue;
+            // Light adds to what lies under it, as a star's glow over a nebula.
+            for (int c = 0; c < 3; ++c)
+                out[i + c] = static_cast<uchar>(std::clamp(out[i + c] + in[i + c] - key[c], 0, 255));
+        }
     }
 }
 

@@ -36,6 +36,10 @@ public:
 
     // Copies `from` of `source` with its top-left at `to`; clipped to both surfaces.
     void blit(QPoint to, const Surface& source, const QRect& from);
+    // A sprite over what lies under it: the colour of the cell's top-left corner is
+    // its see-through surround, and every other pixel adds its light above that
+    // colour to the surface (a star's glow over a nebula, a nebula over the stars).
+    void blitKeyed(QPoint to, const Surface& source, const QRect& from);
     void fill(const QRect& rect, QColor colour);
     void fill(QColor colour);
     // A one-pixel line from `from` up to, but not including, `to`, so that joined
@@ -51,6 +55,7 @@ public:
     static QFont nameFont();
 
 private:
+    void copyFrom(QPoint to, const Surface& source, const QRect& from, bool keyed);
     void plot(int x, int y, QRgb colour);
 
     QImage m_image;

@@ -669,7 +669,7 @@ void CGalaxy::dragTo(QPoint mouse)
     }
     m_hold->corner = map::dragCorner(*m_hold, clamped);
     const QRect next(toQPoint(m_hold->corner), sprite.size());
-    surfaces.working.blit(next.topLeft(), surfaces.sprites, sprite);
+    surfaces.working.blitKeyed(next.topLeft(), surfaces.sprites, sprite);
     updatePicture(kMap, surfaces.working, changed.united(next));
 }
 

@@ -90,6 +90,19 @@ TEST(Surface, OutlineFillAndBlit)
     EXPECT_EQ(litPixels(target), (std::vector<QPoint>{{6, 4}, {7, 4}, {6, 5}, {7, 5}}));
     target.blit({0, 0}, sheet, QRect(18, 18, 10, 10));  // nothing of the source lies there
     EXPECT_EQ(litPixels(target).size(), 4U);
+    // A cell with one green pixel and black around it, black in its top-left corner:
+    // keyed, the black leaves what lies under it; plain, it covers it.
+    target.blitKeyed({5, 3}, sheet, QRect(8, 8, 3, 3));
+    EXPECT_EQ(litPixels(target), (std::vector<QPoint>{{6, 4}, {7, 4}, {6, 5}, {7, 5}}));
+    // Its other pixels add their light: red over green gives yellow.
+    Surface red;
+    red.create(2, 1);
+    red.fill(QRect(1, 0, 1, 1), QColor(kRed));
+    target.blitKeyed({5, 4}, red, QRect(0, 0, 2, 1));
+    EXPECT_EQ(target.pixel(6, 4), qRgb(255, 255, 0));
+    EXPECT_EQ(target.pixel(5, 4), kBlack);
+    target.blit({5, 3}, sheet, QRect(8, 8, 3, 3));
+    EXPECT_EQ(litPixels(target), (std::vector<QPoint>{{7, 5}}));
 
     Surface cell;
     ASSERT_TRUE(cell.createFrom(sheet, QRect(9, 9, 3, 3)));
