@@ -55,6 +55,16 @@ TEST(TemplateContract, EveryTemplateIsSound)
             }
             EXPECT_TRUE(client.contains(control.rect)) << "control " << control.id << " outside the window";
         }
+        // The help bar along the bottom covers nothing.
+        for (const ControlInfo& bar : layout->controls) {
+            if (bar.kind != ControlKind::StatusBar)
+                continue;
+            for (const ControlInfo& control : layout->controls) {
+                if (control.id != bar.id && control.kind != ControlKind::StatusBar) {
+                    EXPECT_FALSE(control.rect.intersects(bar.rect)) << "control " << control.id << " under the help bar";
+                }
+            }
+        }
         std::set<int> commands;
         for (const MenuInfo& menu : layout->menus) {
             EXPECT_TRUE(texts.count(menu.textId)) << "menu text " << menu.textId;
