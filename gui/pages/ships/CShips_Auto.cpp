@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include <QScreen>
 
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/ships/CShips.h"
@@ -25,13 +24,6 @@ constexpr int kNonPlayers = 7;
 constexpr int kPercentDefaults = 1226;    // "100" x 5
 constexpr int kPointsDefaults = 1231;     // "4500", "4500", "20", "20", "120"
 constexpr int kPictureDefault = 1236;     // "55"
-
-// The entries of each design row: the no-change and all entries, then the values.
-struct DesignTexts {
-    int noChange;
-    int all;
-    std::initializer_list<int> values;
-};
 
 } // namespace
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include <QScreen>
 
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"

@@ -1,9 +1,7 @@
 #include "pages/ships/CShips_Misc.h"
 
-#include <algorithm>
 #include <string>
 
-#include <QScreen>
 
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipMisc.h"

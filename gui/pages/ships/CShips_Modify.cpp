@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QScreen>
 
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"

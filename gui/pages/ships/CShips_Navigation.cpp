@@ -1,11 +1,9 @@
 #include "pages/ships/CShips_Navigation.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QScreen>
 
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipNavigation.h"

@@ -1,11 +1,9 @@
 #include "pages/ships/CShips_Property.h"
 
-#include <algorithm>
 #include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QRect>
-#include <QScreen>
 
 #include "core/Format.h"
 #include "core/TextIds.h"

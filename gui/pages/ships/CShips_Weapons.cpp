@@ -1,11 +1,9 @@
 #include "pages/ships/CShips_Weapons.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include <QScreen>
 
 #include "core/Format.h"
 #include "core/TextIds.h"
