@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipAuto.h"

@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipDamage.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipMisc.h"
 #include "pages/ships/ShipOps.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"
 #include "ui/Context.h"

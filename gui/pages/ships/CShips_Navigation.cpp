@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipNavigation.h"
 #include "pages/ships/ShipOps.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-
 #include "core/Format.h"
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"
