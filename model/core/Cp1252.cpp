@@ -1,5 +1,7 @@
 #include "core/Cp1252.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstdint>
 
@@ -105,6 +107,31 @@ std::string utf8ToCp1252(std::string_view text)
         i += static_cast<std::size_t>(extra) + 1;
     }
     return out;
+}
+
+namespace {
+
+unsigned char fold(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<unsigned char>(c + 32);
+    return c;
+}
+
+} // namespace
+
+int compareIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = fold(static_cast<unsigned char>(a[i]));
+        const int y = fold(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x - y;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 } // namespace kesr

@@ -14,4 +14,9 @@ char32_t cp1252ToUnicode(unsigned char c);
 // The Windows-1252 byte of a code point, or '?' when there is none.
 unsigned char unicodeToCp1252(char32_t cp);
 
+// The order of two Windows-1252 texts for lists sorted by name: letter by letter,
+// capitals as their small letters (A-Z and the accented capitals, but the
+// multiplication sign), every other character by its code; negative, 0 or positive.
+int compareIgnoringCase(std::string_view a, std::string_view b);
+
 } // namespace kesr

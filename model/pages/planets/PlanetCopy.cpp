@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "core/Cp1252.h"
 #include "core/Record.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyOps.h"
@@ -20,17 +21,6 @@ namespace kesr::planets {
 namespace {
 
 constexpr std::array<const char*, kOrbits> kNumerals{"I", "II", "III", "IV", "V"};
-
-// Lower case of a Windows-1252 character: A-Z and the accented capitals
-// (but the multiplication sign) fold; everything else keeps its code.
-unsigned char fold(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 32);
-    return c;
-}
 
 // Whether `owner` keeps a colony in a slot of `star`.
 bool ownerHoldsAt(const SaveImage& image, int star, int owner)
@@ -103,18 +93,6 @@ std::string rowText(const CopyRow& row)
     return row.starName + " - " + kNumerals[static_cast<std::size_t>(std::clamp(row.orbit, 0, kOrbits - 1))];
 }
 
-int compareRowTexts(const std::string& a, const std::string& b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = fold(static_cast<unsigned char>(a[i]));
-        const int y = fold(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x - y;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 std::vector<CopyRow> copyRows(const SaveImage& image)
 {
     std::vector<CopyRow> rows;
@@ -126,7 +104,7 @@ std::vector<CopyRow> copyRows(const SaveImage& image)
         rows.push_back({planet, p.get(PlanetRecord::kOrbit), record<StarRecord>(image, star).text(StarRecord::kName)});
     }
     std::stable_sort(rows.begin(), rows.end(),
-        [](const CopyRow& a, const CopyRow& b) { return compareRowTexts(rowText(a), rowText(b)) < 0; });
+        [](const CopyRow& a, const CopyRow& b) { return compareIgnoringCase(rowText(a), rowText(b)) < 0; });
     return rows;
 }
 

@@ -17,8 +17,6 @@ struct CopyRow {
 // The rows sorted as the list shows them: by "<system> - <orbit numeral>",
 // letters without regard to case, other characters by their Windows-1252 code.
 std::vector<CopyRow> copyRows(const SaveImage& image);
-// The order of two row texts (negative, 0, positive).
-int compareRowTexts(const std::string& a, const std::string& b);
 std::string rowText(const CopyRow& row);
 
 // Whether `source` can be copied (a valid planet of kind 1..3).

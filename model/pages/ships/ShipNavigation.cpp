@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/Cp1252.h"
 #include "core/Record.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/galaxy/StarRecord.h"
@@ -26,23 +27,6 @@ constexpr int kChoosableStatuses = 3;
 constexpr int kByteMax = 255;
 
 bool choosable(int status) { return status >= S::kInOrbit && status <= S::kLeaving; }
-
-// Windows-1252 letters compared without regard to case.
-unsigned char fold(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 32);
-    return c;
-}
-
-bool lessIgnoringCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
-    });
-}
 
 // The ship's system for a status change: the one its place names, else the fallback.
 int systemForChange(const SaveImage& image, int ship, int place)
@@ -70,7 +54,7 @@ std::vector<SystemEntry> systemList(const SaveImage& image)
     for (auto star : inUse<StarRecord>(image))
         out.push_back({star.index(), star.text(StarRecord::kName)});
     std::stable_sort(out.begin(), out.end(), [](const SystemEntry& a, const SystemEntry& b) {
-        return lessIgnoringCase(a.name, b.name);
+        return compareIgnoringCase(a.name, b.name) < 0;
     });
     return out;
 }

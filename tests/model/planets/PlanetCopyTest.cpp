@@ -185,8 +185,6 @@ TEST(PlanetCopy, RowsAreSortedWithoutRegardToCaseAndUmlautsByTheirCode)
     for (const CopyRow& row : copyRows(b.image()))
         texts.push_back(rowText(row));
     EXPECT_EQ(texts, (std::vector<std::string>{"Alpha - II", "Alpha - IV", "alpha b - I", "zeta - I", "\xDC" "ber - I"}));
-    EXPECT_LT(compareRowTexts("a", "B"), 0);
-    EXPECT_EQ(compareRowTexts("\xC4", "\xE4"), 0);
 }
 
 } // namespace

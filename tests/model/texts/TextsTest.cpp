@@ -96,6 +96,28 @@ protected:
     std::filesystem::path m_dir;
 };
 
+TEST(Cp1252, NamesCompareWithoutRegardToCase)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"a", "B", -1},
+        {"Alpha", "alpha", 0},
+        {"\xC4rger", "\xE4rger", 0},       // Ä and ä
+        {"\xD7", "\xF7", -1},              // × has no small letter
+        {"Zeta", "\xDC" "ber", -1},        // umlauts after z, by their code
+        {"Alpha", "Alpha b", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int order = compareIgnoringCase(c.a, c.b);
+        EXPECT_EQ((order > 0) - (order < 0), c.sign);
+    }
+}
+
 TEST(BuiltinTexts, HoldEveryQuotedTextExactly)
 {
     LanguageTable table;
