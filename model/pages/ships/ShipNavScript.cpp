@@ -11,11 +11,16 @@
 #include "pages/ships/ShipNavigation.h"
 #include "pages/ships/ShipOps.h"
 #include "pages/ships/ShipRecord.h"
+#include "pages/ships/ShipScriptParts.h"
 #include "script/Tables.h"
 
 namespace kesr::ships {
 
 namespace {
+
+using scriptparts::ownRecord;
+using scriptparts::requireShip;
+using scriptparts::shipText;
 
 using script::FieldAccess;
 using script::Region;
@@ -25,8 +30,6 @@ using script::Value;
 const std::vector<std::string> kStatusWords{"orbit", "hyperspace", "leaving"};
 
 std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
-std::string shipText(int ship) { return "ship " + std::to_string(ship); }
-std::vector<Region> ownRecord(const SaveImage&, int ship) { return {script::regionOf<ShipRecord>(ship)}; }
 
 int statusOf(const SaveImage& image, int ship) { return record<ShipRecord>(image, ship).get(ShipRecord::kStatus); }
 
@@ -164,8 +167,7 @@ void addShipNavScript(script::Registry& registry)
             script::option("speed", 0, 255, "parsecs per turn of the fleet")},
         [](SaveImage& image, const script::Args& a, Questions&) {
             const int s = a.index("S");
-            if (!isListed(image, s))
-                throw script::ScriptError(shipText(s) + " is not in use");
+            requireShip(image, s);
             const std::vector<std::int64_t>& target = a.list();
             if (target.size() > 2)
                 throw script::ScriptError("give a system, or an x and a y");

@@ -8,11 +8,16 @@
 #include "pages/leaders/LeaderRecord.h"
 #include "pages/ships/ShipOps.h"
 #include "pages/ships/ShipRecord.h"
+#include "pages/ships/ShipScriptParts.h"
 #include "script/Tables.h"
 
 namespace kesr::ships {
 
 namespace {
+
+using scriptparts::ownRecord;
+using scriptparts::requireShip;
+using scriptparts::shipText;
 
 using script::FieldAccess;
 using script::Region;
@@ -21,19 +26,10 @@ using script::Value;
 
 std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
 
-std::vector<Region> ownRecord(const SaveImage&, int ship) { return {script::regionOf<ShipRecord>(ship)}; }
 // A ship with the leader table (commander changes, removal and reset touch both).
 std::vector<Region> withLeaders(int ship)
 {
     return {script::regionOf<ShipRecord>(ship), script::regionOf<LeaderRecord>(-1)};
-}
-
-std::string shipText(int ship) { return "ship " + std::to_string(ship); }
-
-void requireShip(const SaveImage& image, int ship)
-{
-    if (!isListed(image, ship))
-        throw script::ScriptError(shipText(ship) + " is not in use");
 }
 
 // A list of the page: a value outside 0..max is refused before the setter runs.

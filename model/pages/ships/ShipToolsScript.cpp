@@ -13,11 +13,16 @@
 #include "pages/ships/ShipDamage.h"
 #include "pages/ships/ShipOps.h"
 #include "pages/ships/ShipRecord.h"
+#include "pages/ships/ShipScriptParts.h"
 #include "script/Tables.h"
 
 namespace kesr::ships {
 
 namespace {
+
+using scriptparts::ownRecord;
+using scriptparts::requireShip;
+using scriptparts::shipText;
 
 using script::Args;
 using script::FieldAccess;
@@ -96,14 +101,6 @@ void readRule(const SaveImage& image, const RuleRow& rule, const std::string& wo
     };
     s.fromOf(rule.row) = from == "all" ? kFromAll : kFromFirstValue + position(std::stoi(from));
     s.toOf(rule.row) = position(to);
-}
-
-std::vector<Region> ownRecord(const SaveImage&, int ship) { return {script::regionOf<ShipRecord>(ship)}; }
-
-void requireShip(const SaveImage& image, int ship)
-{
-    if (!isListed(image, ship))
-        throw ScriptError("ship " + std::to_string(ship) + " is not in use");
 }
 
 void addRemaining(script::Registry& registry, Part part)
