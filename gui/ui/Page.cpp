@@ -290,6 +290,13 @@ void Companion::showBeside(Beside wished)
         for (const QPointer<Companion>& other : m_page.m_companions)
             if (other && other != this && other->isVisible())
                 taken.push_back(other->frameGeometry());
+        // The page's OK, Apply and Cancel stay in sight if anything of the page can.
+        for (const int id : {m_page.m_commands.ok, m_page.m_commands.apply, m_page.m_commands.cancel}) {
+            if (!m_page.layout().control(id))
+                continue;
+            if (const QWidget* button = m_page.item(id); button && button->isVisible())
+                taken.push_back(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+        }
         const QScreen* screen = m_page.screen();
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
         move(placeBeside(m_page.frameGeometry(), frameGeometry().size(), room, taken, wished));

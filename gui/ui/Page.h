@@ -211,7 +211,8 @@ public:
     void postToPage(int message, std::intptr_t first = 0, std::intptr_t second = 0);
     // Shows the companion and raises it. A hidden companion is placed beside the
     // page first, where it covers neither the page nor its other companions if the
-    // screen has room (see placeBeside); one already shown stays where it is.
+    // screen has room, and else least of them and of the page's OK, Apply and
+    // Cancel (see placeBeside); one already shown stays where it is.
     void showBeside(Beside wished);
     // Throws away a field being typed (the page was cancelled or reset).
     void dropPending();
