@@ -123,16 +123,7 @@ TEST(PlanetScript, SameResultAsTheOperations)
                 changeKind(i, 0, 1, yes);
             }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.commands.back());
-        Galaxy scripted;
-        Galaxy operated;
-        const script::RunResult r = runCommands(scripted.image(), c.commands);
-        ASSERT_TRUE(r.ok()) << r.failure->text();
-        c.edit(operated.image());
-        EXPECT_TRUE(scripted.image() == operated.image());
-        EXPECT_FALSE(scripted.image() == Galaxy().image()) << "the case changes something";
-    }
+    test::expectSameAsOperations<Galaxy>(cases);
 }
 
 TEST(PlanetScript, RefusedEditsChangeNothing)
@@ -154,15 +145,7 @@ TEST(PlanetScript, RefusedEditsChangeNothing)
         {"set planet[0].kind 0", "use `planet delete`"},
         {"set planet[0].climate 10", "0..9"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        Galaxy edited;
-        const script::RunResult r = runCommands(edited.image(), {"set planet[2].minerals 4", c.command});
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.failure->origin, "line 2");
-        EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
-        EXPECT_TRUE(edited.image() == Galaxy().image());
-    }
+    test::expectRefusedAfter<Galaxy>("set planet[2].minerals 4", cases);
 }
 
 TEST(PlanetScript, DeletionWaitsForItsAnswer)

@@ -142,15 +142,7 @@ TEST(CivilizationScript, RefusedEditsChangeNothing)
         {"set player[0].treasury lots", "value 'lots' is not a number"},
         {"set player[0].treasury \"\"", "value '' is not a number"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        Galaxy edited;
-        const script::RunResult r = runCommands(edited.image(), {"set player[0].treasury 99", c.command});
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.failure->origin, "line 2");
-        EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
-        EXPECT_TRUE(edited.image() == Galaxy().image());
-    }
+    test::expectRefusedAfter<Galaxy>("set player[0].treasury 99", cases);
 }
 
 } // namespace

@@ -98,16 +98,7 @@ TEST(ShipNavScript, SameResultAsTheDialogs)
             }},
         {{"set ship[0].design_date 35134"}, [](SaveImage& i) { ships::commitDesignTurn(i, 0, "135"); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.commands.front());
-        Travellers scripted;
-        Travellers operated;
-        const script::RunResult r = runCommands(scripted.image(), c.commands);
-        ASSERT_TRUE(r.ok()) << r.failure->text();
-        c.edit(operated.image());
-        EXPECT_TRUE(scripted.image() == operated.image());
-        EXPECT_FALSE(scripted.image() == Travellers().image()) << "the case changes something";
-    }
+    test::expectSameAsOperations<Travellers>(cases);
 }
 
 TEST(ShipNavScript, ClampsAndNotesWhatTheRuleStoredBesides)
@@ -148,15 +139,7 @@ TEST(ShipNavScript, RefusedEditsChangeNothing)
         {"set ship[2].status 0", "is being built or destroyed"},
         {"set ship[1].status 4", "0..2"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        Travellers edited;
-        const script::RunResult r = runCommands(edited.image(), {"set ship[1].speed 9", c.command});
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.failure->origin, "line 2");
-        EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
-        EXPECT_TRUE(edited.image() == Travellers().image());
-    }
+    test::expectRefusedAfter<Travellers>("set ship[1].speed 9", cases);
 }
 
 } // namespace

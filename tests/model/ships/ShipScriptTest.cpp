@@ -85,16 +85,7 @@ TEST(ShipScript, SameResultAsTheOperations)
                 ships::commitName(i, 0, "Sturmvogel");
             }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.commands.front());
-        Fleet scripted;
-        Fleet operated;
-        const script::RunResult r = runCommands(scripted.image(), c.commands);
-        ASSERT_TRUE(r.ok()) << r.failure->text();
-        c.edit(operated.image());
-        EXPECT_TRUE(scripted.image() == operated.image());
-        EXPECT_FALSE(scripted.image() == Fleet().image()) << "the case changes something";
-    }
+    test::expectSameAsOperations<Fleet>(cases);
 }
 
 TEST(ShipScript, RefusedEditsChangeNothing)
@@ -116,15 +107,7 @@ TEST(ShipScript, RefusedEditsChangeNothing)
         {"set ship[1].crew_level 0", "one level higher"},
         {"set ship[0].ship_type 5", "ship.ship_type takes 0..4, not 5"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        Fleet edited;
-        const script::RunResult r = runCommands(edited.image(), {"set ship[0].picture 9", c.command});
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.failure->origin, "line 2");
-        EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
-        EXPECT_TRUE(edited.image() == Fleet().image());
-    }
+    test::expectRefusedAfter<Fleet>("set ship[0].picture 9", cases);
 }
 
 } // namespace

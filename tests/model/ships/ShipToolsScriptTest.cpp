@@ -99,16 +99,7 @@ TEST(ShipToolsScript, SameResultAsTheOperations)
                 removePicked(i, kPickFirstCivilization + 1, yes);
             }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.commands.back());
-        Fleet scripted;
-        Fleet operated;
-        const script::RunResult r = runCommands(scripted.image(), c.commands);
-        ASSERT_TRUE(r.ok()) << r.failure->text();
-        c.edit(operated.image());
-        EXPECT_TRUE(scripted.image() == operated.image());
-        EXPECT_FALSE(scripted.image() == Fleet().image()) << "the case changes something";
-    }
+    test::expectSameAsOperations<Fleet>(cases);
 }
 
 TEST(ShipToolsScript, RefusedEditsChangeNothing)
@@ -128,15 +119,7 @@ TEST(ShipToolsScript, RefusedEditsChangeNothing)
         {"set ship[1].shield_left 1", "ship 1 has no shield"},
         {"set ship[0].special_ready[1] 0", "has no special system 2"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        Fleet edited;
-        const script::RunResult r = runCommands(edited.image(), {"ship repair 0", c.command});
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.failure->origin, "line 2");
-        EXPECT_NE(r.failure->text().find(c.message), std::string::npos) << r.failure->text();
-        EXPECT_TRUE(edited.image() == Fleet().image());
-    }
+    test::expectRefusedAfter<Fleet>("ship repair 0", cases);
 }
 
 TEST(ShipToolsScript, RemainingStrengthReadsAsTheDialogShowsIt)
