@@ -499,8 +499,10 @@ void CGalaxy::runAutomation()
         break;
     }
     case CGalaxy_Auto::kWiped:
-        m_lanes.clear();
-        edit(EditKey::action(kAuto), [](SaveImage& image) { galaxy::wipeGalaxy(image); });
+        edit(EditKey::action(kAuto), [&](SaveImage& image) {
+            m_lanes.clear();
+            galaxy::wipeGalaxy(image);
+        });
         select(-1);
         break;
     default:
@@ -519,8 +521,10 @@ void CGalaxy::openLanes()
         code = runChild(lanes);
     }
     if (code == CGalaxy_Streets::kRecomputeAllCode) {
-        edit(EditKey::action(kLanesButton), [](SaveImage& image) { galaxy::recomputeAllLanes(image); });
-        m_lanes.clear();
+        edit(EditKey::action(kLanesButton), [&](SaveImage& image) {
+            galaxy::recomputeAllLanes(image);
+            m_lanes.clear();
+        });
     }
     redrawMap();
 }
@@ -552,6 +556,17 @@ void CGalaxy::commitField(int id)
     default:
         break;
     }
+}
+
+std::any CGalaxy::pageState() const
+{
+    return m_lanes;
+}
+
+void CGalaxy::restorePageState(const std::any& state)
+{
+    if (const auto* lanes = std::any_cast<galaxy::LaneList>(&state))
+        m_lanes = *lanes;
 }
 
 void CGalaxy::beforeKeep()
