@@ -1,8 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <vector>
+
 #include <QTimer>
 
 #include "hub/Hub.h"
+#include "hub/Changes.h"
 #include "hub/Check.h"
 #include "ui/Window.h"
 #include "ui/Workspace.h"
@@ -39,6 +43,9 @@ public:
         kMenuInfo = 144,
         kMenuBackups = 146,
         kMenuCheck = 145,
+        kMenuChanges = 147,
+        kMenuCompare = 148,
+        kMenuScript = 149,
         kMenuExport = 165,
         kMenuImport = 166,
         kMenuLanguage = 10000,  // + language number
@@ -56,6 +63,16 @@ public:
     // changed it; the file-system watch calls it, tests may too.
     DiskChange checkDisk();
     DiskChange diskNotice() const { return m_notice; }
+
+    // "Änderungen anzeigen" (Ctrl+D): the window of the changes since the file was read or
+    // saved; a double click on a row opens the record's page, and the window comes back after it.
+    void showChanges();
+    // "Mit Spielstand vergleichen" with a file already chosen.
+    void compareWith(const std::filesystem::path& file);
+    // "Skript ausführen" with a file already chosen: the preview, and the result on "Anwenden".
+    void runScriptFile(const std::filesystem::path& file);
+    // The steps of the comparison and script windows that Ctrl+Z takes back, the last one first.
+    const std::vector<HubStep>& steps() const { return m_steps; }
 
 protected:
     void onClick(int id) override;
@@ -80,6 +97,10 @@ private:
     void changeLanguage(int n);
     void checkSave();
     void undoRepair();
+    void chooseAndCompare();
+    void chooseAndRunScript();
+    void openPageAt(const std::string& table, int index);
+    void showUnsaved();
 
     ui::Workspace& m_workspace;
     EditorState& m_state;
@@ -88,6 +109,8 @@ private:
     DiskChange m_notice = DiskChange::None;
     // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
     RepairStep m_lastRepair;
+    // Values taken over from another save and scripts applied, each one step.
+    std::vector<HubStep> m_steps;
 };
 
 } // namespace kesr

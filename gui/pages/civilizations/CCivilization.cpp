@@ -315,4 +315,12 @@ void CCivilization::drawFlagColour(QPainter& painter, const QRect& row, int colo
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(kTakenText));
 }
 
+void CCivilization::showRecord(int record)
+{
+    if (record < 0 || record >= rowCount(kCivilizations))
+        return;
+    setCurrentRow(kCivilizations, record);
+    select(record);
+}
+
 } // namespace kesr

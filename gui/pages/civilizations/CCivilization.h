@@ -16,6 +16,8 @@ namespace kesr {
 class CCivilization final : public ui::Page {
     Q_OBJECT
 public:
+    // Shows civilization `record` as if it had been chosen in the list (the hub's list of changes asks).
+    void showRecord(int record);
     static constexpr int kTemplate = 254;
 
     // Control ids of the template.

@@ -730,4 +730,10 @@ void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool s
         context().format(kPlayerFlagsText, {profile.civilizationName, profile.leaderName}));
 }
 
+void CGalaxy::showRecord(int row)
+{
+    if (row >= 0 && row < rowCount(kSystems))
+        select(row);
+}
+
 } // namespace kesr

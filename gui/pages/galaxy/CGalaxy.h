@@ -18,6 +18,8 @@ namespace kesr {
 class CGalaxy final : public ui::Page {
     Q_OBJECT
 public:
+    // Shows row `row` of the list (star systems first, then nebulae) as if it had been chosen.
+    void showRecord(int row);
     static constexpr int kTemplate = 146;
 
     // Control ids of the template.

@@ -554,4 +554,12 @@ void CLeader::drawSkill(QPainter& painter, const QRect& row, int index, bool sel
         QRect(on ? kTickedMark : kEmptyMark, kMarkSize));
 }
 
+void CLeader::showRecord(int record)
+{
+    if (record < 0 || record >= rowCount(kLeaders))
+        return;
+    setCurrentRow(kLeaders, record);
+    select(record);
+}
+
 } // namespace kesr

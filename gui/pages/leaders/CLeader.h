@@ -19,6 +19,8 @@ namespace kesr {
 class CLeader final : public ui::Page {
     Q_OBJECT
 public:
+    // Shows leader `record` as if it had been chosen in the list (the hub's list of changes asks).
+    void showRecord(int record);
     static constexpr int kTemplate = 256;
 
     // Control ids of the template.

@@ -559,4 +559,12 @@ void CPlanets::commitField(int id)
         setText(id, QString::fromStdString(*r.text));
 }
 
+void CPlanets::showRecord(int record)
+{
+    const planets::PlanetView view = planets::planetView(image(), record);
+    if (view.star < 0)
+        return;
+    selectOrbit(view.star, view.orbit);
+}
+
 } // namespace kesr

@@ -17,6 +17,8 @@ namespace kesr {
 class CPlanets final : public ui::Page {
     Q_OBJECT
 public:
+    // Shows planet `record` with its system, as if it had been chosen.
+    void showRecord(int record);
     static constexpr int kTemplate = 154;
 
     enum : int {

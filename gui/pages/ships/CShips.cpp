@@ -667,4 +667,9 @@ bool CShips::mapInput(const ui::InputEvent& input)
     }
 }
 
+void CShips::showRecord(int record)
+{
+    refill(record);
+}
+
 } // namespace kesr

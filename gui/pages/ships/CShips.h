@@ -20,6 +20,8 @@ namespace kesr {
 class CShips final : public ui::Page {
     Q_OBJECT
 public:
+    // Shows ship `record` as if it had been chosen in the list, when the list holds it.
+    void showRecord(int record);
     static constexpr int kTemplate = 259;
 
     // Control ids of the template.
