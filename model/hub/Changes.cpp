@@ -179,6 +179,19 @@ constexpr FieldWord kFieldWords[] = {
     {"leader", "turns", 4551, 4384},
     {"leader", "status", 4552, 0},
     {"leader", "employer", 4553, 0},
+    {"planet", "soil_enriched", 4554, 0},
+    {"planet", "maximum_population", 4555, 0},
+    {"ship", "design_turn", 4556, 0},
+    {"ship", "structure_left", 4557, 4383},
+    {"ship", "armour_left", 4558, 4383},
+    {"ship", "shield_left", 4559, 4383},
+    {"ship", "computer_left", 4560, 4383},
+    {"ship", "drive_left", 4561, 4383},
+    {"ship", "special_ready", 4562, 0},
+    {"player", "graded_abilities", 4563, 0},
+    {"player", "creativity", 4564, 0},
+    {"diplomacy", "spy_mission", 4565, 0},
+    {"diplomacy", "defensive_agent_bits", 4566, 0},
 };
 
 constexpr int kRecordPattern = 3088;     // "%s %i"

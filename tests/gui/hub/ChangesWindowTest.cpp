@@ -120,7 +120,7 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
     hub.show();
     edit();
     hub.refreshSummary();
-    EXPECT_EQ(hubDriver.statusText(1), QString::fromUtf8(" Ungespeichert: 5 Felder in 4 Datensätzen"));
+    EXPECT_EQ(hubDriver.statusText(1), QString::fromUtf8(" Ungespeichert: 5 Felder in 5 Datensätzen"));
 
     // A double click on the ship's row opens the ships page on that ship; the window comes back after it.
     int shownOnPage = -1;
@@ -143,7 +143,7 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
             if (++windows == 1) {
                 EXPECT_TRUE(window->windowTitle().endsWith(QString::fromUtf8(" - Änderungen")));
                 expectSameAsDiff(*window, state.savedImage, state.image);
-                EXPECT_EQ(d.text(Changes::kCounts), QString::fromUtf8("Geänderte Felder: 5 in 4 Datensätzen"));
+                EXPECT_EQ(d.text(Changes::kCounts), QString::fromUtf8("Geänderte Felder: 5 in 5 Datensätzen"));
                 EXPECT_EQ(d.text(Changes::kLeftHeader), "In der Datei");
                 const int treasury = rowOf(*window, "player[0].treasury");
                 ASSERT_GE(treasury, 0);
@@ -170,7 +170,7 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
     inWindow([&] { hubDriver.menu(COverview::kMenuChanges); }, [&](Changes& window, WindowDriver& d) {
         expectSameAsDiff(window, state.savedImage, state.image);
         EXPECT_EQ(d.text(Changes::kLeftHeader), "In the file");
-        EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 4 records");
+        EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
         const int treasury = rowOf(window, "player[0].treasury");
         ASSERT_GE(treasury, 0);
         EXPECT_TRUE(window.rowText(Changes::kList, treasury).contains(": Treasury "));

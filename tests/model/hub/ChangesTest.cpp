@@ -113,8 +113,9 @@ TEST(Changes, ListTheFieldsOfTheComparisonInWordsOfEachLanguage)
     ASSERT_NE(treasuryEn, nullptr);
     EXPECT_NE(line(*treasuryEn, en).find(": Treasury "), std::string::npos) << line(*treasuryEn, en);
     EXPECT_NE(line(*treasuryEn, en).find(" -> 5,000 MC"), std::string::npos) << line(*treasuryEn, en);
-    // player 0 and its diplomacy are one record; ship 0, ship 1 and star 1 the others.
-    EXPECT_EQ(english.records, 4);
+    // A player and its diplomacy are one record: players 0 and 1 (the relation is set on
+    // both sides), ships 0 and 1 and star 1.
+    EXPECT_EQ(english.records, 5);
 }
 
 TEST(Changes, EveryFieldOfTheScriptTablesHasWordsInBothShippedLanguages)
@@ -238,7 +239,9 @@ TEST_P(ExampleScript, RunsOnEveryDemoSaveAndLeavesItConsistent)
         const script::RunResult r = script::runScript(script::registry(), image, *lines);
         ASSERT_TRUE(r.ok()) << r.failure->text();
         EXPECT_EQ(checkImage(image).errors(), 0);
-        if (std::string(GetParam()) != "remove-all-monsters.txt") {
+        // Not every demo save has monsters or damaged ships; every one has money and unseen systems.
+        const std::string name = GetParam();
+        if (name == "money-for-every-civilization.txt" || name == "reveal-the-galaxy.txt") {
             EXPECT_FALSE(image == before) << "the example changes every demo save";
         }
     }
