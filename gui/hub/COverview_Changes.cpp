@@ -96,12 +96,10 @@ void COverview_Changes::setUp()
     setItemVisible(kMessagesLabel, script);
     setItemVisible(kMessages, script);
     if (!script) {
-        if (QWidget* list = item(kList); list) {
-            QWidget* messages = item(kMessages);
-            list->resize(list->width(), messages->geometry().bottom() - list->geometry().top() + 1);
-        }
-        if (QWidget* info = item(kInfo); info)
-            info->move(info->x(), item(kAction)->y() - info->height() - 6);
+        QWidget* list = item(kList);
+        QWidget* info = item(kInfo);
+        info->move(info->x(), item(kAction)->y() - info->height() - 6);
+        list->resize(list->width(), info->y() - 4 - list->y());
     }
     setItemVisible(kAction, m_mode != Mode::Changes);
     if (script) {
