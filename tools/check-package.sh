@@ -24,7 +24,7 @@ desktop-file-validate "$src/resources/desktop/kesr.desktop"
 appstreamcli validate --no-net --pedantic "$build"/package/*.metainfo.xml
 
 [ "$install" = "--install" ] || exit 0
-DEBIAN_FRONTEND=noninteractive apt-get install -y "$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")"
+DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")"
 kesr-cli info /usr/share/kesr/demo/save1.gam
 # The editor in an empty folder and a fresh home: the chooser offers the demo game.
 home=$(mktemp -d)
