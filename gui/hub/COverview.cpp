@@ -1,5 +1,7 @@
 #include "hub/COverview.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -123,9 +125,21 @@ void COverview::showDiskNotice(DiskChange change)
         page->setStatusText(0, notice);
 }
 
+void COverview::importOnOpen(const QString& file)
+{
+    m_importOnOpen = file;
+}
+
 int COverview::run()
 {
     show();
+    if (m_importOnOpen) {
+        // Once the hub stands on the screen, so that the import dialog has it as its parent.
+        QTimer::singleShot(0, this, [this] {
+            const QString file = *std::exchange(m_importOnOpen, std::nullopt);
+            importData(file);
+        });
+    }
     return runLoop(ui::kHubLoop);
 }
 
@@ -268,17 +282,20 @@ void COverview::exportData()
         showMessage(context(), this, *error);
 }
 
-void COverview::importData()
+void COverview::importData(const std::optional<QString>& file)
 {
     COverview_Import dialog(context(), this);
     const auto choice = dialog.choose();
     if (!choice)
         return;
-    ui::FileRequest request;
-    request.title = context().text(kImportTitle);
-    request.filters = exchangeFilters(context());
-    request.presetName = QStringLiteral("*.kse");
-    const auto path = context().prompt().openFile(this, request);
+    std::optional<QString> path = file;
+    if (!path) {
+        ui::FileRequest request;
+        request.title = context().text(kImportTitle);
+        request.filters = exchangeFilters(context());
+        request.presetName = QStringLiteral("*.kse");
+        path = context().prompt().openFile(this, request);
+    }
     if (!path)
         return;
     // The summary is not recomputed: the next leave finds the change and asks.

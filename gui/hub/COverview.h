@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QString>
 #include <QTimer>
 
 #include "hub/Hub.h"
@@ -50,6 +53,9 @@ public:
 
     // Runs the hub's loop: 1 back to the chooser, 2 to end, 3 at the end of the session.
     int run();
+    // The exchange file the editor was started on: run() opens its import at once
+    // (the parts to import are chosen as always; the file dialog is left out).
+    void importOnOpen(const QString& file);
 
     void refreshSummary();
     // Looks at the open file on disk and shows in the help bar whether someone else
@@ -76,7 +82,7 @@ private:
     void watchFile();
     void showDiskNotice(DiskChange change);
     void exportData();
-    void importData();
+    void importData(const std::optional<QString>& file = std::nullopt);
     void changeLanguage(int n);
     void checkSave();
     void undoRepair();
@@ -88,6 +94,7 @@ private:
     DiskChange m_notice = DiskChange::None;
     // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
     RepairStep m_lastRepair;
+    std::optional<QString> m_importOnOpen;
 };
 
 } // namespace kesr
