@@ -9,7 +9,9 @@
 #include "Commands.h"
 #include "Session.h"
 #include "core/Cp1252.h"
+#include "core/TextIds.h"
 #include "hub/Search.h"
+#include "pages/colonies/ColonyList.h"
 
 namespace kesr::cli {
 
@@ -52,6 +54,53 @@ int runFind(const Environment& env, std::span<const std::string_view> argSpan)
             std::printf("%-12.*s %3d  %s\n", static_cast<int>(word.size()), word.data(), hit.record.index,
                 cp1252ToUtf8(hit.text).c_str());
         }
+    }
+    return kExitOk;
+}
+
+int runColonies(const Environment& env, std::span<const std::string_view> argSpan)
+{
+    constexpr std::string_view kSynopsis = "colonies SAVE [--json]";
+    std::vector<std::string_view> args(argSpan.begin(), argSpan.end());
+    const bool asJson = takeFlag(args, "--json");
+    if (args.size() != 1 || args[0].starts_with("-"))
+        return usage(kSynopsis);
+    Session s(env);
+    if (auto code = s.open(args[0]))
+        return *code;
+    const LanguageTable& texts = s.state.texts;
+    const std::vector<colonies::ColonyRow> rows = colonies::colonyRows(s.state.image);
+    // The planet's climate on a planet proper, else its kind, as the page shows it.
+    const auto what = [&](const colonies::ColonyRow& r) {
+        return r.climate >= 0 ? texts.text(textFor(search::text::kClimateTexts, 10, r.climate, 0))
+                              : texts.text(textFor(search::text::kKindTexts, 4, r.planetKind, search::text::kKindTexts));
+    };
+    if (asJson) {
+        ordered_json out = ordered_json::array();
+        for (const colonies::ColonyRow& r : rows) {
+            ordered_json ships = ordered_json::array();
+            for (std::size_t i = 0; i < r.ships.size(); ++i)
+                ships.push_back({{"index", r.ships[i]}, {"name", cp1252ToUtf8(r.shipNames[i])}});
+            out.push_back({{"colony", r.colony}, {"owner", r.owner}, {"owner_name", cp1252ToUtf8(r.ownerName)},
+                {"planet", r.planet}, {"planet_name", cp1252ToUtf8(r.planetName)}, {"system", r.star},
+                {"system_name", cp1252ToUtf8(r.starName)}, {"outpost", r.outpost}, {"capital", r.capital},
+                {"planet_kind", r.planetKind}, {"climate", r.climate}, {"planet_words", cp1252ToUtf8(what(r))},
+                {"ships", ships}});
+        }
+        std::printf("%s\n", out.dump(1, '\t').c_str());
+        return kExitOk;
+    }
+    for (const colonies::ColonyRow& r : rows) {
+        std::string line = std::to_string(r.colony);
+        line.insert(0, line.size() < 3 ? 3 - line.size() : 0, ' ');
+        line += "  " + r.ownerName + "  " + r.planetName + "  "
+            + texts.text(r.outpost ? colonies::text::kOutpost : colonies::text::kColony);
+        if (r.capital)
+            line += " (" + texts.text(colonies::text::kCapital) + ")";
+        line += "  " + what(r);
+        for (std::size_t i = 0; i < r.shipNames.size(); ++i)
+            line += (i == 0 ? "  " : ", ") + r.shipNames[i];
+        s.print(stdout, line);
     }
     return kExitOk;
 }

@@ -48,7 +48,7 @@ constexpr PageEntry kPages[] = {
 constexpr std::pair<Subject, int> kEditedOn[] = {
     {Subject::System, COverview::kStars},
     {Subject::Planet, COverview::kPlanets},
-    {Subject::Colony, COverview::kPlanets},
+    {Subject::Colony, COverview::kColonies},
     {Subject::Ship, COverview::kShips},
     {Subject::Leader, COverview::kLeaders},
     {Subject::Civilization, COverview::kCivilizations},

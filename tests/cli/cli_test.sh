@@ -254,5 +254,11 @@ check "a query without hits prints nothing" bash -c "[ -z \"\$('$cli' find '$wor
 check "find needs a text" expect_rc 2 "$cli" find "$work/a.gam"
 check "find leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
 
+check "colonies lists every colony" expect_rc 0 "$cli" colonies "$work/a.gam"
+check "one line for each colony in use" [ "$(wc -l < "$work/out")" -eq "$("$cli" colonies "$work/a.gam" --json | grep -c '"colony":')" ]
+check "with the colony or outpost in words" grep -q "Kolonie\|Außenposten" "$work/out"
+check "colonies takes one save" expect_rc 2 "$cli" colonies
+check "colonies leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
