@@ -83,7 +83,10 @@ TEST(Search, FindsRecordsByNameIgnoringCaseAndAccents)
         {"zorax", {zoraxLeader, zoraxCiv}},
         {"darl", {zoraxCiv}},
         // Names that begin with the query come first.
-        {"il", {hit(Subject::Civilization, 1, "Zivilisation Trilarianer (Ilsa)"), maerz, belt}},
+        {"i", {hit(Subject::Civilization, 1, "Zivilisation Trilarianer (Ilsa)"),
+                  hit(Subject::Planet, g.terran, "Planet Tau I (Terranisch)"),
+                  hit(Subject::Planet, g.giant, "Planet Tau III (Gasriese)"), belt,
+                  hit(Subject::Colony, g.colony, "Kolonie auf Tau I (Trilarianer)")}},
         {"#12", {adler}},
         {" # 3 ", {moewe}},
         {"#0", {hit(Subject::System, g.tau, "System Tau"), hit(Subject::Planet, 0, "Planet Tau I (Terranisch)"),
