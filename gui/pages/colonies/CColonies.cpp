@@ -1,9 +1,11 @@
 #include "pages/colonies/CColonies.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
