@@ -7,10 +7,13 @@
 
 #include "hub/Hub.h"
 #include "hub/Check.h"
+#include "hub/Search.h"
 #include "ui/Window.h"
 #include "ui/Workspace.h"
 
 class QFileSystemWatcher;
+class QPainter;
+class QRect;
 
 namespace kesr {
 
@@ -34,6 +37,9 @@ public:
         kLeaders = 1014,
         kPoints = 1013,
         kBack = 1029,
+        kSearchLabel = 1032,
+        kSearchField = 1033,
+        kSearchList = 1034,
     };
     enum : int {
         kMenuSave = 141,
@@ -44,6 +50,7 @@ public:
         kMenuCheck = 145,
         kMenuExport = 165,
         kMenuImport = 166,
+        kMenuFind = 147,
         kMenuLanguage = 10000,  // + language number
     };
     static constexpr int kTemplate = 101;
@@ -63,17 +70,31 @@ public:
     DiskChange checkDisk();
     DiskChange diskNotice() const { return m_notice; }
 
+    // The search: the hits the list shows for the field's text, and opening one.
+    const std::vector<search::Hit>& hits() const { return m_hits; }
+    bool searchListShown() const;
+    void openHit(int row);
+
 protected:
     void onClick(int id) override;
     bool interceptClick(int id) override;
     bool onInput(const ui::InputEvent& input) override;
     bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
+    void onEdit(int id) override;
+    void onDoubleClick(int id) override;
 
 private:
     void buildLanguageMenu();
     void applyLanguageTexts();
     void renderGalaxyMap();
-    void openPage(int button);
+    void openPage(int button, std::optional<RecordId> at = std::nullopt);
+    void focusSearch();
+    // Finds the field's text again; `keepRow` keeps the chosen row where it was
+    // (the image or the language changed, not the text).
+    void updateSearch(bool keepRow = true);
+    void showSearchList(bool on);
+    bool searchKey(const ui::InputEvent& input);
+    void drawHit(QPainter& painter, const QRect& row, int index, bool selected) const;
     void leave(int message);
     SaveOutcome save();
     void saveAs();
@@ -95,6 +116,7 @@ private:
     // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
     RepairStep m_lastRepair;
     std::optional<QString> m_importOnOpen;
+    std::vector<search::Hit> m_hits;
 };
 
 } // namespace kesr
