@@ -1,6 +1,7 @@
 #include "hub/Pages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
@@ -17,50 +18,51 @@ namespace kesr {
 namespace {
 
 template <class P>
-int runPage(ui::Workspace& workspace, QWidget* hub)
+int runPage(ui::Workspace& workspace, QWidget* hub, std::optional<RecordId> at, std::optional<RecordId>* next)
 {
     P page(workspace, hub);
-    return page.run();
-}
-
-template <class P>
-int runPageAt(ui::Workspace& workspace, QWidget* hub, int record)
-{
-    P page(workspace, hub);
-    page.showRecord(record);
-    return page.run();
+    if (at) {
+        // Laid out first, so that the record's row can be scrolled into view.
+        page.show();
+        page.openAt(*at);
+    }
+    const int code = page.run();
+    if (next)
+        *next = page.handOff();
+    return code;
 }
 
 // Every page button of the hub; a button whose page is not built yet has no way to run it.
 constexpr PageEntry kPages[] = {
-    {COverview::kStars, &runPage<CGalaxy>, &runPageAt<CGalaxy>},
-    {COverview::kPlanets, &runPage<CPlanets>, &runPageAt<CPlanets>},
+    {COverview::kStars, &runPage<CGalaxy>},
+    {COverview::kPlanets, &runPage<CPlanets>},
     {COverview::kColonies, &runPage<CColonies>},
-    {COverview::kShips, &runPage<CShips>, &runPageAt<CShips>},
-    {COverview::kCivilizations, &runPage<CCivilization>, &runPageAt<CCivilization>},
+    {COverview::kShips, &runPage<CShips>},
+    {COverview::kCivilizations, &runPage<CCivilization>},
     {COverview::kResearch, &runPage<CResearch>},
-    {COverview::kDiplomacy, &runPage<CDiplomacy>, &runPageAt<CDiplomacy>},
-    {COverview::kLeaders, &runPage<CLeader>, &runPageAt<CLeader>},
+    {COverview::kDiplomacy, &runPage<CDiplomacy>},
+    {COverview::kLeaders, &runPage<CLeader>},
 };
 
-struct TablePage {
-    std::string_view table;
-    int button;
-};
-// Nebulae and the save's own fields are on the star systems page; a colony is shown on the colonies page.
-constexpr TablePage kTablePages[] = {
-    {"star", COverview::kStars},
-    {"nebula", COverview::kStars},
-    {"galaxy", COverview::kStars},
-    {"planet", COverview::kPlanets},
-    {"colony", COverview::kColonies},
-    {"ship", COverview::kShips},
-    {"player", COverview::kCivilizations},
-    {"diplomacy", COverview::kDiplomacy},
-    {"leader", COverview::kLeaders},
+// Where each kind of record is edited.
+constexpr std::pair<Subject, int> kEditedOn[] = {
+    {Subject::System, COverview::kStars},
+    {Subject::Planet, COverview::kPlanets},
+    {Subject::Colony, COverview::kColonies},
+    {Subject::Ship, COverview::kShips},
+    {Subject::Leader, COverview::kLeaders},
+    {Subject::Civilization, COverview::kCivilizations},
 };
 
 } // namespace
+
+const PageEntry* pageFor(Subject subject)
+{
+    for (const auto& [s, button] : kEditedOn)
+        if (s == subject)
+            return findPage(button);
+    return nullptr;
+}
 
 std::span<const PageEntry> pageTable()
 {
@@ -71,14 +73,6 @@ const PageEntry* findPage(int button)
 {
     const auto it = std::find_if(std::begin(kPages), std::end(kPages), [button](const PageEntry& e) { return e.button == button; });
     return it == std::end(kPages) ? nullptr : &*it;
-}
-
-const PageEntry* pageOfTable(std::string_view table)
-{
-    for (const TablePage& t : kTablePages)
-        if (t.table == table)
-            return findPage(t.button);
-    return nullptr;
 }
 
 } // namespace kesr

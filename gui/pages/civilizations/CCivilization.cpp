@@ -94,6 +94,16 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
     }
 }
 
+bool CCivilization::openAt(RecordId record)
+{
+    if (record.subject != Subject::Civilization || record.index < 0 || record.index >= rowCount(kCivilizations))
+        return false;
+    setCurrentRow(kCivilizations, record.index);
+    scrollToRow(kCivilizations, record.index);
+    select(record.index);
+    return true;
+}
+
 void CCivilization::fillLists()
 {
     const ui::Context& ctx = context();
@@ -313,14 +323,6 @@ void CCivilization::drawFlagColour(QPainter& painter, const QRect& row, int colo
     if (colour != currentRow(kFlagColour) && civilizations::otherHolders(image(), m_player, colour) > 0)
         painter.drawText(QRect(x + 105, row.y(), row.right() - x - 105, row.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(kTakenText));
-}
-
-void CCivilization::showRecord(int record)
-{
-    if (record < 0 || record >= rowCount(kCivilizations))
-        return;
-    setCurrentRow(kCivilizations, record);
-    select(record);
 }
 
 } // namespace kesr

@@ -16,8 +16,6 @@ namespace kesr {
 class CCivilization final : public ui::Page {
     Q_OBJECT
 public:
-    // Shows civilization `record` as if it had been chosen in the list (the hub's list of changes asks).
-    void showRecord(int record);
     static constexpr int kTemplate = 254;
 
     // Control ids of the template.
@@ -58,6 +56,7 @@ public:
     explicit CCivilization(ui::Workspace& workspace, QWidget* parent = nullptr);
 
     int selectedPlayer() const { return m_player; }
+    bool openAt(RecordId record) override;
 
 protected:
     void onSelect(int id) override;

@@ -314,12 +314,4 @@ void CDiplomacy::commitField(int id)
         setText(id, ui::fromCp1252(*result.text));
 }
 
-void CDiplomacy::showRecord(int record)
-{
-    if (record < 0 || record >= rowCount(kCivilizations))
-        return;
-    setCurrentRow(kCivilizations, record);
-    select(record);
-}
-
 } // namespace kesr

@@ -15,8 +15,6 @@ namespace kesr {
 class CDiplomacy final : public ui::Page {
     Q_OBJECT
 public:
-    // Shows civilization `record` as if it had been chosen in the list (the hub's list of changes asks).
-    void showRecord(int record);
     static constexpr int kTemplate = 258;
     // Posted by the treaties dialog after a change of the treaty status.
     static constexpr int kTreatiesChanged = 2561;

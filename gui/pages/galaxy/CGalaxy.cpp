@@ -212,6 +212,16 @@ void CGalaxy::select(int row)
     showElement();
 }
 
+bool CGalaxy::openAt(RecordId record)
+{
+    // The rows list the systems in table order, the nebulae after them.
+    if (record.subject != Subject::System || galaxy::elementOfRow(image(), record.index).kind != galaxy::Element::Kind::Star)
+        return false;
+    select(record.index);
+    scrollToRow(kSystems, record.index);
+    return true;
+}
+
 void CGalaxy::showElement()
 {
     const galaxy::Element element = galaxy::elementOfRow(image(), m_row);
@@ -728,12 +738,6 @@ void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool s
     painter.setPen(isEnabled() && m_mode == Mode::System ? kTextColour : QColor(128, 128, 128));
     painter.drawText(QRect(x + 45, row.y(), row.right() - x - 45, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
         context().format(kPlayerFlagsText, {profile.civilizationName, profile.leaderName}));
-}
-
-void CGalaxy::showRecord(int row)
-{
-    if (row >= 0 && row < rowCount(kSystems))
-        select(row);
 }
 
 } // namespace kesr

@@ -18,8 +18,6 @@ namespace kesr {
 class CGalaxy final : public ui::Page {
     Q_OBJECT
 public:
-    // Shows row `row` of the list (star systems first, then nebulae) as if it had been chosen.
-    void showRecord(int row);
     static constexpr int kTemplate = 146;
 
     // Control ids of the template.
@@ -66,6 +64,8 @@ public:
     const galaxy::LaneList& laneList() const { return m_lanes; }
     // Selects a row as the list, the map and the arrows do.
     void select(int row);
+    // A system: its row.
+    bool openAt(RecordId record) override;
 
 protected:
     void onClick(int id) override;

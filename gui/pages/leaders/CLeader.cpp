@@ -181,6 +181,16 @@ void CLeader::select(int leader)
     showLeader();
 }
 
+bool CLeader::openAt(RecordId record)
+{
+    if (record.subject != Subject::Leader || record.index < 0 || record.index >= rowCount(kLeaders))
+        return false;
+    setCurrentRow(kLeaders, record.index);
+    scrollToRow(kLeaders, record.index);
+    select(record.index);
+    return true;
+}
+
 void CLeader::refresh(const ui::Changes&)
 {
     showLeader();
@@ -552,14 +562,6 @@ void CLeader::drawSkill(QPainter& painter, const QRect& row, int index, bool sel
         ctx.text(leaders::kValueUnits + kind));
     painter.drawImage(QPoint(x + 210, y + (row.height() - kMarkSize.height()) / 2), m_sprites,
         QRect(on ? kTickedMark : kEmptyMark, kMarkSize));
-}
-
-void CLeader::showRecord(int record)
-{
-    if (record < 0 || record >= rowCount(kLeaders))
-        return;
-    setCurrentRow(kLeaders, record);
-    select(record);
 }
 
 } // namespace kesr

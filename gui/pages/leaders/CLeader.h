@@ -19,8 +19,6 @@ namespace kesr {
 class CLeader final : public ui::Page {
     Q_OBJECT
 public:
-    // Shows leader `record` as if it had been chosen in the list (the hub's list of changes asks).
-    void showRecord(int record);
     static constexpr int kTemplate = 256;
 
     // Control ids of the template.
@@ -77,6 +75,7 @@ public:
     explicit CLeader(ui::Workspace& workspace, QWidget* parent = nullptr);
 
     int selectedLeader() const { return m_leader; }
+    bool openAt(RecordId record) override;
     int stripPosition() const { return m_position; }
 
 protected:

@@ -17,8 +17,6 @@ namespace kesr {
 class CPlanets final : public ui::Page {
     Q_OBJECT
 public:
-    // Shows planet `record` with its system, as if it had been chosen.
-    void showRecord(int record);
     static constexpr int kTemplate = 154;
 
     enum : int {
@@ -66,6 +64,8 @@ public:
     void clickOrbitView(QPoint pixel);
     // Shows `star` with orbit `orbit` chosen, as a click on the map and the orbit view do.
     void selectOrbit(int star, int orbit);
+    // A system, a planet (its system and orbit) or a colony (its planet).
+    bool openAt(RecordId record) override;
 
 protected:
     void onSelect(int id) override;
