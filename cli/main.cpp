@@ -37,10 +37,10 @@ constexpr std::array kCommands = {
         "list every colony as the colonies page does: number, owner, planet, colony or outpost (and\n"
         "      capital), the planet's climate or kind, and the ships its build list names",
         "kesr-cli colonies save1.gam --json", &runColonies},
-    Command{"diff", "A B [--json]",
+    Command{"diff", "A B [--json] [--names]",
         "what differs between two saves as the editor opens them, field by field; exit 0 when equal,\n"
-        "      1 when not, 2 when a save cannot be read",
-        "kesr-cli diff save1.gam save1-edited.gam", &runDiff},
+        "      1 when not, 2 when a save cannot be read. --names words it as the editor's changes window",
+        "kesr-cli diff save1.gam save1-edited.gam --names", &runDiff},
     Command{"check", "SAVE [--json] [--fix [-o OUT] [--force]]",
         "a consistency report: references to records outside their tables or not in use, and counts\n"
         "      that disagree; exit 1 on an error. --fix applies the safe repairs and saves",

@@ -16,8 +16,11 @@
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
 #include "core/EditorState.h"
+#include "core/Cp1252.h"
 #include "core/ImageOps.h"
+#include "core/Random.h"
 #include "hub/COverview_Backups.h"
+#include "hub/COverview_Changes.h"
 #include "hub/COverview_Check.h"
 #include "hub/COverview_Import.h"
 #include "hub/FileTexts.h"
@@ -25,6 +28,7 @@
 #include "hub/Hub.h"
 #include "hub/Pages.h"
 #include "hub/Summary.h"
+#include "script/Compare.h"
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
@@ -49,6 +53,7 @@ constexpr int kFirstLanguageName = 2275;
 constexpr int kNoticeWidth = 150;   // the help bar's second part while it shows a notice
 constexpr int kPlainWidth = 100;
 constexpr int kRecheckDelayMs = 250;
+constexpr int kUnsavedWidth = 300;  // the help bar's second part while it counts unsaved changes
 
 std::vector<ui::FileFilter> exchangeFilters(const ui::Context& context)
 {
@@ -122,6 +127,7 @@ void COverview::showDiskNotice(DiskChange change)
         setStatusParts({-kPlainWidth, 0});
         setStatusText(0, QString());
         setStatusText(1, QString());
+        showUnsaved();
         return;
     }
     const bool missing = change == DiskChange::Missing;
@@ -195,6 +201,23 @@ void COverview::refreshSummary()
     const auto lines = summaryLines(summarize(m_state.image), m_state.texts);
     for (std::size_t i = 0; i < lines.size(); ++i)
         setText(kFirstSummary + static_cast<int>(i), ui::fromCp1252(lines[i]));
+    showUnsaved();
+}
+
+void COverview::showUnsaved()
+{
+    // A notice of the file on disk keeps the second part.
+    if (m_notice != DiskChange::None)
+        return;
+    if (m_state.savedImage == m_state.image) {
+        setStatusParts({-kPlainWidth, 0});
+        setStatusText(1, QString());
+        return;
+    }
+    const script::Difference d = script::compareImages(script::registry(), m_state.savedImage, m_state.image);
+    const ChangeList list = describeDifference(d, m_state.savedImage, m_state.image, m_state.texts);
+    setStatusParts({-kUnsavedWidth, 0});
+    setStatusText(1, context().format(changetext::kUnsavedNotice, {std::int64_t{list.fields}, std::int64_t{list.records}}));
 }
 
 void COverview::openPage(int button, std::optional<RecordId> at)
@@ -215,8 +238,10 @@ void COverview::openPage(int button, std::optional<RecordId> at)
         next.reset();
         code = other->run(m_workspace, this, record, &next);
     }
-    if (checksum(m_state.image) != before)
-        m_lastRepair = {}; // the page's own undo history is gone with it; so is the repair's
+    if (checksum(m_state.image) != before) {
+        m_lastRepair = {}; // the page's own undo history is gone with it; so are the hub's steps
+        m_steps.clear();
+    }
     refreshSummary();
     // The page may have renamed, moved or deleted what the hits name.
     if (searchListShown())
@@ -251,13 +276,125 @@ void COverview::afterSave(SaveOutcome outcome, const std::optional<Message>& err
 void COverview::showBackups()
 {
     COverview_Backups backups(context(), m_state, m_state.filePath, true, this);
-    backups.exec();
+    const int code = backups.exec();
     if (backups.restored()) {
+        m_steps.clear();
+        m_lastRepair = {};
         renderGalaxyMap();
         applyLanguageTexts();
     }
     watchFile();
     checkDisk();
+    if (code == COverview_Backups::kCompare && backups.compareFile())
+        compareWith(*backups.compareFile());
+}
+
+void COverview::openPageAt(const std::string& table, int index)
+{
+    // The script tables' records by the subject of the page that edits them; the
+    // diplomacy of a civilization is shown with the civilization.
+    struct TableSubject {
+        std::string_view table;
+        Subject subject;
+    };
+    static constexpr TableSubject kSubjects[] = {{"star", Subject::System}, {"planet", Subject::Planet},
+        {"colony", Subject::Colony}, {"ship", Subject::Ship}, {"leader", Subject::Leader},
+        {"player", Subject::Civilization}, {"diplomacy", Subject::Civilization}};
+    for (const TableSubject& t : kSubjects) {
+        if (t.table == table) {
+            if (const PageEntry* page = pageFor(t.subject))
+                openPage(page->button, RecordId{t.subject, index});
+            return;
+        }
+    }
+    // Nebulae and the save's own fields are on the star systems page.
+    openPage(kStars, std::nullopt);
+}
+
+void COverview::showChanges()
+{
+    for (;;) {
+        COverview_Changes window(context(), m_state, m_steps, this);
+        if (window.exec() != COverview_Changes::kOpenRecord)
+            break;
+        const std::string table = window.openTable();
+        const int index = window.openIndex();
+        openPageAt(table, index);
+        // The session may be ending: then no window comes back.
+        if (!isVisible())
+            break;
+    }
+    refreshSummary();
+}
+
+void COverview::chooseAndCompare()
+{
+    ui::FileRequest request;
+    request.title = context().text(changetext::kCompareDialogTitle);
+    request.filters = {context().filter(changetext::kSaveFilter, QStringLiteral("*.gam")),
+        context().filter(changetext::kAllFilter, QStringLiteral("*.*"))};
+    // The other slots of the game's folder come first.
+    request.presetName = QString::fromStdString(m_state.filePath.parent_path().string());
+    if (const auto path = context().prompt().openFile(this, request))
+        compareWith(path->toStdString());
+}
+
+void COverview::compareWith(const std::filesystem::path& file)
+{
+    std::optional<Message> error;
+    std::optional<SaveImage> other = readForComparison(m_state, file, error);
+    if (!other) {
+        if (error)
+            showMessage(context(), this, *error);
+        return;
+    }
+    const std::size_t stepsBefore = m_steps.size();
+    COverview_Changes window(context(), m_state, m_steps, std::move(*other), QString::fromStdString(file.filename().string()), this);
+    window.exec();
+    if (m_steps.size() != stepsBefore)
+        m_lastRepair = {};
+    refreshSummary();
+}
+
+void COverview::chooseAndRunScript()
+{
+    ui::FileRequest request;
+    request.title = context().text(changetext::kScriptDialogTitle);
+    request.filters = {context().filter(changetext::kScriptFilter, QStringLiteral("*.txt")),
+        context().filter(changetext::kAllFilter, QStringLiteral("*.*"))};
+    // The examples that come with the editor are offered first.
+    if (const auto examples = exampleScriptFolder(m_state.paths.folder))
+        request.presetName = QString::fromStdString(examples->string() + "/");
+    if (const auto path = context().prompt().openFile(this, request))
+        runScriptFile(path->toStdString());
+}
+
+void COverview::runScriptFile(const std::filesystem::path& file)
+{
+    const auto lines = readScriptFile(file);
+    if (!lines) {
+        context().ask(this, changetext::kScriptUnreadable, changetext::kScriptErrorCaption,
+            {utf8ToCp1252(file.string())}, ui::Buttons::Ok, ui::Icon::Error, ui::Answer::Ok);
+        return;
+    }
+    // A preview that is dropped leaves the program's random generator as it was.
+    const Random randomBefore = programRandom();
+    ui::WindowQuestions questions(context(), this);
+    ScriptPreview preview = previewScript(script::registry(), m_state.image, *lines, m_state.texts, &questions);
+    if (!preview.run.ok()) {
+        context().ask(this, changetext::kScriptError, changetext::kScriptErrorCaption,
+            {utf8ToCp1252(preview.run.failure->text())}, ui::Buttons::Ok, ui::Icon::Error, ui::Answer::Ok);
+        return;
+    }
+    COverview_Changes window(context(), m_state, m_steps, std::move(preview),
+        QString::fromStdString(file.filename().string()), this);
+    if (window.exec() == COverview_Changes::kApplied) {
+        m_lastRepair = {};
+        setStatusText(0, context().text(changetext::kHubScriptApplied));
+    } else {
+        programRandom() = randomBefore;
+    }
+    refreshSummary();
 }
 
 void COverview::saveAs()
@@ -331,6 +468,7 @@ void COverview::importData(const std::optional<QString>& file)
     if (auto error = importFrom(m_state, path->toStdString(), *choice))
         showMessage(context(), this, *error);
     m_lastRepair = {};
+    m_steps.clear();
 }
 
 void COverview::changeLanguage(int n)
@@ -342,13 +480,24 @@ void COverview::changeLanguage(int n)
 
 void COverview::checkSave()
 {
+    const std::uint16_t before = checksum(m_state.image);
     COverview_Check check(context(), m_state, m_lastRepair, this);
     check.exec();
+    if (checksum(m_state.image) != before)
+        m_steps.clear();
     refreshSummary();
 }
 
 void COverview::undoRepair()
 {
+    if (!m_steps.empty() && canUndoStep(m_state.image, m_steps.back())) {
+        undoStep(m_state.image, m_steps.back());
+        m_steps.pop_back();
+        refreshSummary();
+        setStatusText(0, context().text(changetext::kHubUndone));
+        return;
+    }
+    m_steps.clear();  // steps whose bytes were changed since cannot come back
     if (kesr::undoRepair(m_state.image, m_lastRepair)) {
         m_lastRepair = {};
         refreshSummary();
@@ -506,6 +655,10 @@ bool COverview::onShortcut(int key, Qt::KeyboardModifiers modifiers)
         undoRepair();
         return true;
     }
+    if (key == Qt::Key_D && modifiers == Qt::ControlModifier) {
+        showChanges();
+        return true;
+    }
     return false;
 }
 
@@ -554,6 +707,15 @@ void COverview::onClick(int id)
     }
     case kMenuCheck:
         checkSave();
+        break;
+    case kMenuChanges:
+        showChanges();
+        break;
+    case kMenuCompare:
+        chooseAndCompare();
+        break;
+    case kMenuScript:
+        chooseAndRunScript();
         break;
     case kMenuFind:
         focusSearch();

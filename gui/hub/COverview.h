@@ -1,11 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QTimer>
 
 #include "hub/Hub.h"
+#include "hub/Changes.h"
 #include "hub/Check.h"
 #include "hub/Search.h"
 #include "ui/Window.h"
@@ -48,6 +51,9 @@ public:
         kMenuInfo = 144,
         kMenuBackups = 146,
         kMenuCheck = 145,
+        kMenuChanges = 150,
+        kMenuCompare = 151,
+        kMenuScript = 152,
         kMenuExport = 165,
         kMenuImport = 166,
         kMenuFind = 147,
@@ -70,6 +76,15 @@ public:
     DiskChange checkDisk();
     DiskChange diskNotice() const { return m_notice; }
 
+    // "Änderungen anzeigen" (Ctrl+D): the window of the changes since the file was read or
+    // saved; a double click on a row opens the record's page, and the window comes back after it.
+    void showChanges();
+    // "Mit Spielstand vergleichen" with a file already chosen.
+    void compareWith(const std::filesystem::path& file);
+    // "Skript ausführen" with a file already chosen: the preview, and the result on "Anwenden".
+    void runScriptFile(const std::filesystem::path& file);
+    // The steps of the comparison and script windows that Ctrl+Z takes back, the last one first.
+    const std::vector<HubStep>& steps() const { return m_steps; }
     // The search: the hits the list shows for the field's text, and opening one.
     const std::vector<search::Hit>& hits() const { return m_hits; }
     bool searchListShown() const;
@@ -107,6 +122,10 @@ private:
     void changeLanguage(int n);
     void checkSave();
     void undoRepair();
+    void chooseAndCompare();
+    void chooseAndRunScript();
+    void openPageAt(const std::string& table, int index);
+    void showUnsaved();
 
     ui::Workspace& m_workspace;
     EditorState& m_state;
@@ -115,6 +134,8 @@ private:
     DiskChange m_notice = DiskChange::None;
     // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
     RepairStep m_lastRepair;
+    // Values taken over from another save and scripts applied, each one step.
+    std::vector<HubStep> m_steps;
     std::optional<QString> m_importOnOpen;
     std::vector<search::Hit> m_hits;
 };

@@ -94,6 +94,7 @@ void handOver(EditorState& state)
 void openInHub(EditorState& state)
 {
     state.storedChecksum = prepareOpenedImage(state.image, state.chars);
+    state.savedImage = state.image;
 }
 
 bool hasUnsavedChanges(const EditorState& state)
@@ -134,6 +135,7 @@ SaveReport writeImage(EditorState& state, bool overwriteNewer)
     }
     stampFile(state, copy.bytes());
     state.storedChecksum = checksum(state.image);
+    state.savedImage = state.image;
     return {};
 }
 
@@ -210,8 +212,10 @@ void changeLanguage(EditorState& state, int n)
         state.hubLanguage = n;
     }
     convertNames(state.image, state.chars, ConvertDirection::ToGame);
+    convertNames(state.savedImage, state.chars, ConvertDirection::ToGame);
     state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
     convertNames(state.image, state.chars, ConvertDirection::ToDisplay);
+    convertNames(state.savedImage, state.chars, ConvertDirection::ToDisplay);
     if (unchanged)
         state.storedChecksum = checksum(state.image);
 }

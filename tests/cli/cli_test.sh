@@ -190,6 +190,10 @@ check "diff of two saves" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam"
 check "field by field" grep -q "^player\[0\]\.tax_rate: [0-9]* -> 100$" "$work/out"
 check "diff as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --json
 check "lists the changed fields" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if not d['equal'] and any(f['field']=='player[0].tax_rate' and f['after']==100 for f in d['fields']) else 1)"
+check "diff in the editor's words" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names
+check "names the field and its unit" grep -q "^Zivilisation 0: .*: Steuersatz [0-9]* % -> 100 %$" "$work/out"
+check "diff in words as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names --json
+check "with the technical name beside the words" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if any(r['where']=='player[0].tax_rate' and r['field']=='Steuersatz' for r in d) else 1)"
 check "diff of a broken save is trouble" expect_rc 2 "$cli" diff "$work/d.gam" "$work/long.gam"
 
 # check
@@ -259,6 +263,13 @@ check "one line for each colony in use" [ "$(wc -l < "$work/out")" -eq "$("$cli"
 check "with the colony or outpost in words" grep -q "Kolonie\|Außenposten" "$work/out"
 check "colonies takes one save" expect_rc 2 "$cli" colonies
 check "colonies leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+# the example scripts of the editor run with edit -f
+examples="$(dirname "$0")/../../resources/scripts"
+cp "$demo/save2.gam" "$work/x.gam"
+check "an example script runs" expect_rc 0 "$cli" edit "$work/x.gam" -f "$examples/money-for-every-civilization.txt"
+check "and changes what it says" [ "$("$cli" get "$work/x.gam" 'player[0].treasury')" = "10000" ]
+check "the result is consistent" expect_rc 0 "$cli" check "$work/x.gam"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
