@@ -139,7 +139,7 @@ TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
     // A folder beyond the old limit of 259 characters is taken whole.
     const fs::path deep = m_dir / std::string(200, 'd') / std::string(200, 'e');
     fs::create_directories(deep);
-    fs::copy_file(m_dir / "save2.gam", deep / "save4.gam");
+    fs::copy_file(m_dir / "game" / "save2.gam", deep / "save4.gam");
     driver.replaceText(CMainGUI::kFolder, QString::fromStdString(deep.string()));
     EXPECT_EQ(state.saveFolder, deep.string());
     EXPECT_EQ(state.slotList[3].nameText(), "Zwei");
