@@ -128,6 +128,8 @@ CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
     showStatistics();
     renderMap();
     select(galaxy::rowCount(image()) > 0 ? 0 : -1);
+    // Up and to the left of the hub, so that the page's map and the hub's stay side by side.
+    ui::placeWindow(parent, this, kPlaceX, kPlaceY);
 }
 
 CGalaxy::~CGalaxy()

@@ -264,6 +264,7 @@ void CShips::redrawMap()
     ui::MapOverlay overlay;
     overlay.names = state().showNames;
     overlay.highlighted = view.highlighted;
+    overlay.decides = map::Decides::FirstColony;
     ui::redrawWorkingMap(surfaces, image(), overlay);
 
     map::Scene scene;

@@ -5,6 +5,7 @@
 #include "core/ImageRecord.h"
 #include "core/LanguageTable.h"
 #include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/GalaxyPending.h"
 #include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/ships/ShipRecord.h"
@@ -21,25 +22,6 @@ using script::Region;
 using script::ScriptError;
 using script::SetResult;
 using script::Value;
-
-// The lanes the script's edits marked, worked out at its end as on OK.
-struct PendingLanes final : script::Pending {
-    LaneList lanes;
-    void finish(SaveImage& image, Questions& questions, Outcome& outcome) override
-    {
-        const bool marked = !lanes.empty();
-        applyChanges(image, lanes, questions);
-        if (marked)
-            outcome.notes.push_back("star lanes of the moved, added or removed systems handled");
-    }
-};
-
-template <class Edit>
-auto withLanes(SaveImage& image, Questions& questions, Edit&& edit)
-{
-    return script::withPending<PendingLanes>(
-        image, questions, [&](PendingLanes& pending) { return edit(pending.lanes); });
-}
 
 // The name a new system takes, as the page gives it.
 const std::string& newSystemName()

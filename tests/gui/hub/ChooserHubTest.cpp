@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMimeData>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -125,14 +126,23 @@ TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
     write("save2.gam", save("Zwei", 2));
     driver.type(CMainGUI::kFolder, QStringLiteral("/"));   // trailing separator: the same folder
     EXPECT_TRUE(state.slotList[1].empty());
-    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: the same folder
-    EXPECT_TRUE(state.slotList[1].empty());
+    EXPECT_FALSE(state.slotList[0].empty());
+    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: another folder
+    EXPECT_TRUE(state.slotList[0].empty());
 
     driver.replaceText(CMainGUI::kFolder, QString::fromStdString((m_dir / "other").string()));
     EXPECT_TRUE(state.slotList[0].empty());
     driver.replaceText(CMainGUI::kFolder, gameFolder());
     EXPECT_EQ(state.slotList[1].nameText(), "Zwei");
     EXPECT_EQ(state.saveFolder, gameFolder().toStdString());
+
+    // A folder beyond the old limit of 259 characters is taken whole.
+    const fs::path deep = m_dir / std::string(200, 'd') / std::string(200, 'e');
+    fs::create_directories(deep);
+    fs::copy_file(m_dir / "game" / "save2.gam", deep / "save4.gam");
+    driver.replaceText(CMainGUI::kFolder, QString::fromStdString(deep.string()));
+    EXPECT_EQ(state.saveFolder, deep.string());
+    EXPECT_EQ(state.slotList[3].nameText(), "Zwei");
 }
 
 TEST_F(ChooserHubTest, OpenFileRefusesABadFileWithTheLoadError)
@@ -254,6 +264,12 @@ TEST_F(ChooserHubTest, InfoWindowShowsHistoryTxtUnlessTheTextSaysIntern)
         EXPECT_EQ(about.text(CAbout::kHistory), ui::history());
         EXPECT_EQ(about.text(CAbout::kProgramLine), "Kesr - Spielstandeditor v0.40");
     }
+    // Every page the hub opens is marked as built; only the hub's two buttons without an action are not.
+    QStringList notBuilt;
+    for (const QString& line : ui::history().split(QLatin1Char('\n')))
+        if (line.endsWith(QStringLiteral(" nicht integriert")))
+            notBuilt << line.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(notBuilt, (QStringList{QStringLiteral("Sonstiges"), QStringLiteral("Punkte")}));
     m_dir.write("bin/History.txt", "Version 9 \xE4nderte alles");
     EXPECT_EQ(releaseInformation(state), QString::fromUtf8("Version 9 änderte alles"));
     state.texts.setText(2264, "<INTERN>");
