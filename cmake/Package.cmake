@@ -1,5 +1,5 @@
 # The Debian package: cpack -G DEB in the build folder.
-# The programs live together with Kesr.lng in lib/kesr (they read it beside
+# The programs live together with Kesr.lng and the description files in lib/kesr (they read them beside
 # themselves) and are linked into bin; the man page of kesr-cli is made from its --help.
 
 if(TARGET kesr-cli)

@@ -231,6 +231,15 @@ TEST(LanguageSettings, OnlyARealCodeAndAShortSeparatorAreTaken)
         {"ThousandsSeparator", "", true, {"fr", ""}},
         {"ThousandsSeparator", "abcdef", true, {"fr", "abcd"}},
         {"DecimalSeparator", ",", false, {"fr", "."}},
+        {"DescriptionFile", "Kesr_DescEng.lng", true, {"fr", ".", "Kesr_DescEng.lng"}},
+        {"descriptionfile", "Beschreibung 2.lng", true, {"fr", ".", "Beschreibung 2.lng"}},
+        // A file beside the program, never one elsewhere.
+        {"DescriptionFile", "../Kesr_DescEng.lng", false, {"fr", "."}},
+        {"DescriptionFile", "/etc/passwd", false, {"fr", "."}},
+        {"DescriptionFile", "C:\\Kesr\\Desc.lng", false, {"fr", "."}},
+        {"DescriptionFile", "..", false, {"fr", "."}},
+        {"DescriptionFile", "", false, {"fr", "."}},
+        {"DescriptionFile", std::string(150, 'd'), false, {"fr", "."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " = " + c.value);
@@ -254,7 +263,8 @@ TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
 {
     const auto file = write("[OPTIONS]\nDefaultLanguage = 1\nLanguageCode = xx\n"
                             "[LANG]\nLanguageCode = de\n12 = \"Ladefehler\"\n"
-                            "[LANG]\n  LanguageCode = en\nThousandsSeparator = \",\"\n12 = \"Load error\"\n"
+                            "[LANG]\n  LanguageCode = en\nThousandsSeparator = \",\"\nDescriptionFile = Kesr_DescEng.lng\n"
+                            "12 = \"Load error\"\n"
                             "[LANG]\n12 = \"Erreur\"\n"                       // written before the settings existed
                             "[LANG]\nLanguageCode = ../x\nThousandsSeparator = \" \"\n"
                             "[LANG]\nLanguageCode = it\n[broken\nThousandsSeparator = \"'\"\n");
@@ -265,7 +275,7 @@ TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
     };
     // In this order: every switch replaces the settings, while texts carry over.
     const Step steps[] = {
-        {1, {"en", ","}, "Load error"},
+        {1, {"en", ",", "Kesr_DescEng.lng"}, "Load error"},
         {2, {"", "."}, "Erreur"},
         {0, {"de", "."}, "Ladefehler"},
         {3, {"", " "}, "Ladefehler"},   // a bad code is no code
