@@ -78,10 +78,11 @@ check "German text" grep -q "Forschungsfeld" "$work/out"
 check "descriptions in English" expect_rc 0 "$cli" descriptions --language 1
 check "English text" grep -q "research field" "$work/out"
 check "no German there" bash -c "! grep -q Forschungsfeld '$work/out'"
+tail -n +2 "$work/out" > "$work/english.txt"
+cp "$work/out" "$work/english.lng"
 check "without the file beside the tool" expect_rc 1 "$work/en/kesr-cli" descriptions
 check "the missing file is named" grep -q "Kesr_DescEng.lng" "$work/err"
-tail -n +2 "$work/out" > "$work/english.txt"
-cp "$work/out" "$work/en/Kesr_DescEng.lng"
+cp "$work/english.lng" "$work/en/Kesr_DescEng.lng"
 check "the output reads back as a description file" expect_rc 0 "$work/en/kesr-cli" descriptions
 check "to the same descriptions" bash -c "tail -n +2 '$work/out' | cmp -s - '$work/english.txt'"
 check "a language that does not exist" expect_rc 2 "$cli" descriptions --language 7

@@ -14,6 +14,7 @@
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/leaders/LeaderSkills.h"
 #include "pages/research/DescriptionKeys.h"
+#include "pages/research/ResearchOps.h"
 #include "pages/research/ResearchTree.h"
 
 namespace kesr::descgen {
@@ -29,8 +30,6 @@ constexpr int kFirstFieldName = 1605;  // + field id; also the group headers of 
 constexpr int kFirstArea = 1623;
 constexpr int kFirstTechnology = 1706;
 constexpr int kSkillHeaders = 2101;    // common, colony leader, ship officer
-constexpr int kHyperCost = 25000;
-constexpr int kHyperStep = 5000;
 
 // The sentences of one language. "{}" marks where a value goes, in order.
 struct Phrases {
@@ -66,8 +65,7 @@ constexpr Phrases kGerman = {
     "Es ist das letzte Feld des Gebiets; danach folgen die hyperfortschrittlichen Stufen.",
     "Gebiet {}, Gruppe {}: ohne Forschungsfeld und ohne Kosten im Forschungsbaum.",
     "Keine Technologie.",
-    "Hyperfortschrittliche Forschung im Gebiet {}: die Stufe n kostet 25000 + 5000 × n RP, "
-    "die erste {} RP.",
+    "Hyperfortschrittliche Forschung im Gebiet {}: die erste Stufe kostet {} RP, jede weitere {} RP mehr.",
     "{} bei %s: {}.",
     {"Für Schiffsoffiziere und Kolonieleiter.", "Nur für Kolonieleiter.", "Nur für Schiffsoffiziere."},
     "Der Wert ist (Rang + 1) × {}, als {} × {}, abgerundet und mindestens 1.",
@@ -94,7 +92,7 @@ constexpr Phrases kEnglish = {
     "It is the last field of the area; the hyper-advanced steps follow.",
     "Area {}, group {}: no research field and no cost in the research tree.",
     "No technology.",
-    "Hyper-advanced research in the area {}: step n costs 25000 + 5000 × n RP, the first {} RP.",
+    "Hyper-advanced research in the area {}: the first step costs {} RP, each further one {} RP more.",
     "{} for %s: {}.",
     {"For ship officers and colony leaders.", "For colony leaders only.", "For ship officers only."},
     "The value is (rank + 1) × {}, as {} × {}, rounded down and at least 1.",
@@ -241,7 +239,8 @@ std::vector<std::string> technologyFacts(const Writer& w, int n)
         return {std::string(p.noTechnology)};
     if (n > 203) {
         const int area = n - 204;
-        return {fill(p.hyper, {w.name(kFirstArea + area), w.thousands(kHyperCost)})};
+        return {fill(p.hyper, {w.name(kFirstArea + area), w.thousands(research::hyperCost(0)),
+                              w.thousands(research::hyperCost(1) - research::hyperCost(0))})};
     }
     for (int a = 0; a < research::kAreas; ++a) {
         const auto rows = research::areaRows(a);

@@ -154,14 +154,14 @@ TEST(DescriptionFiles, TheFactsFollowTheTablesAndTheNamesOfEachLanguage)
             {"Kybernetisch: kostet 4 Picks.", "Schlie\xDFt \x84Lithovoren\x93 aus.", "Standard bei: Meklars."}},
         {Language::English, "DESC_CIVPROP_LOWG", {"gives back 5 picks", "Gnolams and Psilons"}},
         {Language::German, "DESC_CIVPROP_GROWTH",
-            {"-50% Zuwachs (-4 Picks)", "-50, 50 und 100", "Sakkra +100% Zuwachs", "Silicoiden -50% Zuwachs",
+            {"-50% Zuwachs (-4 Picks)", "-50, 50 und 100", "Silicoiden -50% Zuwachs", "Sakkra +100% Zuwachs",
                 "Zuwachs in Prozent."}},
         {Language::German, "DESC_CIVPROP_DICTATORSHIP", {"kostet keine Picks", "Regierungsform"}},
         {Language::English, "DESC_CIVPROP_WARLORD", {"costs 4 picks", "Mrrshan", "crew level"}},
         // Leader skills: the value as the page shows it and the rule behind it.
         {Language::German, "DESC_LEADER_MEGAWEALTHSKILL", {"%s: +%i MC.", "10 MC", "15 MC"}},
-        {Language::English, "DESC_LEADER_NAVIGATORSKILL", {"for %s: %i.", "Ship officers only", "0.6", "0.9"}},
-        {Language::German, "DESC_LEADER_ASSASSINSKILL", {"\x84M\xF6rder\x93 bei %s: %i%%.", "Alle Leiter"}},
+        {Language::English, "DESC_LEADER_NAVIGATORSKILL", {"for %s: %i.", "For ship officers only.", "0.6", "0.9"}},
+        {Language::German, "DESC_LEADER_ASSASSINSKILL", {"\x84M\xF6rder\x93 bei %s: %i%%.", "Schiffsoffiziere und Kolonieleiter", "60, 150, 300 und 500"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

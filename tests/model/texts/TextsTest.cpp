@@ -264,7 +264,7 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     EXPECT_EQ(readBack.traits(), table.traits());
 
     // A language without a code reads back without one.
-    table.setTraits({"", ""});
+    table.setTraits({"", "", ""});
     ASSERT_TRUE(readBack.loadLanguage(write("Kesr.lng", writeLanguageSection(table)), 0));
     EXPECT_EQ(readBack.traits(), table.traits());
 }
