@@ -1,9 +1,17 @@
 #include "hub/COverview.h"
 
+#include <algorithm>
+#include <utility>
+
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
 
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
@@ -61,6 +69,10 @@ COverview::COverview(ui::Workspace& workspace)
     // A page button stays disabled until its page is built.
     for (const PageEntry& page : pageTable())
         setItemEnabled(page.button, page.run != nullptr);
+    setRowPainter(kSearchList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
+        drawHit(painter, row, index, rowState.selected);
+    });
+    showSearchList(false);
     applyLanguageTexts();
     ui::centerOnScreen(this);
 
@@ -123,9 +135,21 @@ void COverview::showDiskNotice(DiskChange change)
         page->setStatusText(0, notice);
 }
 
+void COverview::importOnOpen(const QString& file)
+{
+    m_importOnOpen = file;
+}
+
 int COverview::run()
 {
     show();
+    if (m_importOnOpen) {
+        // Once the hub stands on the screen, so that the import dialog has it as its parent.
+        QTimer::singleShot(0, this, [this] {
+            const QString file = *std::exchange(m_importOnOpen, std::nullopt);
+            importData(file);
+        });
+    }
     return runLoop(ui::kHubLoop);
 }
 
@@ -155,9 +179,15 @@ void COverview::buildLanguageMenu()
 void COverview::applyLanguageTexts()
 {
     applyTexts();
+    // The menu names the search's key in the toolkit's own words.
+    if (QAction* find = menuItem(kMenuFind))
+        find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     buildLanguageMenu();
     setTitle(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}));
     refreshSummary();
+    // The hits name their records in the language of the table.
+    if (searchListShown())
+        updateSearch();
 }
 
 void COverview::refreshSummary()
@@ -167,17 +197,30 @@ void COverview::refreshSummary()
         setText(kFirstSummary + static_cast<int>(i), ui::fromCp1252(lines[i]));
 }
 
-void COverview::openPage(int button)
+void COverview::openPage(int button, std::optional<RecordId> at)
 {
     const PageEntry* page = findPage(button);
     if (!page || !page->run)
         return;
     hide();
     const std::uint16_t before = checksum(m_state.image);
-    const int code = page->run(m_workspace, this);
+    std::optional<RecordId> next;
+    int code = page->run(m_workspace, this, at, &next);
+    // A page may hand over to the page that edits another record (a colony's planet).
+    for (int hops = 0; code == 1 && next && hops < 4; ++hops) {
+        const PageEntry* other = pageFor(next->subject);
+        if (!other || !other->run)
+            break;
+        const RecordId record = *next;
+        next.reset();
+        code = other->run(m_workspace, this, record, &next);
+    }
     if (checksum(m_state.image) != before)
         m_lastRepair = {}; // the page's own undo history is gone with it; so is the repair's
     refreshSummary();
+    // The page may have renamed, moved or deleted what the hits name.
+    if (searchListShown())
+        updateSearch();
     checkDisk();
     show();
     if (code == 0)
@@ -268,17 +311,20 @@ void COverview::exportData()
         showMessage(context(), this, *error);
 }
 
-void COverview::importData()
+void COverview::importData(const std::optional<QString>& file)
 {
     COverview_Import dialog(context(), this);
     const auto choice = dialog.choose();
     if (!choice)
         return;
-    ui::FileRequest request;
-    request.title = context().text(kImportTitle);
-    request.filters = exchangeFilters(context());
-    request.presetName = QStringLiteral("*.kse");
-    const auto path = context().prompt().openFile(this, request);
+    std::optional<QString> path = file;
+    if (!path) {
+        ui::FileRequest request;
+        request.title = context().text(kImportTitle);
+        request.filters = exchangeFilters(context());
+        request.presetName = QStringLiteral("*.kse");
+        path = context().prompt().openFile(this, request);
+    }
     if (!path)
         return;
     // The summary is not recomputed: the next leave finds the change and asks.
@@ -312,8 +358,150 @@ void COverview::undoRepair()
     }
 }
 
+// ---- the search
+
+bool COverview::searchListShown() const
+{
+    return item(kSearchList) && !item(kSearchList)->isHidden();
+}
+
+void COverview::showSearchList(bool on)
+{
+    setItemVisible(kSearchList, on);
+    if (on)
+        item(kSearchList)->raise();  // over the summary and the buttons
+}
+
+void COverview::focusSearch()
+{
+    if (auto* field = itemAs<QLineEdit>(kSearchField)) {
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    }
+    if (!text(kSearchField).trimmed().isEmpty())
+        updateSearch();
+}
+
+void COverview::updateSearch(bool keepRow)
+{
+    const std::string query = ui::toCp1252(text(kSearchField));
+    m_hits = search::find(m_state.image, m_state.texts, m_state.chars, query);
+    const int current = keepRow ? std::max(0, currentRow(kSearchList)) : 0;
+    clearRows(kSearchList);
+    for (std::size_t i = 0; i < m_hits.size(); ++i)
+        addRow(kSearchList, ui::fromCp1252(m_hits[i].text), static_cast<std::int64_t>(i));
+    const bool any = !m_hits.empty();
+    if (!any)
+        addRow(kSearchList, context().text(search::text::kNoHit), -1);
+    setCurrentRow(kSearchList, any ? std::min(current, rowCount(kSearchList) - 1) : -1);
+    showSearchList(!text(kSearchField).trimmed().isEmpty());
+    if (m_notice == DiskChange::None)
+        setStatusText(0, searchListShown()
+                ? context().format(search::text::kHitCount, {static_cast<std::int64_t>(m_hits.size())})
+                : QString());
+}
+
+void COverview::openHit(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_hits.size()))
+        return;
+    const RecordId record = m_hits[static_cast<std::size_t>(row)].record;
+    if (const PageEntry* page = pageFor(record.subject))
+        openPage(page->button, record);
+}
+
+bool COverview::searchKey(const ui::InputEvent& input)
+{
+    const bool inField = input.control == kSearchField;
+    const bool enter = input.key == Qt::Key_Return || input.key == Qt::Key_Enter;
+    if (input.key == Qt::Key_Escape) {
+        if (searchListShown()) {
+            showSearchList(false);
+            item(kSearchField)->setFocus();
+            return true;
+        }
+        if (inField && !text(kSearchField).isEmpty()) {
+            setText(kSearchField, QString());
+            return true;
+        }
+        return false;
+    }
+    if (!inField) {
+        if (!enter)
+            return false;
+        openHit(currentRow(kSearchList));
+        return true;
+    }
+    if (enter) {
+        if (!searchListShown())
+            updateSearch();
+        openHit(std::max(0, currentRow(kSearchList)));
+        return true;
+    }
+    const int rows = rowCount(kSearchList);
+    int step = 0;
+    switch (input.key) {
+    case Qt::Key_Down: step = 1; break;
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_PageDown: step = 10; break;
+    case Qt::Key_PageUp: step = -10; break;
+    default: return false;
+    }
+    if (!searchListShown()) {
+        if (step > 0 && !text(kSearchField).trimmed().isEmpty())
+            updateSearch();
+        return true;
+    }
+    if (!m_hits.empty()) {
+        const int row = std::clamp(currentRow(kSearchList) + step, 0, rows - 1);
+        setCurrentRow(kSearchList, row);
+        scrollToRow(kSearchList, row);
+    }
+    return true;
+}
+
+void COverview::drawHit(QPainter& painter, const QRect& row, int index, bool selected) const
+{
+    const QPalette& palette = item(kSearchList)->palette();
+    painter.fillRect(row, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
+    const QColor textColour = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect inner = row.adjusted(6, 0, -6, 0);
+    if (index < 0 || index >= static_cast<int>(m_hits.size())) {
+        painter.setPen(palette.color(QPalette::PlaceholderText));
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rowText(kSearchList, 0));
+        return;
+    }
+    const search::Hit& hit = m_hits[static_cast<std::size_t>(index)];
+    // The record's number at the right, as "#12" finds it.
+    const QString number = QStringLiteral("#%1").arg(hit.record.index);
+    const int numberWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("#000")) + 4;
+    painter.setPen(selected ? textColour : palette.color(QPalette::PlaceholderText));
+    painter.drawText(QRect(inner.right() - numberWidth, inner.top(), numberWidth, inner.height()),
+        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, number);
+    painter.setPen(textColour);
+    const QRect words = inner.adjusted(0, 0, -numberWidth - 6, 0);
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(ui::fromCp1252(hit.text), Qt::ElideRight, words.width()));
+}
+
+void COverview::onEdit(int id)
+{
+    if (id == kSearchField)
+        updateSearch(false);
+}
+
+void COverview::onDoubleClick(int id)
+{
+    if (id == kSearchList)
+        openHit(currentRow(kSearchList));
+}
+
 bool COverview::onShortcut(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        focusSearch();
+        return true;
+    }
     if (key == Qt::Key_Z && modifiers == Qt::ControlModifier) {
         undoRepair();
         return true;
@@ -367,6 +555,9 @@ void COverview::onClick(int id)
     case kMenuCheck:
         checkSave();
         break;
+    case kMenuFind:
+        focusSearch();
+        break;
     case kMenuExport:
         exportData();
         break;
@@ -380,6 +571,12 @@ void COverview::onClick(int id)
 
 bool COverview::onInput(const ui::InputEvent& input)
 {
+    const bool searching = input.control == kSearchField || input.control == kSearchList;
+    if (input.kind == ui::InputEvent::Kind::KeyDown && searching && searchKey(input))
+        return true;
+    // A click anywhere else closes the list, as a drop-down list closes.
+    if (input.kind == ui::InputEvent::Kind::ButtonDown && !searching && searchListShown())
+        showSearchList(false);
     if (input.kind == ui::InputEvent::Kind::KeyDown && (input.key == Qt::Key_Return || input.key == Qt::Key_Enter)) {
         if (isHidden())
             show();

@@ -28,5 +28,7 @@ inline constexpr int kCloseHelp = 3221;
 inline constexpr int kRestoredNotice = 3222;   // %s the backup's date
 inline constexpr int kUnreadableBackup = 3223;
 inline constexpr int kRestoreError = 3224;     // %s the file
+inline constexpr int kExchangeNotice = 3230;   // %s the exchange file given on the command line
+inline constexpr int kExchangeNoticeCaption = 3231;
 
 } // namespace kesr::text

@@ -254,4 +254,17 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
     return std::nullopt;
 }
 
+bool isExchangeFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::uint8_t head[std::size(exchange::kId)] = {};
+    in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(std::size(head)));
+    return in && std::equal(std::begin(exchange::kId), std::end(exchange::kId), std::begin(head));
+}
+
+Message exchangeFileNotice(const std::filesystem::path& file)
+{
+    return message(text::kExchangeNotice, text::kExchangeNoticeCaption, file);
+}
+
 } // namespace kesr

@@ -261,5 +261,20 @@ check "and its target is written" bash -c "'$cli' get '$work/synced/l.gam' 'play
 check "--force is for the commands that save" expect_rc 2 "$cli" info "$work/l.gam" --force
 check "--help names the guard" bash -c "'$cli' --help | grep -q -- '--force'"
 
+check "find #0 lists the first record of each table" expect_rc 0 "$cli" find "$work/a.gam" '#0'
+check "with the system among them" grep -q "^system  *0  System " "$work/out"
+civ=$("$cli" find "$work/a.gam" '#0' | sed -n 's/^civilization  *0  Zivilisation \([^ ]*\) .*/\1/p')
+check "find takes the name in capitals" bash -c "'$cli' find '$work/a.gam' '$(echo "$civ" | tr a-z A-Z)' | grep -q '^civilization  *0 '"
+check "find --json gives subject, index and text" bash -c "'$cli' find '$work/a.gam' '#0' --json | grep -q '\"subject\": \"system\"'"
+check "a query without hits prints nothing" bash -c "[ -z \"\$('$cli' find '$work/a.gam' qqqqqq)\" ]"
+check "find needs a text" expect_rc 2 "$cli" find "$work/a.gam"
+check "find leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+check "colonies lists every colony" expect_rc 0 "$cli" colonies "$work/a.gam"
+check "one line for each colony in use" [ "$(wc -l < "$work/out")" -eq "$("$cli" colonies "$work/a.gam" --json | grep -c '"colony":')" ]
+check "with the colony or outpost in words" grep -q "Kolonie\|Außenposten" "$work/out"
+check "colonies takes one save" expect_rc 2 "$cli" colonies
+check "colonies leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -281,7 +281,7 @@ TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
                 window->close();
             }
         });
-        EXPECT_EQ(entry.run(workspace, nullptr), 1);
+        EXPECT_EQ(entry.run(workspace, nullptr, std::nullopt, nullptr), 1);
         EXPECT_EQ(walked, 1);
         EXPECT_TRUE(state.image == before) << "leaving with No restores the save";
     }
