@@ -32,6 +32,7 @@ std::span<const Command> commands();
 
 // The individual commands.
 int runTexts(const Environment& env, std::span<const std::string_view> args);
+int runDescriptions(const Environment& env, std::span<const std::string_view> args);
 int runInfo(const Environment& env, std::span<const std::string_view> args);
 int runResave(const Environment& env, std::span<const std::string_view> args);
 int runExport(const Environment& env, std::span<const std::string_view> args);

@@ -67,6 +67,11 @@ constexpr std::array kCommands = {
         "write the language table (built-in texts, then language N of Kesr.lng, counted from 0;\n"
         "      default: its DefaultLanguage) as one [LANG] section in Windows-1252",
         "kesr-cli texts --language 1 > english.lng", &runTexts},
+    Command{"descriptions", "[--language N]",
+        "write the descriptions of abilities, technologies and leader skills that the pages show in\n"
+        "      language N (from the description file it names beside the program; default as for texts),\n"
+        "      every key of the three pages in the description file grammar, in Windows-1252",
+        "kesr-cli descriptions --language 1 > Kesr_DescEng.lng", &runDescriptions},
 #ifdef KESR_CLI_MAP
     Command{"map", "SAVE OUT.png [--names] [--highlight PLAYER|all] [--scale N]",
         "draw the galaxy map of a save as a picture, N times as large (1 to 8)",

@@ -133,6 +133,12 @@ bool isLanguageCode(std::string_view code)
     return true;
 }
 
+bool isPlainFileName(std::string_view name)
+{
+    return !name.empty() && name.size() <= kTextCapacity && name != "." && name != ".."
+        && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting)
 {
     if (equalsIgnoreCase(setting.name, "LanguageCode")) {
@@ -144,6 +150,12 @@ bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting
     }
     if (equalsIgnoreCase(setting.name, "ThousandsSeparator")) {
         traits.thousandsSeparator = setting.value.substr(0, kSeparatorCapacity);
+        return true;
+    }
+    if (equalsIgnoreCase(setting.name, "DescriptionFile")) {
+        if (!isPlainFileName(setting.value))
+            return false;
+        traits.descriptionFile = setting.value;
         return true;
     }
     return false;
@@ -255,6 +267,10 @@ std::string writeLanguageSection(const LanguageTable& table)
     };
     out += "ThousandsSeparator = ";
     quoted(traits.thousandsSeparator);
+    if (!traits.descriptionFile.empty()) {
+        out += "DescriptionFile = ";
+        quoted(traits.descriptionFile);
+    }
     table.forEachNumber([&](int n) {
         const std::string& text = table.text(n);
         if (text.empty())

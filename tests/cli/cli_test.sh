@@ -71,6 +71,22 @@ check "slots in English" expect_rc 0 "$work/en/kesr-cli" slots "$demo"
 check "money with the English separator" grep -Eq "MC: +[0-9]{1,3}(,[0-9]{3})+$" "$work/out"
 check "and never the German one" bash -c "! grep -Eq 'MC: +[0-9]{1,3}(\.[0-9]{3})+$' '$work/out'"
 
+# descriptions: every key of the three pages, from the file the language names beside the tool.
+check "descriptions in German" expect_rc 0 "$cli" descriptions --language 0
+check "all 278 keys" [ "$(grep -c '^\[DESC_' "$work/out")" -eq 278 ]
+check "German text" grep -q "Forschungsfeld" "$work/out"
+check "descriptions in English" expect_rc 0 "$cli" descriptions --language 1
+check "English text" grep -q "research field" "$work/out"
+check "no German there" bash -c "! grep -q Forschungsfeld '$work/out'"
+tail -n +2 "$work/out" > "$work/english.txt"
+cp "$work/out" "$work/english.lng"
+check "without the file beside the tool" expect_rc 1 "$work/en/kesr-cli" descriptions
+check "the missing file is named" grep -q "Kesr_DescEng.lng" "$work/err"
+cp "$work/english.lng" "$work/en/Kesr_DescEng.lng"
+check "the output reads back as a description file" expect_rc 0 "$work/en/kesr-cli" descriptions
+check "to the same descriptions" bash -c "tail -n +2 '$work/out' | cmp -s - '$work/english.txt'"
+check "a language that does not exist" expect_rc 2 "$cli" descriptions --language 7
+
 # edit, get, fields
 cp "$demo/save2.gam" "$work/e.gam"
 sum_e=$(md5sum < "$work/e.gam")

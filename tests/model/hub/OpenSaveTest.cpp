@@ -151,7 +151,7 @@ TEST_F(TempFolder, SlotRows)
     EXPECT_EQ(row.starDate, "Sternzeit:   3500.5");
     EXPECT_EQ(row.money, "MC:   1.234.567");
     // The money follows the separator of the language in use.
-    texts.setTraits({"en", ","});
+    texts.setTraits({"en", ",", ""});
     EXPECT_EQ(slotRowTexts(slots[0], 0, texts).money, "MC:   1,234,567");
     const SlotRowTexts empty = slotRowTexts(slots[9], 9, texts);
     EXPECT_EQ(empty.number, "10:");

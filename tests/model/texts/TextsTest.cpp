@@ -210,11 +210,11 @@ TEST(ShippedLanguageFile, LoadsOverTheBuiltinTexts)
     EXPECT_EQ(table.text(4), "\xD6" "ffnen"); // Windows-1252 bytes, as the file holds them
 }
 
-TEST(ShippedLanguageFile, NamesEachLanguageAndItsThousandsSeparator)
+TEST(ShippedLanguageFile, NamesEachLanguageItsThousandsSeparatorAndDescriptionFile)
 {
     LanguageTable table;
     table.build(countLanguages(kShippedLanguageFile));
-    const LanguageTraits expected[] = {{"de", "."}, {"en", ","}};
+    const LanguageTraits expected[] = {{"de", ".", "Kesr_DescGer.lng"}, {"en", ",", "Kesr_DescEng.lng"}};
     for (int n : {1, 0}) {
         SCOPED_TRACE("language " + std::to_string(n));
         ASSERT_TRUE(table.loadLanguage(kShippedLanguageFile, n));
@@ -249,7 +249,7 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     table.setText(9, "");
 
     // A separator that tests the delimiters as well.
-    table.setTraits({"pt_BR", "\""});
+    table.setTraits({"pt_BR", "\"", "Meine Beschreibungen.lng"});
 
     const std::string section = writeLanguageSection(table);
     EXPECT_EQ(section.rfind("[LANG]\n", 0), 0u);
@@ -264,7 +264,7 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     EXPECT_EQ(readBack.traits(), table.traits());
 
     // A language without a code reads back without one.
-    table.setTraits({"", ""});
+    table.setTraits({"", "", ""});
     ASSERT_TRUE(readBack.loadLanguage(write("Kesr.lng", writeLanguageSection(table)), 0));
     EXPECT_EQ(readBack.traits(), table.traits());
 }
