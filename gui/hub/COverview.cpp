@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
+#include "core/Cp1252.h"
 #include "core/EditorState.h"
 #include "core/ImageOps.h"
 #include "hub/COverview_Backups.h"
@@ -20,6 +23,7 @@
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
+#include "ui/Settings.h"
 #include "ui/Texts.h"
 
 namespace kesr {
@@ -61,7 +65,21 @@ COverview::COverview(ui::Workspace& workspace)
     // A page button stays disabled until its page is built.
     for (const PageEntry& page : pageTable())
         setItemEnabled(page.button, page.run != nullptr);
+    // These two open nothing: they stay disabled, and their help says why.
+    for (const int button : {kMisc, kPoints}) {
+        setItemEnabled(button, false);
+        setHelpText(button, text::kNoPageHelp);
+    }
     applyLanguageTexts();
+    context().setSaveHandler([this](QWidget* page, bool saveAs) { return saveForPage(page, saveAs); });
+    // The menu names the keys that save from the hub and from every page.
+    for (const auto& [command, keys] : {std::pair{kMenuSave, QKeySequence(QKeySequence::Save)},
+             std::pair{kMenuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}}) {
+        if (QAction* action = menuItem(command)) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
     ui::centerOnScreen(this);
 
     m_watch = new QFileSystemWatcher(this);
@@ -74,6 +92,11 @@ COverview::COverview(ui::Workspace& workspace)
     connect(m_watch, &QFileSystemWatcher::fileChanged, this, [this] { m_recheck.start(); });
     connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { m_recheck.start(); });
     watchFile();
+}
+
+COverview::~COverview()
+{
+    context().setSaveHandler({});
 }
 
 void COverview::watchFile()
@@ -156,8 +179,14 @@ void COverview::applyLanguageTexts()
 {
     applyTexts();
     buildLanguageMenu();
-    setTitle(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}));
     refreshSummary();
+}
+
+void COverview::showTitle()
+{
+    const QString file = QString::fromStdString(m_state.filePath.filename().string());
+    setTitle(QStringLiteral("%1 (%2)[*]").arg(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}), file));
+    setWindowModified(hasUnsavedChanges(m_state));
 }
 
 void COverview::refreshSummary()
@@ -165,6 +194,7 @@ void COverview::refreshSummary()
     const auto lines = summaryLines(summarize(m_state.image), m_state.texts);
     for (std::size_t i = 0; i < lines.size(); ++i)
         setText(kFirstSummary + static_cast<int>(i), ui::fromCp1252(lines[i]));
+    showTitle();
 }
 
 void COverview::openPage(int button)
@@ -176,7 +206,7 @@ void COverview::openPage(int button)
     const std::uint16_t before = checksum(m_state.image);
     const int code = page->run(m_workspace, this);
     if (checksum(m_state.image) != before)
-        m_lastRepair = {}; // the page's own undo history is gone with it; so is the repair's
+        m_lastRepair = {}; // the page's own undo history is gone with it; so is the hub's step
     refreshSummary();
     checkDisk();
     show();
@@ -186,23 +216,52 @@ void COverview::openPage(int button)
 
 SaveOutcome COverview::save()
 {
-    ui::WindowQuestions questions(context(), this);
+    QWidget* parent = m_saveParent ? m_saveParent : this;
+    ui::WindowQuestions questions(context(), parent);
     std::optional<Message> error;
     const SaveOutcome outcome = saveBesideGame(m_state, questions, error);
     afterSave(outcome, error);
     return outcome;
 }
 
+void COverview::showFileNotice(int textId, const std::vector<PlaceholderValue>& args)
+{
+    const QString notice = context().format(textId, args);
+    setStatusText(0, notice);
+    // While a page is open the hub is hidden: the page that asked says it too.
+    if (auto* page = qobject_cast<ui::Window*>(m_saveParent); page && page != this)
+        page->setStatusText(0, notice);
+}
+
 void COverview::afterSave(SaveOutcome outcome, const std::optional<Message>& error)
 {
+    QWidget* parent = m_saveParent ? m_saveParent : this;
     if (error)
-        showMessage(context(), this, *error);
+        showMessage(context(), parent, *error);
     if (outcome == SaveOutcome::Reloaded) {
         renderGalaxyMap();
         applyLanguageTexts();
     }
+    const std::string file = utf8ToCp1252(m_state.filePath.filename().string());
+    if (outcome == SaveOutcome::Saved)
+        showFileNotice(text::kSavedNotice, {file});
+    else if (outcome == SaveOutcome::Failed)
+        showFileNotice(text::kNotSavedNotice, {error ? error->text(m_state.texts) : file});
+    showTitle();
     watchFile();
     checkDisk();
+}
+
+bool COverview::saveForPage(QWidget* page, bool saveAs)
+{
+    const SaveImage before = m_state.image;
+    m_saveParent = page;
+    if (saveAs)
+        this->saveAs();
+    else
+        save();
+    m_saveParent = nullptr;
+    return !(m_state.image == before);
 }
 
 void COverview::showBackups()
@@ -217,7 +276,7 @@ void COverview::showBackups()
     checkDisk();
 }
 
-void COverview::saveAs()
+SaveOutcome COverview::saveAs()
 {
     ui::FileRequest request;
     request.title = context().text(kSaveAsTitle);
@@ -225,13 +284,16 @@ void COverview::saveAs()
         context().filter(kSaveAsAllFilter, QStringLiteral("*.*"))};
     request.presetName = QString::fromStdString(m_state.filePath.string());
     request.confirmOverwrite = true;
-    const auto path = context().prompt().saveFile(this, request);
+    QWidget* parent = m_saveParent ? m_saveParent : this;
+    const auto path = context().prompt().saveFile(parent, request);
     if (!path)
-        return;
+        return SaveOutcome::Cancelled;
     // The name is used as typed: no extension is added.
-    ui::WindowQuestions questions(context(), this);
+    ui::WindowQuestions questions(context(), parent);
     std::optional<Message> error;
-    afterSave(saveBesideGameAs(m_state, path->toStdString(), questions, error), error);
+    const SaveOutcome outcome = saveBesideGameAs(m_state, path->toStdString(), questions, error);
+    afterSave(outcome, error);
+    return outcome;
 }
 
 void COverview::leave(int message)
@@ -264,8 +326,13 @@ void COverview::exportData()
     const auto path = context().prompt().saveFile(this, request);
     if (!path)
         return;
-    if (auto error = exportTo(m_state, path->toStdString()))
+    const std::string file = utf8ToCp1252(std::filesystem::path(path->toStdString()).filename().string());
+    if (auto error = exportTo(m_state, path->toStdString())) {
         showMessage(context(), this, *error);
+        showFileNotice(text::kNotExportedNotice, {file});
+    } else {
+        showFileNotice(text::kExportedNotice, {file});
+    }
 }
 
 void COverview::importData()
@@ -281,10 +348,22 @@ void COverview::importData()
     const auto path = context().prompt().openFile(this, request);
     if (!path)
         return;
-    // The summary is not recomputed: the next leave finds the change and asks.
-    if (auto error = importFrom(m_state, path->toStdString(), *choice))
-        showMessage(context(), this, *error);
-    m_lastRepair = {};
+    const std::string file = utf8ToCp1252(std::filesystem::path(path->toStdString()).filename().string());
+    ui::WindowQuestions questions(context(), this);
+    const ImportReport report = importAsking(m_state, path->toStdString(), *choice, questions);
+    if (report.error) {
+        showMessage(context(), this, *report.error);
+        showFileNotice(text::kNotImportedNotice, {file});
+        return;
+    }
+    if (report.declined) {
+        showFileNotice(text::kNotImportedNotice, {file});
+        return;
+    }
+    // One step of the hub, which Ctrl+Z takes back as it does the check window's repairs.
+    m_lastRepair = {{}, report.runs};
+    showFileNotice(text::kImportedNotice, {report.parts, file});
+    showTitle();
 }
 
 void COverview::changeLanguage(int n)
@@ -292,6 +371,8 @@ void COverview::changeLanguage(int n)
     kesr::changeLanguage(m_state, n);
     context().followLanguage();
     applyLanguageTexts();
+    if (m_state.hubLanguage == n)
+        ui::settings::setLanguage(n);
 }
 
 void COverview::checkSave()
@@ -303,10 +384,12 @@ void COverview::checkSave()
 
 void COverview::undoRepair()
 {
+    // An import's step has bytes but no repairs.
+    const int undone = m_lastRepair.repairs.empty() ? text::kImportUndone : checktext::kHubUndone;
     if (kesr::undoRepair(m_state.image, m_lastRepair)) {
         m_lastRepair = {};
         refreshSummary();
-        setStatusText(0, context().text(checktext::kHubUndone));
+        setStatusText(0, context().text(undone));
     } else {
         setStatusText(0, context().text(checktext::kHubNothingToUndo));
     }
@@ -316,6 +399,13 @@ bool COverview::onShortcut(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Z && modifiers == Qt::ControlModifier) {
         undoRepair();
+        return true;
+    }
+    if (key == Qt::Key_S && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (modifiers & Qt::ShiftModifier)
+            saveAs();
+        else
+            save();
         return true;
     }
     return false;

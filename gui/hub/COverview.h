@@ -47,11 +47,14 @@ public:
     static constexpr int kLanguageMenu = 1;
 
     explicit COverview(ui::Workspace& workspace);
+    ~COverview() override;
 
     // Runs the hub's loop: 1 back to the chooser, 2 to end, 3 at the end of the session.
     int run();
 
     void refreshSummary();
+    // The title: the save's name, the file and Qt's mark of unsaved changes.
+    void showTitle();
     // Looks at the open file on disk and shows in the help bar whether someone else
     // changed it; the file-system watch calls it, tests may too.
     DiskChange checkDisk();
@@ -70,8 +73,11 @@ private:
     void openPage(int button);
     void leave(int message);
     SaveOutcome save();
-    void saveAs();
+    SaveOutcome saveAs();
     void afterSave(SaveOutcome outcome, const std::optional<Message>& error);
+    // Saving asked for by a page (Ctrl+S, Ctrl+Shift+S): true when the image changed.
+    bool saveForPage(QWidget* page, bool saveAs);
+    void showFileNotice(int textId, const std::vector<PlaceholderValue>& args);
     void showBackups();
     void watchFile();
     void showDiskNotice(DiskChange change);
@@ -86,8 +92,10 @@ private:
     QFileSystemWatcher* m_watch = nullptr;
     QTimer m_recheck;  // a save is written in pieces: look once the writing has settled
     DiskChange m_notice = DiskChange::None;
-    // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
+    // The last repairs of the check window or the last import, which Ctrl+Z takes
+    // back while their bytes stand.
     RepairStep m_lastRepair;
+    QWidget* m_saveParent = nullptr;  // where the save's questions appear
 };
 
 } // namespace kesr

@@ -29,4 +29,15 @@ inline constexpr int kRestoredNotice = 3222;   // %s the backup's date
 inline constexpr int kUnreadableBackup = 3223;
 inline constexpr int kRestoreError = 3224;     // %s the file
 
+// The hub's help bar after saving, exporting and importing, and the import's question.
+inline constexpr int kSavedNotice = 3230;      // %s the file name
+inline constexpr int kNotSavedNotice = 3231;   // %s the file name
+inline constexpr int kExportedNotice = 3232;   // %s the file name
+inline constexpr int kNotExportedNotice = 3233;
+inline constexpr int kImportedNotice = 3234;   // %s the parts, %s the file name
+inline constexpr int kNotImportedNotice = 3235;
+inline constexpr int kImportQuestion = 3236;   // %s the parts it overwrites
+inline constexpr int kImportUndone = 3237;
+inline constexpr int kNoPageHelp = 3238;       // help of the hub buttons without a page
+
 } // namespace kesr::text
