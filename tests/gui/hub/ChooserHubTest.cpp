@@ -368,11 +368,11 @@ void onModal(std::function<void(WindowDriver&)> steps)
 TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
 {
     startWithSave();
-    const SaveImage opened = state.image;
     const std::vector<std::uint8_t> exchange = exportExchange(save("Andere", 5555));
     const fs::path kse = m_dir.write("daten.kse", std::string_view(reinterpret_cast<const char*>(exchange.data()), exchange.size()));
     COverview hub(workspace);
     WindowDriver driver(hub);
+    const SaveImage opened = state.image;  // as the hub holds it after opening
     const auto runImport = [&](ui::Answer answer) {
         prompt.chooseOpen(qpath(kse)).answer(answer);
         onModal<COverview_Import>([](WindowDriver& d) { d.click(COverview_Import::kOk); });
