@@ -3,6 +3,8 @@
 // as the script parser hands them over) and the answers to its questions; the rest,
 // cut or zero-padded to 208000 bytes, is the image. AddressSanitizer watches every
 // access; a row that declares the bytes it may change must leave all others alone.
+// Where the check finds nothing wrong with the image, it finds nothing after the row
+// either, nor after a seeded run of further page commands drawn from the same registry.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzSupport.h"
+#include "core/Random.h"
+#include "hub/Check.h"
+#include "script/RandomCommands.h"
 #include "script/Registry.h"
 
 using namespace kesr;
@@ -156,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = decodeValue(*row.field, in);
     }
     ScriptedAnswers answers = decodeAnswers(in);
+    const std::uint32_t sequenceSeed = in.ConsumeIntegral<std::uint32_t>();
+    const int sequenceSteps = in.ConsumeIntegralInRange<int>(0, 8);
     const Table& readTable = registry.tables()[in.ConsumeIntegralInRange<std::size_t>(0, registry.tables().size() - 1)];
     const int readIndex = in.ConsumeIntegralInRange<int>(0, 1023);
 
@@ -172,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SaveImage before = image;
     std::vector<Region> allowed;
     bool declared = false;
+    bool refused = false;
     try {
         if (row.op) {
             if (row.op->touches) {
@@ -196,10 +204,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const ScriptError&) {
         // refused by a rule: allowed, and the runner drops the working image
+        refused = true;
     } catch (const UnansweredQuestion&) {
         // more questions than answers: the runner fails the script
+        refused = true;
     }
     if (declared)
         fuzz::check(onlyInside(before, image, allowed), "a row changes only the records it declares");
+
+    if (!checkImage(before).findings.empty())
+        return 0;
+    // A refused row leaves the image as a script would: the one before it.
+    if (refused)
+        image = before;
+    fuzz::check(checkImage(image).findings.empty(), "a page command keeps a sound image sound");
+    Random random;
+    random.seed(sequenceSeed);
+    script::runRandomCommands(registry, image, random, sequenceSteps);
+    fuzz::check(checkImage(image).findings.empty(), "a run of page commands keeps a sound image sound");
     return 0;
 }

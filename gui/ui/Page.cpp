@@ -44,6 +44,17 @@ int Page::run()
     return code;
 }
 
+bool Page::openAt(RecordId)
+{
+    return false;
+}
+
+void Page::openElsewhere(RecordId record)
+{
+    m_handOff = record;
+    keepAndClose();
+}
+
 void Page::setSaveTitle(int textId)
 {
     // Qt's mark of unsaved changes, as the hub's title carries it.

@@ -99,4 +99,10 @@ ImportReport importAsking(EditorState& state, const std::filesystem::path& file,
 // The parts an import overwrites, in words: the counts with the import dialog's labels.
 std::string importPartsText(const ImportExtent& extent, const ImportChoice& choice, const LanguageTable& texts);
 
+// Whether a file begins with the identifier of an exchange file (the import checks the rest).
+bool isExchangeFile(const std::filesystem::path& file);
+// What the editor says when it is started on an exchange file: the save to import it
+// into is chosen next.
+Message exchangeFileNotice(const std::filesystem::path& file);
+
 } // namespace kesr

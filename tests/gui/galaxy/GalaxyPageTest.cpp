@@ -98,6 +98,17 @@ TEST_F(GalaxyPageTest, OpensOnTheFirstSystemWithItsValuesAndTheGalaxy)
     EXPECT_EQ(driver.text(Page::kX), QStringLiteral("700"));
 }
 
+TEST_F(GalaxyPageTest, OpensUpAndLeftOfTheHub)
+{
+    QWidget hub;
+    hub.resize(600, 400);
+    hub.move(400, 300);
+    hub.show();
+    Page page(workspace, &hub);
+    page.show();
+    EXPECT_EQ(page.frameGeometry().topLeft() - hub.frameGeometry().topLeft(), QPoint(Page::kPlaceX, Page::kPlaceY));
+}
+
 TEST_F(GalaxyPageTest, TypedFieldsGoIntoTheRecordAndCorrectionsShow)
 {
     Page page(workspace);

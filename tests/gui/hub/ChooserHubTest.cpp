@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMimeData>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -128,14 +129,23 @@ TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
     write("save2.gam", save("Zwei", 2));
     driver.type(CMainGUI::kFolder, QStringLiteral("/"));   // trailing separator: the same folder
     EXPECT_TRUE(state.slotList[1].empty());
-    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: the same folder
-    EXPECT_TRUE(state.slotList[1].empty());
+    EXPECT_FALSE(state.slotList[0].empty());
+    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: another folder
+    EXPECT_TRUE(state.slotList[0].empty());
 
     driver.replaceText(CMainGUI::kFolder, QString::fromStdString((m_dir / "other").string()));
     EXPECT_TRUE(state.slotList[0].empty());
     driver.replaceText(CMainGUI::kFolder, gameFolder());
     EXPECT_EQ(state.slotList[1].nameText(), "Zwei");
     EXPECT_EQ(state.saveFolder, gameFolder().toStdString());
+
+    // A folder beyond the old limit of 259 characters is taken whole.
+    const fs::path deep = m_dir / std::string(200, 'd') / std::string(200, 'e');
+    fs::create_directories(deep);
+    fs::copy_file(m_dir / "game" / "save2.gam", deep / "save4.gam");
+    driver.replaceText(CMainGUI::kFolder, QString::fromStdString(deep.string()));
+    EXPECT_EQ(state.saveFolder, deep.string());
+    EXPECT_EQ(state.slotList[3].nameText(), "Zwei");
 }
 
 TEST_F(ChooserHubTest, OpenFileRefusesABadFileWithTheLoadError)
@@ -261,6 +271,12 @@ TEST_F(ChooserHubTest, InfoWindowShowsHistoryTxtUnlessTheTextSaysIntern)
         EXPECT_EQ(about.text(CAbout::kHistory), ui::history());
         EXPECT_EQ(about.text(CAbout::kProgramLine), "Kesr - Spielstandeditor v0.40");
     }
+    // Every page the hub opens is marked as built; only the hub's two buttons without an action are not.
+    QStringList notBuilt;
+    for (const QString& line : ui::history().split(QLatin1Char('\n')))
+        if (line.endsWith(QStringLiteral(" nicht integriert")))
+            notBuilt << line.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(notBuilt, (QStringList{QStringLiteral("Sonstiges"), QStringLiteral("Punkte")}));
     m_dir.write("bin/History.txt", "Version 9 \xE4nderte alles");
     EXPECT_EQ(releaseInformation(state), QString::fromUtf8("Version 9 änderte alles"));
     state.texts.setText(2264, "<INTERN>");
@@ -508,6 +524,61 @@ TEST_F(ChooserHubTest, ASaveDroppedOnTheChooserOpensLikeDateiOeffnen)
     EXPECT_EQ(code, 1);
     EXPECT_EQ(state.filePath, good);
     EXPECT_EQ(state.slotNumber, -1);
+}
+
+} // namespace
+} // namespace kesr
+
+namespace kesr {
+namespace {
+
+TEST_F(ChooserHubTest, AnExchangeFileTheEditorWasStartedOnIsImportedOnceTheHubOpens)
+{
+    startWithSave();
+    const auto bytes = exportExchange(save("Andere", 777));
+    const fs::path file = m_dir.write("leaders.kse", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(isExchangeFile(file));
+
+    COverview hub(workspace);
+    hub.importOnOpen(qpath(file));
+    bool askedParts = false;
+    // The parts are chosen as always; no file dialog comes (the scripted prompt would fail it).
+    QTimer::singleShot(100, &hub, [&] {
+        auto* dialog = dynamic_cast<COverview_Import*>(QApplication::activeModalWidget());
+        askedParts = dialog != nullptr;
+        if (dialog)
+            WindowDriver(*dialog).click(COverview_Import::kOk);
+    });
+    QTimer::singleShot(400, &hub, [&] { hub.endLoop(1); });
+    hub.run();
+    EXPECT_TRUE(askedParts);
+    EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 777);
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ChooserHubTest, AChooserInAFolderWithoutSavesOffersTheDemoGame)
+{
+    start();
+    state.saveFolder.clear();
+    m_dir.write("empty/readme.txt", "no saves");
+    m_dir.writeImage("bin/demo/save2.gam", save("Demo", 5));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(qpath(m_dir / "empty")));
+    {
+        CMainGUI chooser(workspace);
+        // The player's copy beside the backups folder, listed in place of the empty folder.
+        EXPECT_EQ(chooser.text(CMainGUI::kFolder), qpath(m_dir / "demo"));
+        EXPECT_EQ(state.slotList[1].nameText(), "Demo");
+    }
+    // A folder with a save is listed as it is.
+    write("save1.gam", save("Eigene", 1));
+    ASSERT_TRUE(QDir::setCurrent(gameFolder()));
+    state.saveFolder.clear();
+    {
+        CMainGUI chooser(workspace);
+        EXPECT_EQ(chooser.text(CMainGUI::kFolder), gameFolder());
+    }
+    QDir::setCurrent(before);
 }
 
 } // namespace
