@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "hub/COverview.h"
 #include "hub/Hub.h"
+#include "ui/Settings.h"
 
 namespace kesr {
 
@@ -18,6 +19,9 @@ CKesrApp::CKesrApp(std::string_view programPath)
     : m_context(m_state.texts)
 {
     startUp(m_state, programPath);
+    // The language last chosen in the hub, while the language file still has it.
+    if (const auto language = ui::settings::language())
+        startInLanguage(m_state, *language);
     m_context.followLanguage();
 }
 

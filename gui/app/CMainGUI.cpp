@@ -19,6 +19,7 @@
 #include "hub/Hub.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
+#include "ui/Settings.h"
 #include "ui/Texts.h"
 
 namespace kesr {
@@ -69,7 +70,10 @@ CMainGUI::CMainGUI(ui::Workspace& workspace)
         if (m_state.selectedSlot >= 0 && m_state.selectedSlot < kSlotCount)
             setCurrentRow(kSlots, m_state.selectedSlot);
     } else {
-        setText(kFolder, QDir::toNativeSeparators(QDir::currentPath()));
+        // The folder of the last run while it still exists, else the current one.
+        const QString last = ui::settings::folder();
+        const bool useLast = !last.isEmpty() && QDir(last).exists();
+        setText(kFolder, useLast ? last : QDir::toNativeSeparators(QDir::currentPath()));
         rereadFolder();
         offerDemo();
     }
@@ -100,6 +104,8 @@ void CMainGUI::rereadFolder()
         return;
     m_listedFolder = folder;
     m_state.saveFolder = folder;
+    if (QDir(QString::fromStdString(folder)).exists())
+        ui::settings::setFolder(QString::fromStdString(folder));
     fillSlots();
 }
 

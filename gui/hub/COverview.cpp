@@ -15,6 +15,7 @@
 
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
+#include "core/Cp1252.h"
 #include "core/EditorState.h"
 #include "core/Cp1252.h"
 #include "core/ImageOps.h"
@@ -32,6 +33,7 @@
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
+#include "ui/Settings.h"
 #include "ui/Texts.h"
 
 namespace kesr {
@@ -74,11 +76,25 @@ COverview::COverview(ui::Workspace& workspace)
     // A page button stays disabled until its page is built.
     for (const PageEntry& page : pageTable())
         setItemEnabled(page.button, page.run != nullptr);
+    // These two open nothing: they stay disabled, and their help says why.
+    for (const int button : {kMisc, kPoints}) {
+        setItemEnabled(button, false);
+        setHelpText(button, text::kNoPageHelp);
+    }
     setRowPainter(kSearchList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
         drawHit(painter, row, index, rowState.selected);
     });
     showSearchList(false);
     applyLanguageTexts();
+    context().setSaveHandler([this](QWidget* page, bool saveAs) { return saveForPage(page, saveAs); });
+    // The menu names the keys that save from the hub and from every page.
+    for (const auto& [command, keys] : {std::pair{kMenuSave, QKeySequence(QKeySequence::Save)},
+             std::pair{kMenuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}}) {
+        if (QAction* action = menuItem(command)) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
     ui::centerOnScreen(this);
 
     m_watch = new QFileSystemWatcher(this);
@@ -91,6 +107,11 @@ COverview::COverview(ui::Workspace& workspace)
     connect(m_watch, &QFileSystemWatcher::fileChanged, this, [this] { m_recheck.start(); });
     connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { m_recheck.start(); });
     watchFile();
+}
+
+COverview::~COverview()
+{
+    context().setSaveHandler({});
 }
 
 void COverview::watchFile()
@@ -189,11 +210,17 @@ void COverview::applyLanguageTexts()
     if (QAction* find = menuItem(kMenuFind))
         find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     buildLanguageMenu();
-    setTitle(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}));
     refreshSummary();
     // The hits name their records in the language of the table.
     if (searchListShown())
         updateSearch();
+}
+
+void COverview::showTitle()
+{
+    const QString file = QString::fromStdString(m_state.filePath.filename().string());
+    setTitle(QStringLiteral("%1 (%2)[*]").arg(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}), file));
+    setWindowModified(hasUnsavedChanges(m_state));
 }
 
 void COverview::refreshSummary()
@@ -201,6 +228,7 @@ void COverview::refreshSummary()
     const auto lines = summaryLines(summarize(m_state.image), m_state.texts);
     for (std::size_t i = 0; i < lines.size(); ++i)
         setText(kFirstSummary + static_cast<int>(i), ui::fromCp1252(lines[i]));
+    showTitle();
     showUnsaved();
 }
 
@@ -254,23 +282,53 @@ void COverview::openPage(int button, std::optional<RecordId> at)
 
 SaveOutcome COverview::save()
 {
-    ui::WindowQuestions questions(context(), this);
+    QWidget* parent = m_saveParent ? m_saveParent : this;
+    ui::WindowQuestions questions(context(), parent);
     std::optional<Message> error;
     const SaveOutcome outcome = saveBesideGame(m_state, questions, error);
     afterSave(outcome, error);
     return outcome;
 }
 
+void COverview::showFileNotice(int textId, const std::vector<PlaceholderValue>& args)
+{
+    const QString notice = context().format(textId, args);
+    setStatusText(0, notice);
+    // While a page is open the hub is hidden: the page that asked says it too.
+    if (auto* page = qobject_cast<ui::Window*>(m_saveParent); page && page != this)
+        page->setStatusText(0, notice);
+}
+
 void COverview::afterSave(SaveOutcome outcome, const std::optional<Message>& error)
 {
+    QWidget* parent = m_saveParent ? m_saveParent : this;
     if (error)
-        showMessage(context(), this, *error);
+        showMessage(context(), parent, *error);
     if (outcome == SaveOutcome::Reloaded) {
         renderGalaxyMap();
         applyLanguageTexts();
     }
+    const std::string file = utf8ToCp1252(m_state.filePath.filename().string());
+    if (outcome == SaveOutcome::Saved)
+        showFileNotice(text::kSavedNotice, {file});
+    else if (outcome == SaveOutcome::Failed)
+        showFileNotice(text::kNotSavedNotice, {error ? error->text(m_state.texts) : file});
+    showTitle();
+    showUnsaved();
     watchFile();
     checkDisk();
+}
+
+bool COverview::saveForPage(QWidget* page, bool saveAs)
+{
+    const SaveImage before = m_state.image;
+    m_saveParent = page;
+    if (saveAs)
+        this->saveAs();
+    else
+        save();
+    m_saveParent = nullptr;
+    return !(m_state.image == before);
 }
 
 void COverview::showBackups()
@@ -397,7 +455,7 @@ void COverview::runScriptFile(const std::filesystem::path& file)
     refreshSummary();
 }
 
-void COverview::saveAs()
+SaveOutcome COverview::saveAs()
 {
     ui::FileRequest request;
     request.title = context().text(kSaveAsTitle);
@@ -405,13 +463,16 @@ void COverview::saveAs()
         context().filter(kSaveAsAllFilter, QStringLiteral("*.*"))};
     request.presetName = QString::fromStdString(m_state.filePath.string());
     request.confirmOverwrite = true;
-    const auto path = context().prompt().saveFile(this, request);
+    QWidget* parent = m_saveParent ? m_saveParent : this;
+    const auto path = context().prompt().saveFile(parent, request);
     if (!path)
-        return;
+        return SaveOutcome::Cancelled;
     // The name is used as typed: no extension is added.
-    ui::WindowQuestions questions(context(), this);
+    ui::WindowQuestions questions(context(), parent);
     std::optional<Message> error;
-    afterSave(saveBesideGameAs(m_state, path->toStdString(), questions, error), error);
+    const SaveOutcome outcome = saveBesideGameAs(m_state, path->toStdString(), questions, error);
+    afterSave(outcome, error);
+    return outcome;
 }
 
 void COverview::leave(int message)
@@ -444,8 +505,13 @@ void COverview::exportData()
     const auto path = context().prompt().saveFile(this, request);
     if (!path)
         return;
-    if (auto error = exportTo(m_state, path->toStdString()))
+    const std::string file = utf8ToCp1252(std::filesystem::path(path->toStdString()).filename().string());
+    if (auto error = exportTo(m_state, path->toStdString())) {
         showMessage(context(), this, *error);
+        showFileNotice(text::kNotExportedNotice, {file});
+    } else {
+        showFileNotice(text::kExportedNotice, {file});
+    }
 }
 
 void COverview::importData(const std::optional<QString>& file)
@@ -464,11 +530,24 @@ void COverview::importData(const std::optional<QString>& file)
     }
     if (!path)
         return;
-    // The summary is not recomputed: the next leave finds the change and asks.
-    if (auto error = importFrom(m_state, path->toStdString(), *choice))
-        showMessage(context(), this, *error);
-    m_lastRepair = {};
+    const std::string fileName = utf8ToCp1252(std::filesystem::path(path->toStdString()).filename().string());
+    ui::WindowQuestions questions(context(), this);
+    const ImportReport report = importAsking(m_state, path->toStdString(), *choice, questions);
+    if (report.error) {
+        showMessage(context(), this, *report.error);
+        showFileNotice(text::kNotImportedNotice, {fileName});
+        return;
+    }
+    if (report.declined) {
+        showFileNotice(text::kNotImportedNotice, {fileName});
+        return;
+    }
+    // One step of the hub, which Ctrl+Z takes back as it does the check window's repairs.
     m_steps.clear();
+    m_lastRepair = {{}, report.runs};
+    showFileNotice(text::kImportedNotice, {report.parts, fileName});
+    showTitle();
+    showUnsaved();
 }
 
 void COverview::changeLanguage(int n)
@@ -476,6 +555,8 @@ void COverview::changeLanguage(int n)
     kesr::changeLanguage(m_state, n);
     context().followLanguage();
     applyLanguageTexts();
+    if (m_state.hubLanguage == n)
+        ui::settings::setLanguage(n);
 }
 
 void COverview::checkSave()
@@ -498,10 +579,12 @@ void COverview::undoRepair()
         return;
     }
     m_steps.clear();  // steps whose bytes were changed since cannot come back
+    // An import's step has bytes but no repairs.
+    const int undone = m_lastRepair.repairs.empty() ? text::kImportUndone : checktext::kHubUndone;
     if (kesr::undoRepair(m_state.image, m_lastRepair)) {
         m_lastRepair = {};
         refreshSummary();
-        setStatusText(0, context().text(checktext::kHubUndone));
+        setStatusText(0, context().text(undone));
     } else {
         setStatusText(0, context().text(checktext::kHubNothingToUndo));
     }
@@ -653,6 +736,13 @@ bool COverview::onShortcut(int key, Qt::KeyboardModifiers modifiers)
     }
     if (key == Qt::Key_Z && modifiers == Qt::ControlModifier) {
         undoRepair();
+        return true;
+    }
+    if (key == Qt::Key_S && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (modifiers & Qt::ShiftModifier)
+            saveAs();
+        else
+            save();
         return true;
     }
     if (key == Qt::Key_D && modifiers == Qt::ControlModifier) {

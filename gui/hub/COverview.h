@@ -63,6 +63,7 @@ public:
     static constexpr int kLanguageMenu = 1;
 
     explicit COverview(ui::Workspace& workspace);
+    ~COverview() override;
 
     // Runs the hub's loop: 1 back to the chooser, 2 to end, 3 at the end of the session.
     int run();
@@ -71,6 +72,8 @@ public:
     void importOnOpen(const QString& file);
 
     void refreshSummary();
+    // The title: the save's name, the file and Qt's mark of unsaved changes.
+    void showTitle();
     // Looks at the open file on disk and shows in the help bar whether someone else
     // changed it; the file-system watch calls it, tests may too.
     DiskChange checkDisk();
@@ -112,8 +115,11 @@ private:
     void drawHit(QPainter& painter, const QRect& row, int index, bool selected) const;
     void leave(int message);
     SaveOutcome save();
-    void saveAs();
+    SaveOutcome saveAs();
     void afterSave(SaveOutcome outcome, const std::optional<Message>& error);
+    // Saving asked for by a page (Ctrl+S, Ctrl+Shift+S): true when the image changed.
+    bool saveForPage(QWidget* page, bool saveAs);
+    void showFileNotice(int textId, const std::vector<PlaceholderValue>& args);
     void showBackups();
     void watchFile();
     void showDiskNotice(DiskChange change);
@@ -132,12 +138,14 @@ private:
     QFileSystemWatcher* m_watch = nullptr;
     QTimer m_recheck;  // a save is written in pieces: look once the writing has settled
     DiskChange m_notice = DiskChange::None;
-    // The last repairs of the check window, which Ctrl+Z takes back while their bytes stand.
+    // The last repairs of the check window or the last import, which Ctrl+Z takes
+    // back while their bytes stand.
     RepairStep m_lastRepair;
     // Values taken over from another save and scripts applied, each one step.
     std::vector<HubStep> m_steps;
     std::optional<QString> m_importOnOpen;
     std::vector<search::Hit> m_hits;
+    QWidget* m_saveParent = nullptr;  // where the save's questions appear
 };
 
 } // namespace kesr

@@ -88,6 +88,9 @@ public:
 
     void undo();
     void redo();
+    // Ctrl+S and Ctrl+Shift+S: the pending fields and the changes are kept as Apply
+    // keeps them, then the hub saves; the page stays open.
+    void saveFromPage(bool saveAs);
     const UndoHistory& history() const { return m_history; }
 
     // The record the page shows; its companions follow it. A field still being
@@ -181,6 +184,7 @@ private:
     void restoreAndClose();
     void askBeforeClosing();
     void finish();
+    void showModified();
 
     Workspace& m_workspace;
     SaveImage m_backup;
@@ -221,10 +225,11 @@ public:
 
     // Posts a message to the page.
     void postToPage(int message, std::intptr_t first = 0, std::intptr_t second = 0);
-    // Shows the companion and raises it. A hidden companion is placed beside the
-    // page first, where it covers neither the page nor its other companions if the
-    // screen has room, and else least of them and of the page's OK, Apply and
-    // Cancel (see placeBeside); one already shown stays where it is.
+    // Shows the companion and raises it. A hidden companion goes where the user
+    // last moved one of its kind (in this session or an earlier one); else it is
+    // placed beside the page, where it covers neither the page nor its other
+    // companions if the screen has room, and else least of them and of the page's
+    // list, OK, Apply and Cancel (see placeBeside). One already shown stays where it is.
     void showBeside(Beside wished);
     // Throws away a field being typed (the page was cancelled or reset).
     void dropPending();
@@ -237,13 +242,18 @@ protected:
 
     bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
     bool interceptClick(int id) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     friend class Page;
     void followRecord(int record);
+    // The place the user last moved a companion of this kind to, if it is on a screen.
+    std::optional<QPoint> rememberedPlace() const;
+    void rememberPlace();
 
     Page& m_page;
     int m_record = -1;
+    std::optional<QPoint> m_placedAt;  // where showBeside put it
 };
 
 } // namespace kesr::ui

@@ -228,6 +228,10 @@ private:
 
     void build();
     void layoutFrame();
+    // A label right beside a check box or radio button without a caption of its own
+    // is its buddy: a click on it clicks the button. Tab walks the controls in
+    // reading order: by group box, then row by row, left to right.
+    void linkLabelsAndTabOrder();
     static void watchSession();
     void detachFromLoops();
     const Control* find(int id) const;

@@ -52,4 +52,8 @@ void adoptHubLanguage(EditorState& state);
 // Loads language n over the texts (a missing file changes nothing).
 void loadLanguage(EditorState& state, int n);
 
+// Makes language n the language at start (texts and character tables), as if the
+// language file named it; false, and nothing changes, when there is no language n.
+bool startInLanguage(EditorState& state, int n);
+
 } // namespace kesr

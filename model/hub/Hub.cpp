@@ -1,6 +1,7 @@
 #include "hub/Hub.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <vector>
 
@@ -27,6 +28,11 @@ constexpr int kImportBadId = 65;
 constexpr int kImportBadIdCaption = 66;
 constexpr int kImportBadSize = 67;
 constexpr int kImportBadSizeCaption = 68;
+constexpr int kImportCaption = 35;
+constexpr int kImportLeadersLabel = 39;
+constexpr int kImportCivilizationsLabel = 40;
+constexpr int kImportAbilitiesLabel = 41;
+constexpr int kImportResearchLabel = 42;
 
 Message message(int text, int caption, const std::filesystem::path& file, Icon icon = Icon::None)
 {
@@ -46,6 +52,22 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     const auto fa = std::filesystem::weakly_canonical(finalTarget(a), ec);
     const auto fb = std::filesystem::weakly_canonical(finalTarget(b), ec);
     return fa == fb;
+}
+
+// After "Speichern unter" the chooser lists the folder of the new file, with its
+// slot chosen when the name is one of the ten slot names (in any letter case).
+void followSavedFile(EditorState& state)
+{
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(state.filePath, ec);
+    state.saveFolder = (ec ? state.filePath : file).parent_path().string();
+    state.slotNumber = -1;
+    std::string name = state.filePath.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (int n = 1; n <= kSlotCount; ++n)
+        if (name == "save" + std::to_string(n) + ".gam")
+            state.slotNumber = n;
+    state.selectedSlot = state.slotNumber - 1;
 }
 
 } // namespace
@@ -195,13 +217,19 @@ SaveOutcome saveBesideGameAs(EditorState& state, const std::filesystem::path& fi
     std::optional<Message>& error)
 {
     state.filePath = file;
-    return saveBesideGame(state, questions, error);
+    const SaveOutcome outcome = saveBesideGame(state, questions, error);
+    if (outcome == SaveOutcome::Saved)
+        followSavedFile(state);
+    return outcome;
 }
 
 std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::path& file)
 {
     state.filePath = file;
-    return saveImage(state);
+    auto error = saveImage(state);
+    if (!error)
+        followSavedFile(state);
+    return error;
 }
 
 void changeLanguage(EditorState& state, int n)
@@ -228,18 +256,20 @@ std::optional<Message> exportTo(EditorState& state, const std::filesystem::path&
     return writeFailure(writeFile(file, bytes, options), file, kExportError, kExportErrorCaption, state.backups);
 }
 
-std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice)
+namespace {
+
+// Reads an exchange file for an import; a huge file only as far as needed to refuse it.
+std::optional<Message> readExchangeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes)
 {
     std::error_code ec;
     std::ifstream in(file, std::ios::binary);
     if (!in || !std::filesystem::is_regular_file(file, ec))
         return message(kImportOpenError, kImportOpenErrorCaption, file);
-    // Exchange files are small: of a huge file only the head is read, enough to refuse it.
     const auto size = std::filesystem::file_size(file, ec);
     if (ec)
         return message(kImportOpenError, kImportOpenErrorCaption, file);
     const std::size_t cap = 16 * exchange::kFileSize;
-    std::vector<std::uint8_t> bytes(std::min<std::uintmax_t>(size, cap));
+    bytes.assign(std::min<std::uintmax_t>(size, cap), 0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::size_t>(in.gcount()) != bytes.size())
         return message(kImportOpenError, kImportOpenErrorCaption, file);
@@ -247,7 +277,13 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
         const bool idOk = std::equal(std::begin(exchange::kId), std::end(exchange::kId), bytes.begin());
         return idOk ? message(kImportBadSize, kImportBadSizeCaption, file) : message(kImportBadId, kImportBadIdCaption, file);
     }
-    switch (importExchange(state.image, bytes, choice)) {
+    return std::nullopt;
+}
+
+std::optional<Message> importInto(SaveImage& image, ConstByteSpan bytes, const ImportChoice& choice,
+    const std::filesystem::path& file)
+{
+    switch (importExchange(image, bytes, choice)) {
     case ImportResult::BadId:
         return message(kImportBadId, kImportBadIdCaption, file);
     case ImportResult::BadSize:
@@ -256,6 +292,63 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
         break;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice)
+{
+    std::vector<std::uint8_t> bytes;
+    if (auto error = readExchangeFile(file, bytes))
+        return error;
+    return importInto(state.image, bytes, choice, file);
+}
+
+std::string importPartsText(const ImportExtent& extent, const ImportChoice& choice, const LanguageTable& texts)
+{
+    std::vector<std::string> parts;
+    const auto counted = [&](int count, int textId) { parts.push_back(std::to_string(count) + " " + texts.text(textId)); };
+    const auto ofPlayers = [&](int textId) { parts.push_back(texts.text(textId) + " (" + std::to_string(extent.players) + ")"); };
+    if (extent.leaders > 0)
+        counted(extent.leaders, kImportLeadersLabel);
+    if (extent.players > 0) {
+        if (choice.civilizations)
+            counted(extent.players, kImportCivilizationsLabel);
+        if (choice.abilities)
+            ofPlayers(kImportAbilitiesLabel);
+        if (choice.research)
+            ofPlayers(kImportResearchLabel);
+    }
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : ", ") + part;
+    return out;
+}
+
+ImportReport importAsking(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice,
+    Questions& questions)
+{
+    ImportReport report;
+    std::vector<std::uint8_t> bytes;
+    if ((report.error = readExchangeFile(file, bytes)))
+        return report;
+    // The whole import runs on a copy first: a refused file asks nothing and changes nothing.
+    SaveImage imported = state.image;
+    if ((report.error = importInto(imported, bytes, choice, file)))
+        return report;
+    report.parts = importPartsText(importExtent(state.image, bytes, choice), choice, state.texts);
+    if (!report.parts.empty()) {
+        report.asked = true;
+        const Answer answer = questions.ask({text::kImportQuestion, kImportCaption, {report.parts}, Buttons::YesNo,
+            Icon::Warning, Answer::No});
+        if (answer != Answer::Yes) {
+            report.declined = true;
+            return report;
+        }
+    }
+    report.runs = differences(state.image, imported);
+    state.image = imported;
+    return report;
 }
 
 bool isExchangeFile(const std::filesystem::path& file)

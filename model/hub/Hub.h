@@ -6,6 +6,7 @@
 
 #include "core/EditorState.h"
 #include "core/Questions.h"
+#include "core/UndoHistory.h"
 #include "hub/Exchange.h"
 
 namespace kesr {
@@ -80,6 +81,23 @@ void changeLanguage(EditorState& state, int n);
 
 std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file);
 std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice);
+
+// What an import that asks first did: the bytes it changed (empty when the user
+// said No, the file was refused or nothing differed), what it overwrote in words,
+// and the message of a refused file.
+struct ImportReport {
+    std::vector<ByteRun> runs;
+    std::string parts;  // "67 Anführer, 8 Zivilisationen, ..." (Windows-1252)
+    std::optional<Message> error;
+    bool asked = false;
+    bool declined = false;
+};
+// "Daten importieren" in the hub: the file is read and checked, then the user is
+// asked whether to overwrite the parts it would overwrite (No keeps the image).
+ImportReport importAsking(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice,
+    Questions& questions);
+// The parts an import overwrites, in words: the counts with the import dialog's labels.
+std::string importPartsText(const ImportExtent& extent, const ImportChoice& choice, const LanguageTable& texts);
 
 // Whether a file begins with the identifier of an exchange file (the import checks the rest).
 bool isExchangeFile(const std::filesystem::path& file);

@@ -510,11 +510,14 @@ void CGalaxy::runAutomation()
             [&](SaveImage& image) { galaxy::applyAutomation(image, rules, programRandom(), m_lanes); });
         break;
     }
-    case CGalaxy_Auto::kWiped:
-        m_lanes.clear();
-        edit(EditKey::action(kAuto), [](SaveImage& image) { galaxy::wipeGalaxy(image); });
-        select(-1);
+    case CGalaxy_Auto::kWiped: {
+        ui::WindowQuestions questions(context(), this);
+        if (edit(EditKey::action(kAuto), [&](SaveImage& image) { return galaxy::wipeGalaxy(image, questions); })) {
+            m_lanes.clear();
+            select(-1);
+        }
         break;
+    }
     default:
         break;
     }

@@ -75,7 +75,7 @@ TEST_F(GalaxyPageTest, OpensOnTheFirstSystemWithItsValuesAndTheGalaxy)
 {
     Page page(workspace);
     WindowDriver driver(page);
-    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Sternensysteme"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Sternensysteme[*]"));
     EXPECT_EQ(page.rowCount(Page::kSystems), 3);
     EXPECT_EQ(page.selectedRow(), 0);
     EXPECT_EQ(driver.text(Page::kName), QStringLiteral("Sol"));

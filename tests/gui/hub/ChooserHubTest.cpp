@@ -25,6 +25,9 @@
 #include "ui/MapSurfaces.h"
 #include "ui/Workspace.h"
 #include "hub/Hub.h"
+#include "hub/Exchange.h"
+#include "hub/FileTexts.h"
+#include "pages/civilizations/CCivilization.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -170,11 +173,15 @@ TEST_F(ChooserHubTest, HubShowsTheSummaryAndLeavesWithoutAQuestionWhenNothingCha
     ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Meine Runde", 9))));
     COverview hub(workspace);
     WindowDriver driver(hub);
-    EXPECT_EQ(hub.windowTitle(), "Kessarine - Meine Runde");
+    EXPECT_EQ(hub.windowTitle(), "Kessarine - Meine Runde (save1.gam)[*]");
     EXPECT_EQ(driver.text(1023), QString::fromUtf8("1 Sternensysteme, 0 Schwarze Löcher, 0 Nebel"));
     EXPECT_EQ(driver.text(1027), "1 Zivilisationen");
     EXPECT_EQ(driver.text(1028), "3500.5 (6. Runde)");
-    EXPECT_TRUE(driver.enabled(COverview::kMisc));
+    // The two buttons without a page are disabled, and their help says so.
+    for (const int button : {COverview::kMisc, COverview::kPoints}) {
+        EXPECT_FALSE(driver.enabled(button));
+        EXPECT_EQ(hub.helpText(button), text::kNoPageHelp);
+    }
     EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(COverview::kBack); }), 1);
     EXPECT_TRUE(prompt.calls().empty());
 }
@@ -298,6 +305,137 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
     EXPECT_TRUE(WindowDriver(about).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/about.png")));
 }
 
+
+// What the user sees of saving: the file and the mark of unsaved changes in the
+// title, what was written in the help bar, Ctrl+S and Ctrl+Shift+S.
+TEST_F(ChooserHubTest, TitleAndHelpBarShowWhatWasSavedWhere)
+{
+    startWithSave();
+    COverview hub(workspace);
+    WindowDriver driver(hub);
+    EXPECT_FALSE(hub.isWindowModified());
+    record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 77);
+    hub.refreshSummary();
+    EXPECT_TRUE(hub.isWindowModified());
+
+    driver.key(COverview::kStars, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(hub.isWindowModified());
+    EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
+    EXPECT_EQ(record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury), 77);
+
+    // "Speichern unter" into slot 4 of another folder: the title and the chooser follow the new file.
+    fs::create_directories(m_dir / "other");
+    prompt.chooseSave(qpath(m_dir / "other" / "SAVE4.GAM"));
+    driver.key(COverview::kStars, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(hub.windowTitle().contains("(SAVE4.GAM)"));
+    EXPECT_EQ(driver.statusText(), " Gespeichert: SAVE4.GAM");
+    EXPECT_EQ(fs::path(state.saveFolder), fs::absolute(m_dir / "other"));
+    EXPECT_EQ(state.slotNumber, 4);
+    EXPECT_EQ(state.selectedSlot, 3);
+
+    // A file that is not a slot leaves no slot chosen; a failed save says so in the help bar too.
+    prompt.chooseSave(qpath(m_dir / "other" / "kopie.gam"));
+    driver.menu(COverview::kMenuSaveAs);
+    EXPECT_EQ(state.slotNumber, -1);
+    prompt.chooseSave(qpath(m_dir / "missing" / "x.gam")).answer(ui::Answer::Ok);
+    driver.menu(COverview::kMenuSaveAs);
+    EXPECT_TRUE(driver.statusText().startsWith(" Nicht gespeichert: ")) << driver.statusText().toStdString();
+}
+
+TEST_F(ChooserHubTest, CtrlSOnAPageKeepsTheTypedFieldSavesAndStaysOpen)
+{
+    startWithSave();
+    COverview hub(workspace);
+    WindowDriver hubDriver(hub);
+    hub.hide();  // as while a page is open
+    CCivilization page(workspace, &hub);
+    WindowDriver driver(page);
+    EXPECT_FALSE(page.isWindowModified());
+    driver.replaceText(CCivilization::kTreasury, QStringLiteral("432"));
+    EXPECT_TRUE(page.isWindowModified());
+    driver.keyDown(CCivilization::kTreasury, Qt::Key_1);  // still being typed when Ctrl+S comes
+
+    driver.key(CCivilization::kTreasury, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(page.closed());
+    EXPECT_FALSE(page.isWindowModified());
+    EXPECT_FALSE(hasUnsavedChanges(state));
+    EXPECT_EQ(record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury),
+        4321);
+    EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
+
+    // "Abbrechen" now goes back to what was saved, not to the state of opening.
+    driver.click(CCivilization::kCancel);
+    EXPECT_TRUE(page.closed());
+    EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 4321);
+}
+
+// Runs `steps` on the modal dialog of type D once it is up.
+template <class D>
+void onModal(std::function<void(WindowDriver&)> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        WindowDriver d(*dialog);
+        steps(d);
+    });
+}
+
+TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
+{
+    startWithSave();
+    const std::vector<std::uint8_t> exchange = exportExchange(save("Andere", 5555));
+    const fs::path kse = m_dir.write("daten.kse", std::string_view(reinterpret_cast<const char*>(exchange.data()), exchange.size()));
+    COverview hub(workspace);
+    WindowDriver driver(hub);
+    const SaveImage opened = state.image;  // as the hub holds it after opening
+    const auto runImport = [&](ui::Answer answer) {
+        prompt.chooseOpen(qpath(kse)).answer(answer);
+        onModal<COverview_Import>([](WindowDriver& d) { d.click(COverview_Import::kOk); });
+        driver.menu(COverview::kMenuImport);
+    };
+
+    runImport(ui::Answer::No);
+    EXPECT_TRUE(state.image == opened);
+    EXPECT_EQ(driver.statusText(), " Nicht importiert: daten.kse");
+    const ui::MessageRequest question = prompt.calls().back().message;
+    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(question.text.contains(QString::fromUtf8("67 Anführer, 1 Zivilisationen"))) << question.text.toStdString();
+
+    runImport(ui::Answer::Yes);
+    EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 5555);
+    EXPECT_TRUE(hub.isWindowModified());
+    EXPECT_TRUE(driver.statusText().startsWith(QString::fromUtf8(" Importiert: 67 Anführer")));
+
+    driver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(state.image == opened);
+    EXPECT_EQ(driver.statusText(), " Import zurückgenommen");
+    EXPECT_FALSE(hub.isWindowModified());
+}
+
+TEST_F(ChooserHubTest, ClickingTheLabelBesideACheckBoxTogglesIt)
+{
+    start();
+    COverview_Import dialog(context, nullptr);
+    WindowDriver driver(dialog);
+    ASSERT_TRUE(driver.checked(COverview_Import::kLeaders));
+    driver.click(1532);  // "Anführer"
+    EXPECT_FALSE(driver.checked(COverview_Import::kLeaders));
+    EXPECT_FALSE(dialog.choice().leaders);
+    driver.click(1532);
+    EXPECT_TRUE(dialog.choice().leaders);
+    // Tab walks the check boxes top to bottom, then OK and Abbrechen.
+    std::vector<int> order;
+    QWidget* w = dialog.item(COverview_Import::kLeaders);
+    for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || dialog.idOf(w) == ui::Window::kBackground)
+            w = w->nextInFocusChain();
+        order.push_back(dialog.idOf(w));
+    }
+    EXPECT_EQ(order, (std::vector<int>{COverview_Import::kLeaders, COverview_Import::kCivilizations,
+                         COverview_Import::kAbilities, COverview_Import::kResearch, COverview_Import::kOk,
+                         COverview_Import::kCancel}));
+}
 } // namespace
 } // namespace kesr
 

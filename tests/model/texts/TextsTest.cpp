@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,13 +157,19 @@ TEST(ShippedLanguageFile, BothSectionsAreCompleteAndTheGermanOneIsTheBuiltinTabl
     ASSERT_EQ(sections.size(), 2u);
     const auto& german = sections[0];
     const auto& english = sections[1];
+    // Wording the German section corrects; the built-in table keeps the old one,
+    // which older language files override anyway.
+    const std::set<int> corrected = {90, 551, 667, 1303, 1368, 1478, 1966, 2159};
 
     for (int n = 0; n < LanguageTable::kBuiltinCount; ++n) {
         if (builtin.text(n).empty())
             continue;
         SCOPED_TRACE("text " + std::to_string(n));
         ASSERT_TRUE(german.count(n));
-        EXPECT_EQ(german.at(n), builtin.text(n));
+        if (corrected.count(n))
+            EXPECT_NE(german.at(n), builtin.text(n));
+        else
+            EXPECT_EQ(german.at(n), builtin.text(n));
         EXPECT_TRUE(english.count(n));
     }
     for (const auto* section : {&german, &english}) {
