@@ -178,7 +178,7 @@ private:
             return text;
         const auto n = parseNumber(text);
         if (!n)
-            throw ScriptError("value '" + text + "' is not a number");
+            throw ScriptError("value '" + printable(text, 60) + "' is not a number");
         return *n;
     }
 
