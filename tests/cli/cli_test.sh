@@ -297,7 +297,8 @@ check "a script from a pipe still runs" expect_rc 0 "$cli" edit "$work/a.gam" -f
 check "a folder as save is no save" expect_rc 1 timeout 5 "$cli" info "$work"
 
 # messages
-check "a NUL in a value is refused" expect_rc 1 "$cli" edit "$work/a.gam" "$(printf 'set player[0].civilization_name "a\\0b"')"
+printf 'set player[0].civilization_name "a\0b"\n' > "$work/nul.txt"
+check "a NUL in a value is refused" expect_rc 1 "$cli" edit "$work/a.gam" -f "$work/nul.txt"
 check "the reason is shown" grep -q "NUL" "$work/err"
 check "invalid UTF-8 in a name is refused" expect_rc 1 "$cli" edit "$work/a.gam" "$(printf 'set player[0].civilization_name "a\xff"')"
 check "saying why" grep -q "not UTF-8" "$work/err"
@@ -309,7 +310,8 @@ check "the save is untouched by all of it" [ "$(md5sum < "$work/a.gam")" = "$sum
 # without HOME and XDG_DATA_HOME the backups go to the account's home, never the current folder
 mkdir -p "$work/cwd"
 cp "$demo/save1.gam" "$work/cwd/h.gam"
-check "an edit without HOME" bash -c "cd '$work/cwd' && env -u HOME -u XDG_DATA_HOME '$cli' edit h.gam 'set player[0].treasury 9' > /dev/null 2>&1 || env -u HOME -u XDG_DATA_HOME HOME=rel '$cli' edit h.gam 'set player[0].treasury 9'"
+abs_cli=$(realpath "$cli")
+check "an edit without HOME" bash -c "cd '$work/cwd' && env -u HOME -u XDG_DATA_HOME '$abs_cli' edit h.gam 'set player[0].treasury 9' && env -u XDG_DATA_HOME HOME=rel '$abs_cli' edit h.gam 'set player[0].treasury 8'"
 check "leaves no backup folder in the current folder" [ ! -e "$work/cwd/.local" ]
 
 echo "$passed passed, $failed failed"
