@@ -269,7 +269,8 @@ for round in 1 2 3; do
       wrong=$((wrong + 1))
     fi
   done
-  check "round $round: $writers writers at once, $applied applied, $refused refused" [ "$applied" -ge 1 ]
+  echo "round $round: $writers writers at once, $applied applied, $refused refused"
+  check "round $round: a writer succeeds" [ "$applied" -ge 1 ]
   check "round $round: no change reported as applied is lost" [ "$lost" -eq 0 ]
   check "round $round: every other writer is refused with the changed-file message" [ "$wrong" -eq 0 ]
 done
