@@ -47,5 +47,7 @@ int runCheck(const Environment& env, std::span<const std::string_view> args);
 int runMap(const Environment& env, std::span<const std::string_view> args);
 int runBackups(const Environment& env, std::span<const std::string_view> args);
 int runRestore(const Environment& env, std::span<const std::string_view> args);
+int runFind(const Environment& env, std::span<const std::string_view> args);
+int runColonies(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

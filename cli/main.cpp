@@ -29,10 +29,18 @@ constexpr std::array kCommands = {
     Command{"dump", "SAVE [--json] [TABLE]...",
         "print every record in use with its named fields (of the tables named, or all), as text or JSON",
         "kesr-cli dump save1.gam --json player ship > save1.json", &runDump},
-    Command{"diff", "A B [--json]",
+    Command{"find", "SAVE TEXT [--json]",
+        "the records whose name holds TEXT (case and accents aside; #N: the records numbered N), as the\n"
+        "      editor's search lists them: subject, number and the record in words",
+        "kesr-cli find save1.gam adler", &runFind},
+    Command{"colonies", "SAVE [--json]",
+        "list every colony as the colonies page does: number, owner, planet, colony or outpost (and\n"
+        "      capital), the planet's climate or kind, and the ships its build list names",
+        "kesr-cli colonies save1.gam --json", &runColonies},
+    Command{"diff", "A B [--json] [--names]",
         "what differs between two saves as the editor opens them, field by field; exit 0 when equal,\n"
-        "      1 when not, 2 when a save cannot be read",
-        "kesr-cli diff save1.gam save1-edited.gam", &runDiff},
+        "      1 when not, 2 when a save cannot be read. --names words it as the editor's changes window",
+        "kesr-cli diff save1.gam save1-edited.gam --names", &runDiff},
     Command{"check", "SAVE [--json] [--fix [-o OUT] [--force]]",
         "a consistency report: references to records outside their tables or not in use, and counts\n"
         "      that disagree; exit 1 on an error. --fix applies the safe repairs and saves",

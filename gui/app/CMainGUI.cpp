@@ -13,6 +13,7 @@
 #include "core/EditorState.h"
 #include "core/Format.h"
 #include "hub/Backups.h"
+#include "hub/DemoOffer.h"
 #include "hub/COverview_Backups.h"
 #include "hub/FileTexts.h"
 #include "hub/Hub.h"
@@ -70,7 +71,20 @@ CMainGUI::CMainGUI(ui::Workspace& workspace)
     } else {
         setText(kFolder, QDir::toNativeSeparators(QDir::currentPath()));
         rereadFolder();
+        offerDemo();
     }
+}
+
+void CMainGUI::offerDemo()
+{
+    for (const SlotSummary& slot : m_state.slotList)
+        if (!slot.empty())
+            return;
+    const auto demo = demoFolderToOffer(shippedDemoFolder(m_state.paths.folder), userDemoFolder(m_state.backups.folder()));
+    if (!demo)
+        return;
+    setText(kFolder, QString::fromStdString(demo->string()));
+    rereadFolder();
 }
 
 int CMainGUI::run()

@@ -41,6 +41,17 @@ int Page::run()
     return code;
 }
 
+bool Page::openAt(RecordId)
+{
+    return false;
+}
+
+void Page::openElsewhere(RecordId record)
+{
+    m_handOff = record;
+    keepAndClose();
+}
+
 void Page::setSaveTitle(int textId)
 {
     setTitle(context().format(textId, {saveName(image())}));

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <QPointer>
 
+#include "core/RecordId.h"
 #include "core/SaveImage.h"
 #include "core/UndoHistory.h"
 #include "ui/Placement.h"
@@ -119,6 +121,13 @@ public:
     // Posts a message to every companion.
     void postToCompanions(int message, std::intptr_t first = 0, std::intptr_t second = 0);
 
+    // Selects `record` and brings it into view, as if the player had found it by
+    // hand; false when this page does not edit such a record or it is not in use.
+    // The hub calls it after creating the page, before its loop runs.
+    virtual bool openAt(RecordId record);
+    // The record another page is to be opened at now that this page closed (see openElsewhere).
+    std::optional<RecordId> handOff() const { return m_handOff; }
+
     // Runs `child` with its own loop while the page is disabled: the pending field is
     // stored first, and the page comes back to the front afterwards. The child
     // changes the image through this page's edit(). Returns the child's loop code.
@@ -126,6 +135,8 @@ public:
 
 protected:
     void setCommands(const PageCommands& commands) { m_commands = commands; }
+    // Closes the page as OK does and has the hub open the page that edits `record` at it.
+    void openElsewhere(RecordId record);
     // Title text `textId` ("%s - ...") filled with the save's name.
     void setSaveTitle(int textId);
 
@@ -181,6 +192,7 @@ private:
     int m_editDepth = 0;
     int m_currentRecord = -1;
     bool m_closed = false;
+    std::optional<RecordId> m_handOff;
 };
 
 // A modeless window beside a page that follows the page's current record (the

@@ -119,6 +119,8 @@ public:
     int currentRow(int id) const;
     // Selects a row without reporting a selection change (-1 selects none).
     void setCurrentRow(int id, int row);
+    // Scrolls a list just far enough for `row` to show.
+    void scrollToRow(int id, int row);
     int topRow(int id) const;
     void setTopRow(int id, int row);
     // The row of a list at a point in the list's coordinates, or -1.

@@ -24,6 +24,9 @@ struct EditorState {
     CharTables chars;
     int hubLanguage = 0;         // language chosen in the hub's menu
     std::uint16_t storedChecksum = 0;
+    // The image as the hub opened it or last saved it, in display characters: what
+    // "Änderungen anzeigen" compares the image with.
+    SaveImage savedImage;
     std::filesystem::path filePath; // target of "Speichern"
     ProgramPaths paths;
     int slotNumber = -1;         // 1..10 from the chooser, -1 from the open-file dialog

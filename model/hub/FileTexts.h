@@ -32,5 +32,7 @@ inline constexpr int kCannotRead = 3225;       // %s the file: there, but unread
 inline constexpr int kNotAFile = 3226;         // %s the target: a folder, device, FIFO ...
 inline constexpr int kNotASave = 3227;         // %s the target: exists and is no save
 inline constexpr int kNotAnExchangeFile = 3228; // %s the target: exists and is no exchange file
+inline constexpr int kExchangeNotice = 3230;   // %s the exchange file given on the command line
+inline constexpr int kExchangeNoticeCaption = 3231;
 
 } // namespace kesr::text

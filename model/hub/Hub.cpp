@@ -101,6 +101,7 @@ void handOver(EditorState& state)
 void openInHub(EditorState& state)
 {
     state.storedChecksum = prepareOpenedImage(state.image, state.chars);
+    state.savedImage = state.image;
 }
 
 bool hasUnsavedChanges(const EditorState& state)
@@ -150,6 +151,7 @@ SaveReport writeImage(EditorState& state, bool overwriteNewer, bool overwriteAny
     }
     stampFile(state, copy.bytes());
     state.storedChecksum = checksum(state.image);
+    state.savedImage = state.image;
     return {};
 }
 
@@ -226,8 +228,10 @@ void changeLanguage(EditorState& state, int n)
         state.hubLanguage = n;
     }
     convertNames(state.image, state.chars, ConvertDirection::ToGame);
+    convertNames(state.savedImage, state.chars, ConvertDirection::ToGame);
     state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
     convertNames(state.image, state.chars, ConvertDirection::ToDisplay);
+    convertNames(state.savedImage, state.chars, ConvertDirection::ToDisplay);
     if (unchanged)
         state.storedChecksum = checksum(state.image);
 }
@@ -263,6 +267,19 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
         break;
     }
     return std::nullopt;
+}
+
+bool isExchangeFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::uint8_t head[std::size(exchange::kId)] = {};
+    in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(std::size(head)));
+    return in && std::equal(std::begin(exchange::kId), std::end(exchange::kId), std::begin(head));
+}
+
+Message exchangeFileNotice(const std::filesystem::path& file)
+{
+    return message(text::kExchangeNotice, text::kExchangeNoticeCaption, file);
 }
 
 } // namespace kesr

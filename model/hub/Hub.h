@@ -85,4 +85,10 @@ void changeLanguage(EditorState& state, int n);
 std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file, bool overwriteAnyFile = false);
 std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice);
 
+// Whether a file begins with the identifier of an exchange file (the import checks the rest).
+bool isExchangeFile(const std::filesystem::path& file);
+// What the editor says when it is started on an exchange file: the save to import it
+// into is chosen next.
+Message exchangeFileNotice(const std::filesystem::path& file);
+
 } // namespace kesr

@@ -78,9 +78,10 @@ std::optional<Answer> answerOf(std::string_view word)
 // Runs the commands of one script on a working image.
 class Run {
 public:
-    Run(const Registry& registry, SaveImage& image, const LanguageTable* texts, RunResult& result)
+    Run(const Registry& registry, SaveImage& image, const LanguageTable* texts, RunResult& result, Questions* ask)
         : m_registry(registry), m_image(image), m_texts(texts), m_result(result)
     {
+        m_answers.setFallback(ask);
     }
 
     void command(const Line& line, const std::vector<std::string>& words)
@@ -595,12 +596,13 @@ std::string Failure::text() const
         + printable(message, kShownMessage);
 }
 
-RunResult runScript(const Registry& registry, SaveImage& image, std::span<const Line> lines, const LanguageTable* texts)
+RunResult runScript(const Registry& registry, SaveImage& image, std::span<const Line> lines, const LanguageTable* texts,
+    Questions* ask)
 {
     RunResult result;
     SaveImage work = image;
     const Random randomBefore = programRandom();
-    Run run(registry, work, texts, result);
+    Run run(registry, work, texts, result, ask);
     PendingWork pending;
     const PendingScope scope(pending);
     for (const Line& line : lines) {

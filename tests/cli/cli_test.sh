@@ -190,6 +190,10 @@ check "diff of two saves" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam"
 check "field by field" grep -q "^player\[0\]\.tax_rate: [0-9]* -> 100$" "$work/out"
 check "diff as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --json
 check "lists the changed fields" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if not d['equal'] and any(f['field']=='player[0].tax_rate' and f['after']==100 for f in d['fields']) else 1)"
+check "diff in the editor's words" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names
+check "names the field and its unit" grep -q "^Zivilisation 0: .*: Steuersatz [0-9]* % -> 100 %$" "$work/out"
+check "diff in words as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names --json
+check "with the technical name beside the words" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if any(r['where']=='player[0].tax_rate' and r['field']=='Steuersatz' for r in d) else 1)"
 check "diff of a broken save is trouble" expect_rc 2 "$cli" diff "$work/d.gam" "$work/long.gam"
 
 # check
@@ -314,6 +318,27 @@ cp "$demo/save1.gam" "$work/cwd/h.gam"
 abs_cli=$(realpath "$cli")
 check "an edit without HOME" bash -c "cd '$work/cwd' && env -u HOME -u XDG_DATA_HOME '$abs_cli' edit h.gam 'set player[0].treasury 9' && env -u XDG_DATA_HOME HOME=rel '$abs_cli' edit h.gam 'set player[0].treasury 8'"
 check "leaves no backup folder in the current folder" [ ! -e "$work/cwd/.local" ]
+check "find #0 lists the first record of each table" expect_rc 0 "$cli" find "$work/a.gam" '#0'
+check "with the system among them" grep -q "^system  *0  System " "$work/out"
+civ=$("$cli" find "$work/a.gam" '#0' | sed -n 's/^civilization  *0  Zivilisation \([^ ]*\) .*/\1/p')
+check "find takes the name in capitals" bash -c "'$cli' find '$work/a.gam' '$(echo "$civ" | tr a-z A-Z)' | grep -q '^civilization  *0 '"
+check "find --json gives subject, index and text" bash -c "'$cli' find '$work/a.gam' '#0' --json | grep -q '\"subject\": \"system\"'"
+check "a query without hits prints nothing" bash -c "[ -z \"\$('$cli' find '$work/a.gam' qqqqqq)\" ]"
+check "find needs a text" expect_rc 2 "$cli" find "$work/a.gam"
+check "find leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+check "colonies lists every colony" expect_rc 0 "$cli" colonies "$work/a.gam"
+check "one line for each colony in use" [ "$(wc -l < "$work/out")" -eq "$("$cli" colonies "$work/a.gam" --json | grep -c '"colony":')" ]
+check "with the colony or outpost in words" grep -q "Kolonie\|Außenposten" "$work/out"
+check "colonies takes one save" expect_rc 2 "$cli" colonies
+check "colonies leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+# the example scripts of the editor run with edit -f
+examples="$(dirname "$0")/../../resources/scripts"
+cp "$demo/save2.gam" "$work/x.gam"
+check "an example script runs" expect_rc 0 "$cli" edit "$work/x.gam" -f "$examples/money-for-every-civilization.txt"
+check "and changes what it says" [ "$("$cli" get "$work/x.gam" 'player[0].treasury')" = "10000" ]
+check "the result is consistent" expect_rc 0 "$cli" check "$work/x.gam"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -212,6 +212,16 @@ void CGalaxy::select(int row)
     showElement();
 }
 
+bool CGalaxy::openAt(RecordId record)
+{
+    // The rows list the systems in table order, the nebulae after them.
+    if (record.subject != Subject::System || galaxy::elementOfRow(image(), record.index).kind != galaxy::Element::Kind::Star)
+        return false;
+    select(record.index);
+    scrollToRow(kSystems, record.index);
+    return true;
+}
+
 void CGalaxy::showElement()
 {
     const galaxy::Element element = galaxy::elementOfRow(image(), m_row);

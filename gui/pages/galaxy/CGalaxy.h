@@ -64,6 +64,8 @@ public:
     const galaxy::LaneList& laneList() const { return m_lanes; }
     // Selects a row as the list, the map and the arrows do.
     void select(int row);
+    // A system: its row.
+    bool openAt(RecordId record) override;
 
 protected:
     void onClick(int id) override;

@@ -181,6 +181,16 @@ void CLeader::select(int leader)
     showLeader();
 }
 
+bool CLeader::openAt(RecordId record)
+{
+    if (record.subject != Subject::Leader || record.index < 0 || record.index >= rowCount(kLeaders))
+        return false;
+    setCurrentRow(kLeaders, record.index);
+    scrollToRow(kLeaders, record.index);
+    select(record.index);
+    return true;
+}
+
 void CLeader::refresh(const ui::Changes&)
 {
     showLeader();

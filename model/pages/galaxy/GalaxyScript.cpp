@@ -160,6 +160,26 @@ void addOperations(script::Registry& registry)
         },
         [](const SaveImage&, const Args&) { return starsAndShips(); }});
 
+    registry.add({"galaxy reveal", "mark every system visited by a player, with its extra information",
+        {script::integer("PLAYER", 0, kMaxPlayers - 1, "player")},
+        [](SaveImage& image, const Args& a, Questions& q) {
+            const int player = a.index("PLAYER");
+            int changed = 0;
+            for (int i = 0; i < starCount(image); ++i) {
+                const StarView view = starView(image, i);
+                for (const PlayerFlag flag : {PlayerFlag::Visited, PlayerFlag::ExtraInfo}) {
+                    const int bits = flag == PlayerFlag::Visited ? view.visited : view.extraInfo;
+                    if ((bits >> player) & 1)
+                        continue;
+                    if (!withLanes(image, q, [&](LaneList&) { return toggleFlag(image, i, player, flag); }))
+                        throw ScriptError("player " + std::to_string(player) + " is not in use");
+                    ++changed;
+                }
+            }
+            return Outcome{{}, {std::to_string(changed) + " flags of player " + std::to_string(player) + " set"}};
+        },
+        [](const SaveImage&, const Args&) { return starsAndShips(); }});
+
     registry.add({"galaxy size", "a new size factor; relative: every position scales with it",
         {script::integer("F", kMinFactor, kMaxFactor, "size factor"), script::optionalWord("RELATIVE", {"relative"})},
         [](SaveImage& image, const Args& a, Questions& q) {

@@ -152,6 +152,17 @@ bool filterKeeps(const SaveImage& image, int entry, int ship)
     return false;
 }
 
+int filterListing(const SaveImage& image, int ship, int current)
+{
+    if (filterKeeps(image, current, ship))
+        return current;
+    const int n = civilizations(image);
+    for (int entry = 1; entry <= n + 3; ++entry)
+        if (filterKeeps(image, entry, ship))
+            return entry;
+    return 0;
+}
+
 std::vector<int> listShips(const SaveImage& image, int entry)
 {
     std::vector<int> out;

@@ -59,6 +59,9 @@ Counts countShips(const SaveImage& image);
 int filterEntries(const SaveImage& image);
 bool filterKeeps(const SaveImage& image, int entry, int ship);
 std::vector<int> listShips(const SaveImage& image, int entry);
+// The entry that lists `ship`: `current` when it does, else its owner's entry
+// (a civilization, the Antaraner, the guardian, the monsters), else every ship.
+int filterListing(const SaveImage& image, int ship, int current);
 
 // ---- what a row shows
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QDir>
 #include <QMimeData>
 #include <QTimer>
@@ -369,6 +370,61 @@ TEST_F(ChooserHubTest, ASaveDroppedOnTheChooserOpensLikeDateiOeffnen)
     EXPECT_EQ(code, 1);
     EXPECT_EQ(state.filePath, good);
     EXPECT_EQ(state.slotNumber, -1);
+}
+
+} // namespace
+} // namespace kesr
+
+namespace kesr {
+namespace {
+
+TEST_F(ChooserHubTest, AnExchangeFileTheEditorWasStartedOnIsImportedOnceTheHubOpens)
+{
+    startWithSave();
+    const auto bytes = exportExchange(save("Andere", 777));
+    const fs::path file = m_dir.write("leaders.kse", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(isExchangeFile(file));
+
+    COverview hub(workspace);
+    hub.importOnOpen(qpath(file));
+    bool askedParts = false;
+    // The parts are chosen as always; no file dialog comes (the scripted prompt would fail it).
+    QTimer::singleShot(100, &hub, [&] {
+        auto* dialog = dynamic_cast<COverview_Import*>(QApplication::activeModalWidget());
+        askedParts = dialog != nullptr;
+        if (dialog)
+            WindowDriver(*dialog).click(COverview_Import::kOk);
+    });
+    QTimer::singleShot(400, &hub, [&] { hub.endLoop(1); });
+    hub.run();
+    EXPECT_TRUE(askedParts);
+    EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 777);
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ChooserHubTest, AChooserInAFolderWithoutSavesOffersTheDemoGame)
+{
+    start();
+    state.saveFolder.clear();
+    m_dir.write("empty/readme.txt", "no saves");
+    m_dir.writeImage("bin/demo/save2.gam", save("Demo", 5));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(qpath(m_dir / "empty")));
+    {
+        CMainGUI chooser(workspace);
+        // The player's copy beside the backups folder, listed in place of the empty folder.
+        EXPECT_EQ(chooser.text(CMainGUI::kFolder), qpath(m_dir / "demo"));
+        EXPECT_EQ(state.slotList[1].nameText(), "Demo");
+    }
+    // A folder with a save is listed as it is.
+    write("save1.gam", save("Eigene", 1));
+    ASSERT_TRUE(QDir::setCurrent(gameFolder()));
+    state.saveFolder.clear();
+    {
+        CMainGUI chooser(workspace);
+        EXPECT_EQ(chooser.text(CMainGUI::kFolder), gameFolder());
+    }
+    QDir::setCurrent(before);
 }
 
 } // namespace
