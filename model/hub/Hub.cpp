@@ -271,10 +271,10 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
 
 bool isExchangeFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::uint8_t head[std::size(exchange::kId)] = {};
-    in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(std::size(head)));
-    return in && std::equal(std::begin(exchange::kId), std::end(exchange::kId), std::begin(head));
+    // Read as an import reads it: a FIFO or a huge file is no exchange file.
+    const FileRead read = readRegularFile(file, 16 * exchange::kFileSize);
+    return read.ok() && read.bytes.size() >= std::size(exchange::kId)
+        && std::equal(std::begin(exchange::kId), std::end(exchange::kId), read.bytes.begin());
 }
 
 Message exchangeFileNotice(const std::filesystem::path& file)
