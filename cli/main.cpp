@@ -56,7 +56,9 @@ constexpr std::array kCommands = {
         "write a backup of the save (its number in the list of `backups`, 1 the newest, or its file) back\n"
         "      over the save; the save as it is now is backed up first, so a restore can be undone",
         "kesr-cli restore save1.gam 2", &runRestore},
-    Command{"export", "SAVE OUT.kse", "export the leaders and civilizations of a save into an exchange file",
+    Command{"export", "SAVE OUT.kse [--force]",
+        "export the leaders and civilizations of a save into an exchange file (--force: also over an\n"
+        "      existing file that is no exchange file)",
         "kesr-cli export save1.gam empire.kse", &runExport},
     Command{"import", "SAVE IN.kse [--leaders] [--civilizations] [--abilities] [--research] [-o OUT] [--force]",
         "import parts of an exchange file into a save (all four when none is named), then save it",
@@ -86,7 +88,10 @@ void printUsage(std::FILE* out)
                       "a usage error exits 2. A save is written atomically, and the file it replaces is\n"
                       "backed up first to $XDG_DATA_HOME/kesr/backups (see `backups`). A save that changed\n"
                       "on disk since it was read (the game autosaved) is not overwritten: the command exits 1;\n"
-                      "--force after edit, import, resave or check overwrites it, after its backup.\n\n"
+                      "--force after edit, import, resave or check overwrites it, after its backup.\n"
+                      "An existing -o OUT that is no save (or an export target that is no exchange file) is\n"
+                      "not overwritten without --force; a folder, device or pipe never. Writers of one save\n"
+                      "take turns: of two that read the same save, the second to write finds it changed.\n\n"
                       "commands:\n");
     for (const Command& command : commands())
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n      e.g. %.*s\n", static_cast<int>(command.name.size()),
@@ -129,8 +134,8 @@ int main(int argc, char* argv[])
     std::vector<std::string_view> args(argv + 2, argv + argc);
     const std::string folder = programFolder(argv[0]);
     Environment env{folder};
-    // --force belongs to the commands that write a save in place; elsewhere it stays a usage error.
-    if (name == "edit" || name == "import" || name == "resave" || name == "check") {
+    // --force belongs to the commands that write a file; elsewhere it stays a usage error.
+    if (name == "edit" || name == "import" || name == "resave" || name == "check" || name == "export") {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const bool isValue = i > 0 && (args[i - 1] == "-o" || args[i - 1] == "-f");
             if (args[i] == "--force" && !isValue) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,18 +115,28 @@ ScriptedAnswers decodeAnswers(FuzzedDataProvider& in)
 }
 
 // Nothing outside `allowed` differs between the images.
-bool onlyInside(const SaveImage& before, const SaveImage& after, const std::vector<Region>& allowed)
+bool onlyInside(const SaveImage& before, const SaveImage& after, std::vector<Region> allowed)
 {
-    std::vector<bool> mayChange(SaveImage::kSize, false);
-    for (const Region& r : allowed)
-        for (std::size_t i = r.offset; i < std::min(r.offset + r.length, SaveImage::kSize); ++i)
-            mayChange[i] = true;
-    for (std::size_t i = 0; i < SaveImage::kSize; ++i)
-        if (!mayChange[i] && before.bytes()[i] != after.bytes()[i]) {
-            std::fprintf(stderr, "byte %zu changed outside the declared records\n", i);
+    // The gaps between the declared regions, compared with memcmp: the check runs on
+    // every input and must cost little beside the code under test.
+    std::sort(allowed.begin(), allowed.end(), [](const Region& a, const Region& b) { return a.offset < b.offset; });
+    const std::uint8_t* was = before.bytes().data();
+    const std::uint8_t* is = after.bytes().data();
+    std::size_t from = 0;
+    auto gapSame = [&](std::size_t to) {
+        if (to <= from || std::memcmp(was + from, is + from, to - from) == 0)
+            return true;
+        const auto at = std::mismatch(was + from, was + to, is + from).first - was;
+        std::fprintf(stderr, "byte %td changed outside the declared records\n", at);
+        return false;
+    };
+    for (const Region& r : allowed) {
+        const std::size_t start = std::min(r.offset, SaveImage::kSize);
+        if (!gapSame(start))
             return false;
-        }
-    return true;
+        from = std::max(from, std::min(r.offset + r.length, SaveImage::kSize));
+    }
+    return gapSame(SaveImage::kSize);
 }
 
 // Every reader of one record, as `get` and the filters call them.

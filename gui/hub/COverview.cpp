@@ -27,6 +27,7 @@
 #include "hub/FileTexts.h"
 #include "hub/CAbout.h"
 #include "hub/Hub.h"
+#include "hub/OpenSave.h"
 #include "hub/Pages.h"
 #include "hub/Summary.h"
 #include "script/Compare.h"
@@ -107,6 +108,9 @@ COverview::COverview(ui::Workspace& workspace)
     connect(m_watch, &QFileSystemWatcher::fileChanged, this, [this] { m_recheck.start(); });
     connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { m_recheck.start(); });
     watchFile();
+    // A save with broken records shows odd numbers in the summary: the help bar says why.
+    if (const std::string notice = openingCheckNotice(m_state.image, m_state.texts); !notice.empty())
+        setStatusText(0, ui::fromCp1252(notice));
 }
 
 COverview::~COverview()

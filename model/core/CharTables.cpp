@@ -75,6 +75,8 @@ void CharTables::convert(ByteSpan field, ConvertDirection direction) const
 
 bool CharTables::load(const std::filesystem::path& file)
 {
+    // Two tables of 224 lines: a file of more than a megabyte is none.
+    constexpr std::size_t kMaxBytes = 1u << 20;
     std::array<std::uint8_t, 256>* table = nullptr;
     return forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
         const ParsedLine line = parseLine(raw);
@@ -89,7 +91,7 @@ bool CharTables::load(const std::filesystem::path& file)
             (*table)[static_cast<std::size_t>(line.key)]
                 = line.value.empty() ? 0 : static_cast<std::uint8_t>(line.value.front());
         }
-    });
+    }, kMaxBytes);
 }
 
 namespace {

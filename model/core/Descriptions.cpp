@@ -1,7 +1,6 @@
 #include "core/Descriptions.h"
 
-#include <fstream>
-
+#include "core/FileRead.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"
 #include "core/ProgramPaths.h"
@@ -70,10 +69,11 @@ Descriptions parseDescriptions(std::string_view text, const std::vector<std::str
 
 Descriptions readDescriptions(const std::filesystem::path& file, const std::vector<std::string>& keys)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Some hundred descriptions of at most 1299 characters each.
+    constexpr std::size_t kMaxBytes = 16u << 20;
+    std::string text;
+    if (readRegularText(file, kMaxBytes, text) != FileReadError::None)
         return Descriptions{false, std::vector<std::string>(keys.size())};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return parseDescriptions(text, keys);
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+
+#include "core/FileRead.h"
 
 #include "core/LanguageTable.h"
 
@@ -174,13 +175,12 @@ void forEachLine(std::string_view text, std::size_t piece, const std::function<v
 }
 
 bool forEachLine(const std::filesystem::path& file, std::size_t piece,
-    const std::function<void(std::string_view)>& visit)
+    const std::function<void(std::string_view)>& visit, std::size_t limit)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
     // Language files are small; reading the whole file keeps the piece rule in one place.
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (readRegularText(file, limit, text) != FileReadError::None)
+        return false;
     forEachLine(std::string_view(text), piece, visit);
     return true;
 }

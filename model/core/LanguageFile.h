@@ -79,10 +79,14 @@ bool isPlainFileName(std::string_view name);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// The largest language file read; the shipped one is some 125 KB.
+inline constexpr std::size_t kMaxLanguageFileBytes = 16u << 20;
+
 // Calls `visit` for every line of the file, split into pieces of at most
-// `piece` characters, without the line end. False if the file cannot be opened.
+// `piece` characters, without the line end. False, without a call, if the file
+// is no regular file of at most `limit` bytes or cannot be read.
 bool forEachLine(const std::filesystem::path& file, std::size_t piece,
-    const std::function<void(std::string_view)>& visit);
+    const std::function<void(std::string_view)>& visit, std::size_t limit = kMaxLanguageFileBytes);
 // The same over text held in memory.
 void forEachLine(std::string_view text, std::size_t piece, const std::function<void(std::string_view)>& visit);
 

@@ -28,6 +28,10 @@ inline constexpr int kCloseHelp = 3221;
 inline constexpr int kRestoredNotice = 3222;   // %s the backup's date
 inline constexpr int kUnreadableBackup = 3223;
 inline constexpr int kRestoreError = 3224;     // %s the file
+inline constexpr int kCannotRead = 3225;       // %s the file: there, but unreadable
+inline constexpr int kNotAFile = 3226;         // %s the target: a folder, device, FIFO ...
+inline constexpr int kNotASave = 3227;         // %s the target: exists and is no save
+inline constexpr int kNotAnExchangeFile = 3228; // %s the target: exists and is no exchange file
 inline constexpr int kExchangeNotice = 3230;   // %s the exchange file given on the command line
 inline constexpr int kExchangeNoticeCaption = 3231;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <vector>
 
 #include "core/Cp1252.h"
+#include "core/FileRead.h"
 #include "core/Format.h"
 #include "core/ImageOps.h"
 #include "core/SaveFile.h"
@@ -70,6 +70,13 @@ void followSavedFile(EditorState& state)
     state.selectedSlot = state.slotNumber - 1;
 }
 
+Message loadError(ReadError error, const std::filesystem::path& file)
+{
+    if (error == ReadError::CannotRead)
+        return message(text::kCannotRead, kLoadErrorCaption, file, Icon::Error);
+    return message(kLoadError, kLoadErrorCaption, file, Icon::Error);
+}
+
 } // namespace
 
 std::string Message::text(const LanguageTable& texts) const
@@ -81,7 +88,7 @@ std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::p
 {
     ReadResult r = readSaveFile(file, true);
     if (!r.image)
-        return message(kLoadError, kLoadErrorCaption, file, Icon::Error);
+        return loadError(r.error, file);
     state.image = std::move(*r.image);
     state.slotNumber = -1;
     state.filePath = file;
@@ -131,9 +138,16 @@ std::optional<Message> writeFailure(WriteResult result, const std::filesystem::p
     case WriteResult::Written:
         return std::nullopt;
     case WriteResult::BackupFailed:
-        return Message{text::kBackupFailed, errorCaption, utf8ToCp1252(backups.folderFor(file).string()), Icon::None};
+        // Without a home folder there is no backup folder to name.
+        return Message{text::kBackupFailed, errorCaption,
+            backups.folder().empty() ? std::string("$HOME/.local/share/kesr/backups") : utf8ToCp1252(backups.folderFor(file).string()),
+            Icon::None};
     case WriteResult::Changed:
         return message(text::kChangedRefused, errorCaption, file);
+    case WriteResult::NotAFile:
+        return message(text::kNotAFile, errorCaption, file);
+    case WriteResult::WrongKind:
+        return message(text::kNotASave, errorCaption, file);
     case WriteResult::ReadOnly:
     case WriteResult::Failed:
         break;
@@ -141,15 +155,17 @@ std::optional<Message> writeFailure(WriteResult result, const std::filesystem::p
     return message(errorText, errorCaption, file);
 }
 
-SaveReport writeImage(EditorState& state, bool overwriteNewer)
+SaveReport writeImage(EditorState& state, bool overwriteNewer, bool overwriteAnyFile)
 {
     const SaveImage copy = imageForSaving(state.image, state.chars);
     WriteOptions options;
     options.backups = &state.backups;
     options.prune = true;
-    const bool guarded = !overwriteNewer && state.fileStamp.exists && sameFile(state.filePath, state.stampPath);
-    if (guarded)
+    const bool openFile = state.fileStamp.exists && sameFile(state.filePath, state.stampPath);
+    if (!overwriteNewer && openFile)
         options.expected = &state.fileStamp;
+    if (!overwriteAnyFile && !openFile)
+        options.existingSize = SaveImage::kSize;
     const WriteResult result = writeFile(state.filePath, copy.bytes(), options);
     if (result != WriteResult::Written) {
         const SaveStatus status = result == WriteResult::Changed ? SaveStatus::ChangedOnDisk : SaveStatus::Failed;
@@ -181,7 +197,7 @@ std::optional<Message> reloadFromDisk(EditorState& state)
     // A slot is read as the chooser reads it; any other file as "Datei öffnen" does.
     ReadResult r = readSaveFile(state.filePath, state.slotNumber < 0);
     if (!r.image)
-        return message(kLoadError, kLoadErrorCaption, state.filePath, Icon::Error);
+        return loadError(r.error, state.filePath);
     state.image = std::move(*r.image);
     stampFile(state, state.image.bytes());
     openInHub(state);
@@ -248,12 +264,17 @@ void changeLanguage(EditorState& state, int n)
         state.storedChecksum = checksum(state.image);
 }
 
-std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file)
+std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file, bool overwriteAnyFile)
 {
     const std::vector<std::uint8_t> bytes = exportExchange(state.image);
     WriteOptions options;
     options.backups = &state.backups;
-    return writeFailure(writeFile(file, bytes, options), file, kExportError, kExportErrorCaption, state.backups);
+    if (!overwriteAnyFile)
+        options.existingSize = exchange::kFileSize;
+    const WriteResult result = writeFile(file, bytes, options);
+    if (result == WriteResult::WrongKind)
+        return message(text::kNotAnExchangeFile, kExportErrorCaption, file);
+    return writeFailure(result, file, kExportError, kExportErrorCaption, state.backups);
 }
 
 namespace {
@@ -261,22 +282,13 @@ namespace {
 // Reads an exchange file for an import; a huge file only as far as needed to refuse it.
 std::optional<Message> readExchangeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes)
 {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(file, ec))
+    // Exchange files are small: a file much larger is refused unread.
+    const FileRead read = readRegularFile(file, 16 * exchange::kFileSize);
+    if (read.error == FileReadError::TooLarge)
+        return message(kImportBadSize, kImportBadSizeCaption, file);
+    if (!read.ok())
         return message(kImportOpenError, kImportOpenErrorCaption, file);
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec)
-        return message(kImportOpenError, kImportOpenErrorCaption, file);
-    const std::size_t cap = 16 * exchange::kFileSize;
-    bytes.assign(std::min<std::uintmax_t>(size, cap), 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size())
-        return message(kImportOpenError, kImportOpenErrorCaption, file);
-    if (size > cap) {
-        const bool idOk = std::equal(std::begin(exchange::kId), std::end(exchange::kId), bytes.begin());
-        return idOk ? message(kImportBadSize, kImportBadSizeCaption, file) : message(kImportBadId, kImportBadIdCaption, file);
-    }
+    bytes = read.bytes;
     return std::nullopt;
 }
 
@@ -353,10 +365,10 @@ ImportReport importAsking(EditorState& state, const std::filesystem::path& file,
 
 bool isExchangeFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::uint8_t head[std::size(exchange::kId)] = {};
-    in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(std::size(head)));
-    return in && std::equal(std::begin(exchange::kId), std::end(exchange::kId), std::begin(head));
+    // Read as an import reads it: a FIFO or a huge file is no exchange file.
+    const FileRead read = readRegularFile(file, 16 * exchange::kFileSize);
+    return read.ok() && read.bytes.size() >= std::size(exchange::kId)
+        && std::equal(std::begin(exchange::kId), std::end(exchange::kId), read.bytes.begin());
 }
 
 Message exchangeFileNotice(const std::filesystem::path& file)

@@ -51,8 +51,10 @@ struct SaveReport {
 // Save with a choice for a file written by someone else since it was opened or
 // last saved (the game autosaving into the slot): with `overwriteNewer` it is
 // backed up and overwritten, otherwise nothing is written (checked again just
-// before the rename). Another file than the one opened is never held back.
-SaveReport writeImage(EditorState& state, bool overwriteNewer);
+// before the rename). Another file than the one opened is never held back, but
+// one that exists and is no save is not overwritten unless `overwriteAnyFile`;
+// nor, whatever the flags, anything that is no regular file.
+SaveReport writeImage(EditorState& state, bool overwriteNewer, bool overwriteAnyFile = false);
 
 // The open file on disk against what the editor read or saved there last.
 enum class DiskChange { None, Changed, Missing };
@@ -79,7 +81,9 @@ std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::pa
 // without other changes the image stays unchanged in the eyes of the hub.
 void changeLanguage(EditorState& state, int n);
 
-std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file);
+// An existing file that is no exchange file (33992 bytes) is not overwritten
+// unless `overwriteAnyFile`; anything that is no regular file never.
+std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file, bool overwriteAnyFile = false);
 std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice);
 
 // What an import that asks first did: the bytes it changed (empty when the user

@@ -22,6 +22,10 @@ struct Line {
 // are skipped, and each keeps its line number.
 std::vector<Line> splitScript(std::string_view text, std::string_view origin);
 
+// `text` for one line of a terminal: control characters (NUL among them) as \xNN,
+// cut after `limit` characters with a note of its full length.
+std::string printable(std::string_view text, std::size_t limit = 200);
+
 // The first command that failed: where, which command, and why.
 struct Failure {
     std::string origin;

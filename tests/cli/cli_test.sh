@@ -265,6 +265,75 @@ check "and its target is written" bash -c "'$cli' get '$work/synced/l.gam' 'play
 check "--force is for the commands that save" expect_rc 2 "$cli" info "$work/l.gam" --force
 check "--help names the guard" bash -c "'$cli' --help | grep -q -- '--force'"
 
+# many writers of one save at once: each change is applied (exit 0) or refused (exit 1), never lost
+cp "$demo/save1.gam" "$work/race.gam"
+stars=$("$cli" get "$work/race.gam" 'star[*].name' | wc -l)
+writers=$(( stars < 24 ? stars : 24 ))
+for round in 1 2 3; do
+  pids=()
+  for ((i = 0; i < writers; i++)); do
+    "$cli" edit "$work/race.gam" "set star[$i].name W$round-$i" > /dev/null 2> "$work/race.$i.err" &
+    pids+=($!)
+  done
+  applied=0; refused=0; lost=0; wrong=0
+  for ((i = 0; i < writers; i++)); do
+    wait "${pids[$i]}"; rc=$?
+    name=$("$cli" get "$work/race.gam" "star[$i].name")
+    if [ "$rc" -eq 0 ]; then
+      applied=$((applied + 1))
+      [ "$name" = "W$round-$i" ] || lost=$((lost + 1))
+    elif [ "$rc" -eq 1 ] && grep -q "seit sie gelesen wurde" "$work/race.$i.err"; then
+      refused=$((refused + 1))
+      [ "$name" != "W$round-$i" ] || wrong=$((wrong + 1))
+    else
+      wrong=$((wrong + 1))
+    fi
+  done
+  echo "round $round: $writers writers at once, $applied applied, $refused refused"
+  check "round $round: a writer succeeds" [ "$applied" -ge 1 ]
+  check "round $round: no change reported as applied is lost" [ "$lost" -eq 0 ]
+  check "round $round: every other writer is refused with the changed-file message" [ "$wrong" -eq 0 ]
+done
+ls -a "$work" | grep -q '^\.race\.gam\.' && failed=$((failed + 1)) && echo "FAILED: temporary files left behind"
+
+# targets that are no saves
+mkfifo "$work/fifo"
+sum_a=$(md5sum < "$work/a.gam")
+check "-o onto a FIFO is refused" expect_rc 1 timeout 5 "$cli" resave "$work/a.gam" -o "$work/fifo"
+check "naming it no regular file" grep -q "keine gewöhnliche Datei" "$work/err"
+check "and it stays a FIFO" [ -p "$work/fifo" ]
+check "export onto a folder is refused" expect_rc 1 "$cli" export "$work/a.gam" "$work"
+check "importing a FIFO returns at once" expect_rc 1 timeout 5 "$cli" import "$work/a.gam" "$work/fifo"
+check "with the import's open error" grep -q "Importdatei" "$work/err"
+check "and leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+echo "notes" > "$work/notes.txt"
+check "-o onto a file that is no save is refused" expect_rc 1 "$cli" resave "$work/a.gam" -o "$work/notes.txt"
+check "saying so and how to force it" bash -c "grep -q 'kein Spielstand' '$work/err' && grep -q -- '--force' '$work/err'"
+check "the file keeps its bytes" grep -qx notes "$work/notes.txt"
+check "export onto a file that is no exchange file is refused" expect_rc 1 "$cli" export "$work/a.gam" "$work/notes.txt"
+check "with --force it is written" expect_rc 0 "$cli" export "$work/a.gam" "$work/notes.txt" --force
+check "as an exchange file" [ "$(stat -c %s "$work/notes.txt")" -eq 33992 ]
+check "a folder as script is refused" expect_rc 1 "$cli" edit "$work/a.gam" -f "$work"
+check "a script from a pipe still runs" expect_rc 0 "$cli" edit "$work/a.gam" -f <(echo 'get player[0].treasury')
+check "a folder as save is no save" expect_rc 1 timeout 5 "$cli" info "$work"
+
+# messages
+printf 'set player[0].civilization_name "a\0b"\n' > "$work/nul.txt"
+check "a NUL in a value is refused" expect_rc 1 "$cli" edit "$work/a.gam" -f "$work/nul.txt"
+check "the reason is shown" grep -q "NUL" "$work/err"
+check "invalid UTF-8 in a name is refused" expect_rc 1 "$cli" edit "$work/a.gam" "$(printf 'set player[0].civilization_name "a\xff"')"
+check "saying why" grep -q "not UTF-8" "$work/err"
+head -c 10000000 /dev/zero | tr '\0' 7 | sed 's/^/set player[0].treasury x/' > "$work/long.txt"
+check "a 10 MB line fails" expect_rc 1 "$cli" edit "$work/a.gam" -f "$work/long.txt"
+check "with a short message" [ "$(wc -c < "$work/err")" -lt 2000 ]
+check "the save is untouched by all of it" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+# without HOME and XDG_DATA_HOME the backups go to the account's home, never the current folder
+mkdir -p "$work/cwd"
+cp "$demo/save1.gam" "$work/cwd/h.gam"
+abs_cli=$(realpath "$cli")
+check "an edit without HOME" bash -c "cd '$work/cwd' && env -u HOME -u XDG_DATA_HOME '$abs_cli' edit h.gam 'set player[0].treasury 9' && env -u XDG_DATA_HOME HOME=rel '$abs_cli' edit h.gam 'set player[0].treasury 8'"
+check "leaves no backup folder in the current folder" [ ! -e "$work/cwd/.local" ]
 check "find #0 lists the first record of each table" expect_rc 0 "$cli" find "$work/a.gam" '#0'
 check "with the system among them" grep -q "^system  *0  System " "$work/out"
 civ=$("$cli" find "$work/a.gam" '#0' | sed -n 's/^civilization  *0  Zivilisation \([^ ]*\) .*/\1/p')

@@ -142,6 +142,30 @@ TEST(Format, PrintfStyleTextsAreCheckedAgainstTheirArguments)
     EXPECT_EQ(formatText("100%", {}), "100%");
 }
 
+TEST(Format, WidthAndPrecisionOfATextAreCapped)
+{
+    // A language text asking for a gigabyte of digits or a width printf cannot hold
+    // gets a field of at most 64 characters, at once.
+    const std::string capped64(63, ' ');
+    struct Case {
+        const char* pattern;
+        PlaceholderValue value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"%.999999999f", 1.5, "1." + std::string("5") + std::string(63, '0')},
+        {"%2147483648i", std::int64_t{7}, capped64 + "7"},
+        {"%99999999999999999999i", std::int64_t{7}, capped64 + "7"},
+        {"%-2147483648i|", std::int64_t{7}, "7" + capped64 + "|"},
+        {"%.2147483648i", std::int64_t{7}, std::string(63, '0') + "7"},
+        {"%064.2f", 2.0, std::string(60, '0') + "2.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(formatText(c.pattern, {c.value}), c.expected);
+    }
+}
+
 TEST(Flags, MasksSetClearTestAndFind)
 {
     EXPECT_EQ(bitMask(3, false), 8u);
