@@ -6,6 +6,7 @@
 #include "QuitWhenShown.h"
 #include "app/CKesrApp.h"
 #include "ui/Resources.h"
+#include "ui/Settings.h"
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("kesr"));
     QApplication::setWindowIcon(kesr::ui::programIcon());
     QuitWhenShown::installIfAsked();
+    kesr::ui::settings::useNativeFile();
 
     // A save given on the command line opens at once.
     std::optional<QString> saveFile;

@@ -32,6 +32,7 @@ std::span<const Command> commands();
 
 // The individual commands.
 int runTexts(const Environment& env, std::span<const std::string_view> args);
+int runDescriptions(const Environment& env, std::span<const std::string_view> args);
 int runInfo(const Environment& env, std::span<const std::string_view> args);
 int runResave(const Environment& env, std::span<const std::string_view> args);
 int runExport(const Environment& env, std::span<const std::string_view> args);
@@ -47,5 +48,7 @@ int runCheck(const Environment& env, std::span<const std::string_view> args);
 int runMap(const Environment& env, std::span<const std::string_view> args);
 int runBackups(const Environment& env, std::span<const std::string_view> args);
 int runRestore(const Environment& env, std::span<const std::string_view> args);
+int runFind(const Environment& env, std::span<const std::string_view> args);
+int runColonies(const Environment& env, std::span<const std::string_view> args);
 
 } // namespace kesr::cli

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -46,6 +47,11 @@ std::optional<std::string> readScript(const std::string& path)
 {
     if (path == "-")
         return readFrom(std::cin);
+    // A pipe is a script too (-f <(generate)); a folder or a device such as /dev/zero is not.
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (ec || (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -159,7 +165,8 @@ int runEdit(const Environment& env, std::span<const std::string_view> args)
             }
             const auto text = readScript(value);
             if (!text) {
-                std::fprintf(stderr, "kesr-cli edit: cannot read the script %s\n", value.c_str());
+                std::fprintf(stderr, "kesr-cli edit: cannot read the script %s (no file, or larger than 16 MB)\n",
+                    value.c_str());
                 return kExitFailure;
             }
             for (script::Line& line : script::splitScript(*text, value == "-" ? "stdin" : value))

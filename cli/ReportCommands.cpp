@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "core/Cp1252.h"
 #include "core/ImageOps.h"
+#include "hub/Changes.h"
 #include "hub/Check.h"
 #include "script/Compare.h"
 
@@ -110,13 +111,39 @@ int runDiff(const Environment& env, std::span<const std::string_view> argSpan)
     constexpr int kTrouble = 2;
     std::vector<std::string_view> args(argSpan.begin(), argSpan.end());
     const bool asJson = takeJson(args);
+    const auto namesFlag = std::find(args.begin(), args.end(), "--names");
+    const bool names = namesFlag != args.end();
+    if (names)
+        args.erase(namesFlag);
     if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-"))
-        return usage("diff A B [--json]");
+        return usage("diff A B [--json] [--names]");
     Session a(env);
     Session b(env);
     if (a.open(args[0]) || b.open(args[1]))
         return kTrouble;
     const script::Difference d = script::compareImages(script::registry(), a.state.image, b.state.image);
+    if (names) {
+        // The words of the editor's changes window, in the language of Kesr.lng.
+        const LanguageTable& texts = b.state.texts;
+        const ChangeList list = describeDifference(d, a.state.image, b.state.image, texts);
+        if (asJson) {
+            ordered_json out = ordered_json::array();
+            for (const ChangeRow& row : list.rows) {
+                ordered_json j = {{"where", row.technical}, {"record", cp1252ToUtf8(row.record)},
+                    {"field", cp1252ToUtf8(row.label)}};
+                if (row.kind == ChangeRow::Kind::Field) {
+                    j["before"] = cp1252ToUtf8(row.beforeText);
+                    j["after"] = cp1252ToUtf8(row.afterText);
+                }
+                out.push_back(std::move(j));
+            }
+            printJson(out);
+        } else {
+            for (const ChangeRow& row : list.rows)
+                std::printf("%s\n", cp1252ToUtf8(changeLine(row, texts)).c_str());
+        }
+        return d.empty() ? kExitOk : kExitFailure;
+    }
     if (asJson) {
         ordered_json out = ordered_json::object();
         out["equal"] = d.empty();

@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "core/Cp1252.h"
 #include "core/Format.h"
+#include "hub/FileTexts.h"
 #include "hub/Summary.h"
 
 namespace kesr::cli {
@@ -42,8 +43,8 @@ int Session::save(const std::optional<std::string>& out)
 {
     if (out)
         state.filePath = *out;
-    const SaveReport report = writeImage(state, force);
-    if (report.status == SaveStatus::ChangedOnDisk) {
+    const SaveReport report = writeImage(state, force, force);
+    if (report.status == SaveStatus::ChangedOnDisk || (report.message && report.message->textId == text::kNotASave)) {
         fail(*report.message);
         std::fprintf(stderr, "kesr-cli: --force overwrites it; a backup of it is made first\n");
         return kExitFailure;
@@ -98,12 +99,16 @@ int runResave(const Environment& env, std::span<const std::string_view> argSpan)
 int runExport(const Environment& env, std::span<const std::string_view> args)
 {
     if (args.size() != 2)
-        return usage("export SAVE OUT.kse");
+        return usage("export SAVE OUT.kse [--force]");
     Session s(env);
     if (auto code = s.open(args[0]))
         return *code;
-    if (auto error = exportTo(s.state, std::string(args[1])))
-        return s.fail(*error);
+    if (auto error = exportTo(s.state, std::string(args[1]), env.force)) {
+        s.fail(*error);
+        if (error->textId == text::kNotAnExchangeFile)
+            std::fprintf(stderr, "kesr-cli: --force overwrites it; a backup of it is made first\n");
+        return kExitFailure;
+    }
     return kExitOk;
 }
 

@@ -29,10 +29,18 @@ constexpr std::array kCommands = {
     Command{"dump", "SAVE [--json] [TABLE]...",
         "print every record in use with its named fields (of the tables named, or all), as text or JSON",
         "kesr-cli dump save1.gam --json player ship > save1.json", &runDump},
-    Command{"diff", "A B [--json]",
+    Command{"find", "SAVE TEXT [--json]",
+        "the records whose name holds TEXT (case and accents aside; #N: the records numbered N), as the\n"
+        "      editor's search lists them: subject, number and the record in words",
+        "kesr-cli find save1.gam adler", &runFind},
+    Command{"colonies", "SAVE [--json]",
+        "list every colony as the colonies page does: number, owner, planet, colony or outpost (and\n"
+        "      capital), the planet's climate or kind, and the ships its build list names",
+        "kesr-cli colonies save1.gam --json", &runColonies},
+    Command{"diff", "A B [--json] [--names]",
         "what differs between two saves as the editor opens them, field by field; exit 0 when equal,\n"
-        "      1 when not, 2 when a save cannot be read",
-        "kesr-cli diff save1.gam save1-edited.gam", &runDiff},
+        "      1 when not, 2 when a save cannot be read. --names words it as the editor's changes window",
+        "kesr-cli diff save1.gam save1-edited.gam --names", &runDiff},
     Command{"check", "SAVE [--json] [--fix [-o OUT] [--force]]",
         "a consistency report: references to records outside their tables or not in use, and counts\n"
         "      that disagree; exit 1 on an error. --fix applies the safe repairs and saves",
@@ -48,7 +56,9 @@ constexpr std::array kCommands = {
         "write a backup of the save (its number in the list of `backups`, 1 the newest, or its file) back\n"
         "      over the save; the save as it is now is backed up first, so a restore can be undone",
         "kesr-cli restore save1.gam 2", &runRestore},
-    Command{"export", "SAVE OUT.kse", "export the leaders and civilizations of a save into an exchange file",
+    Command{"export", "SAVE OUT.kse [--force]",
+        "export the leaders and civilizations of a save into an exchange file (--force: also over an\n"
+        "      existing file that is no exchange file)",
         "kesr-cli export save1.gam empire.kse", &runExport},
     Command{"import", "SAVE IN.kse [--leaders] [--civilizations] [--abilities] [--research] [-o OUT] [--force]",
         "import parts of an exchange file into a save (all four when none is named), then save it",
@@ -59,6 +69,11 @@ constexpr std::array kCommands = {
         "write the language table (built-in texts, then language N of Kesr.lng, counted from 0;\n"
         "      default: its DefaultLanguage) as one [LANG] section in Windows-1252",
         "kesr-cli texts --language 1 > english.lng", &runTexts},
+    Command{"descriptions", "[--language N]",
+        "write the descriptions of abilities, technologies and leader skills that the pages show in\n"
+        "      language N (from the description file it names beside the program; default as for texts),\n"
+        "      every key of the three pages in the description file grammar, in Windows-1252",
+        "kesr-cli descriptions --language 1 > Kesr_DescEng.lng", &runDescriptions},
 #ifdef KESR_CLI_MAP
     Command{"map", "SAVE OUT.png [--names] [--highlight PLAYER|all] [--scale N]",
         "draw the galaxy map of a save as a picture, N times as large (1 to 8)",
@@ -73,7 +88,10 @@ void printUsage(std::FILE* out)
                       "a usage error exits 2. A save is written atomically, and the file it replaces is\n"
                       "backed up first to $XDG_DATA_HOME/kesr/backups (see `backups`). A save that changed\n"
                       "on disk since it was read (the game autosaved) is not overwritten: the command exits 1;\n"
-                      "--force after edit, import, resave or check overwrites it, after its backup.\n\n"
+                      "--force after edit, import, resave or check overwrites it, after its backup.\n"
+                      "An existing -o OUT that is no save (or an export target that is no exchange file) is\n"
+                      "not overwritten without --force; a folder, device or pipe never. Writers of one save\n"
+                      "take turns: of two that read the same save, the second to write finds it changed.\n\n"
                       "commands:\n");
     for (const Command& command : commands())
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n      e.g. %.*s\n", static_cast<int>(command.name.size()),
@@ -116,8 +134,8 @@ int main(int argc, char* argv[])
     std::vector<std::string_view> args(argv + 2, argv + argc);
     const std::string folder = programFolder(argv[0]);
     Environment env{folder};
-    // --force belongs to the commands that write a save in place; elsewhere it stays a usage error.
-    if (name == "edit" || name == "import" || name == "resave" || name == "check") {
+    // --force belongs to the commands that write a file; elsewhere it stays a usage error.
+    if (name == "edit" || name == "import" || name == "resave" || name == "check" || name == "export") {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const bool isValue = i > 0 && (args[i - 1] == "-o" || args[i - 1] == "-f");
             if (args[i] == "--force" && !isValue) {

@@ -44,6 +44,8 @@ string(APPEND page ".SH ENVIRONMENT\n.TP\n.B XDG_DATA_HOME\n"
   "Backups of replaced saves go to \\fI$XDG_DATA_HOME/kesr/backups\\fR "
   "(\\fI~/.local/share/kesr/backups\\fR when it is not set).\n")
 string(APPEND page ".SH FILES\n.TP\n.I Kesr.lng\n"
-  "The language file beside the program: its default language words the messages and numbers.\n")
+  "The language file beside the program: its default language words the messages and numbers.\n"
+  ".TP\n.I Kesr_DescGer.lng Kesr_DescEng.lng\n"
+  "The description files beside the program, German and English; a language of \\fIKesr.lng\\fR names its own.\n")
 string(APPEND page ".SH EXIT STATUS\n0 on success, 1 when input is refused (nothing is written), 2 on a usage error.\n")
 file(WRITE "${OUTPUT}" "${page}")

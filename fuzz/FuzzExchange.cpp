@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -57,18 +58,28 @@ std::array<bool, LeaderRecord::kSize> leaderBytes(const ImportChoice& c)
     return may;
 }
 
-SaveImage patterned(std::int16_t players)
+// The patterned save for each player count, made once: copying and comparing whole
+// images per input would cost more than the import under test.
+const SaveImage& patterned(std::size_t which)
 {
-    static const SaveImage pattern = [] {
-        SaveImage image;
-        std::uint8_t* p = image.data();
+    static const std::vector<SaveImage> images = [] {
+        SaveImage pattern;
+        std::uint8_t* p = pattern.data();
         for (std::size_t i = 0; i < SaveImage::kSize; ++i)
             p[i] = static_cast<std::uint8_t>(i * 7 + 3);
-        return image;
+        std::vector<SaveImage> all;
+        for (std::int16_t players : kPlayerCounts) {
+            all.push_back(pattern);
+            record<ImageRecord>(all.back()).set(ImageRecord::kPlayerCount, players);
+        }
+        return all;
     }();
-    SaveImage image = pattern;
-    record<ImageRecord>(image).set(ImageRecord::kPlayerCount, players);
-    return image;
+    return images[which];
+}
+
+bool same(const SaveImage& a, const SaveImage& b)
+{
+    return std::memcmp(a.data(), b.data(), SaveImage::kSize) == 0;
 }
 
 void checkUnchangedOutside(const SaveImage& before, const SaveImage& after, const ImportChoice& choice, bool imported)
@@ -82,6 +93,8 @@ void checkUnchangedOutside(const SaveImage& before, const SaveImage& after, cons
     const int saveCount = PlayerRecord::count(before);
     const std::uint8_t* a = before.data();
     const std::uint8_t* b = after.data();
+    if (same(before, after))
+        return;
     // Jump from difference to difference: most of the image is equal.
     for (const std::uint8_t* at = std::mismatch(a, a + SaveImage::kSize, b).first; at != a + SaveImage::kSize;
          at = std::mismatch(at + 1, a + SaveImage::kSize, b + (at + 1 - a)).first) {
@@ -107,20 +120,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t selector = data[0];
     ImportChoice choice{(selector & 1) != 0, (selector & 2) != 0, (selector & 4) != 0, (selector & 8) != 0};
-    const std::int16_t players = kPlayerCounts[(selector >> 4) % std::size(kPlayerCounts)];
     // Exactly the file's bytes on the heap: one byte too far is a sanitizer report.
     const std::vector<std::uint8_t> file(data + 1, data + size);
 
-    const SaveImage before = patterned(players);
-    SaveImage image = before;
+    const SaveImage& before = patterned((selector >> 4) % std::size(kPlayerCounts));
+    static SaveImage image;
+    std::memcpy(image.data(), before.data(), SaveImage::kSize);
     const ImportResult result = importExchange(image, file, choice);
     checkUnchangedOutside(before, image, choice, result == ImportResult::Imported);
     // The same file through the hub's reader, which reads it from disk.
     static fuzz::ScratchFile scratch("exchange.kse");
     static EditorState state;
-    state.image = before;
+    std::memcpy(state.image.data(), before.data(), SaveImage::kSize);
     const auto message = importFrom(state, scratch.write(fuzz::textOf(file.data(), file.size())), choice);
-    fuzz::check(message ? state.image == before : state.image == image,
-        "reading from disk imports what the bytes import, or nothing");
+    fuzz::check(same(state.image, message ? before : image), "reading from disk imports what the bytes import, or nothing");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "FuzzSupport.h"
 #include "core/CharTables.h"
@@ -41,8 +42,12 @@ void walk(SaveImage& image)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const CharTables tables;
-    SaveImage image;
-    std::copy_n(data, std::min(size, SaveImage::kSize), image.data());
+    // One image for every input: a fresh one would be a 208 KB allocation each time.
+    static SaveImage image;
+    const std::size_t taken = std::min(size, SaveImage::kSize);
+    if (taken > 0)
+        std::memcpy(image.data(), data, taken);
+    std::memset(image.data() + taken, 0, SaveImage::kSize - taken);
 
     prepareOpenedImage(image, tables);
     const int stars = record<ImageRecord>(image).get(ImageRecord::kStarCount);

@@ -3,15 +3,22 @@
 // as the script parser hands them over) and the answers to its questions; the rest,
 // cut or zero-padded to 208000 bytes, is the image. AddressSanitizer watches every
 // access; a row that declares the bytes it may change must leave all others alone.
+// Where the check finds nothing wrong with the image, it finds nothing after the row
+// either, nor after a seeded run of further page commands drawn from the same registry.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzSupport.h"
+#include "core/Random.h"
+#include "hub/Check.h"
+#include "script/RandomCommands.h"
 #include "script/Registry.h"
 
 using namespace kesr;
@@ -108,18 +115,28 @@ ScriptedAnswers decodeAnswers(FuzzedDataProvider& in)
 }
 
 // Nothing outside `allowed` differs between the images.
-bool onlyInside(const SaveImage& before, const SaveImage& after, const std::vector<Region>& allowed)
+bool onlyInside(const SaveImage& before, const SaveImage& after, std::vector<Region> allowed)
 {
-    std::vector<bool> mayChange(SaveImage::kSize, false);
-    for (const Region& r : allowed)
-        for (std::size_t i = r.offset; i < std::min(r.offset + r.length, SaveImage::kSize); ++i)
-            mayChange[i] = true;
-    for (std::size_t i = 0; i < SaveImage::kSize; ++i)
-        if (!mayChange[i] && before.bytes()[i] != after.bytes()[i]) {
-            std::fprintf(stderr, "byte %zu changed outside the declared records\n", i);
+    // The gaps between the declared regions, compared with memcmp: the check runs on
+    // every input and must cost little beside the code under test.
+    std::sort(allowed.begin(), allowed.end(), [](const Region& a, const Region& b) { return a.offset < b.offset; });
+    const std::uint8_t* was = before.bytes().data();
+    const std::uint8_t* is = after.bytes().data();
+    std::size_t from = 0;
+    auto gapSame = [&](std::size_t to) {
+        if (to <= from || std::memcmp(was + from, is + from, to - from) == 0)
+            return true;
+        const auto at = std::mismatch(was + from, was + to, is + from).first - was;
+        std::fprintf(stderr, "byte %td changed outside the declared records\n", at);
+        return false;
+    };
+    for (const Region& r : allowed) {
+        const std::size_t start = std::min(r.offset, SaveImage::kSize);
+        if (!gapSame(start))
             return false;
-        }
-    return true;
+        from = std::max(from, std::min(r.offset + r.length, SaveImage::kSize));
+    }
+    return gapSame(SaveImage::kSize);
 }
 
 // Every reader of one record, as `get` and the filters call them.
@@ -156,6 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = decodeValue(*row.field, in);
     }
     ScriptedAnswers answers = decodeAnswers(in);
+    const std::uint32_t sequenceSeed = in.ConsumeIntegral<std::uint32_t>();
+    const int sequenceSteps = in.ConsumeIntegralInRange<int>(0, 8);
     const Table& readTable = registry.tables()[in.ConsumeIntegralInRange<std::size_t>(0, registry.tables().size() - 1)];
     const int readIndex = in.ConsumeIntegralInRange<int>(0, 1023);
 
@@ -172,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SaveImage before = image;
     std::vector<Region> allowed;
     bool declared = false;
+    bool refused = false;
     try {
         if (row.op) {
             if (row.op->touches) {
@@ -196,10 +216,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const ScriptError&) {
         // refused by a rule: allowed, and the runner drops the working image
+        refused = true;
     } catch (const UnansweredQuestion&) {
         // more questions than answers: the runner fails the script
+        refused = true;
     }
     if (declared)
         fuzz::check(onlyInside(before, image, allowed), "a row changes only the records it declares");
+
+    if (!checkImage(before).findings.empty())
+        return 0;
+    // A refused row leaves the image as a script would: the one before it.
+    if (refused)
+        image = before;
+    fuzz::check(checkImage(image).findings.empty(), "a page command keeps a sound image sound");
+    Random random;
+    random.seed(sequenceSeed);
+    script::runRandomCommands(registry, image, random, sequenceSteps);
+    fuzz::check(checkImage(image).findings.empty(), "a run of page commands keeps a sound image sound");
     return 0;
 }

@@ -24,7 +24,7 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 
 failed=()
-for name in language_file char_tables descriptions open_save page_operations exchange; do
+for name in language_file char_tables descriptions open_save page_operations exchange program_files edit_script; do
   binary="$build/fuzz/fuzz_$name"
   if [ ! -x "$binary" ]; then
     echo "== $name: $binary is missing" >&2

@@ -15,6 +15,7 @@
 #include "core/Questions.h"
 #include "pages/galaxy/StarRecord.h"
 #include "hub/COverview.h"
+#include "hub/COverview_Changes.h"
 #include "hub/Hub.h"
 #include "pages/civilizations/CCivilization.h"
 #include "pages/galaxy/CGalaxy.h"
@@ -24,6 +25,7 @@
 #include "pages/planets/PlanetOps.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipOps.h"
+#include "pages/ships/ShipRecord.h"
 #include "ui/MapPainter.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
@@ -335,6 +337,39 @@ void openPlanetsPageFull(benchmark::State& state)
     }
 }
 BENCHMARK(openPlanetsPageFull)->Unit(benchmark::kMillisecond);
+
+// Opening the changes window on the full galaxy (72 systems, 360 planets, 500 ships)
+// with every ship changed against the file as read: a name and the structure lost
+// on each, 1000 rows in words; beside it, the plain pass is copying the image (imageCopy).
+void openChangesEveryShipChanged(benchmark::State& state)
+{
+    Setup& s = setup();
+    SaveImage full = fullPlanets();
+    s.state.image = full;
+    SaveImage ships = fullShipTable();
+    // The full planet tables with the full ship table.
+    std::copy(ships.data() + ShipRecord::kLayout.first,
+        ships.data() + ShipRecord::kLayout.first + ShipRecord::kSize * ShipRecord::kLayout.capacity,
+        full.data() + ShipRecord::kLayout.first);
+    s.state.savedImage = full;
+    s.state.image = full;
+    for (int ship = 0; ship < ShipRecord::kLayout.capacity; ++ship) {
+        auto r = record<ShipRecord>(s.state.image, ship);
+        r.set(ShipRecord::kStructureDamage, static_cast<std::int16_t>(r.get(ShipRecord::kStructureDamage) + 7));
+        r.setText(ShipRecord::kName, std::string_view("Adler"));
+    }
+    std::vector<HubStep> steps;
+    int rows = 0;
+    for (auto _ : state) {
+        COverview_Changes window(s.context, s.state, steps, nullptr);
+        rows = window.rowCount(COverview_Changes::kList);
+        benchmark::DoNotOptimize(rows);
+    }
+    if (rows < 1000)
+        state.SkipWithError("not every ship changed");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(openChangesEveryShipChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

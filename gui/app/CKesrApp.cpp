@@ -1,11 +1,13 @@
 #include "app/CKesrApp.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "app/CMainGUI.h"
 #include "app/Messages.h"
 #include "hub/COverview.h"
 #include "hub/Hub.h"
+#include "ui/Settings.h"
 
 namespace kesr {
 
@@ -17,6 +19,9 @@ CKesrApp::CKesrApp(std::string_view programPath)
     : m_context(m_state.texts)
 {
     startUp(m_state, programPath);
+    // The language last chosen in the hub, while the language file still has it.
+    if (const auto language = ui::settings::language())
+        startInLanguage(m_state, *language);
     m_context.followLanguage();
 }
 
@@ -29,13 +34,19 @@ int CKesrApp::runChooser()
 int CKesrApp::runHub()
 {
     COverview hub(m_workspace);
+    if (m_pendingImport)
+        hub.importOnOpen(*std::exchange(m_pendingImport, std::nullopt));
     return hub.run();
 }
 
 int CKesrApp::run(const std::optional<QString>& saveFile)
 {
     bool toHub = false;
-    if (saveFile) {
+    if (saveFile && isExchangeFile(saveFile->toStdString())) {
+        // An exchange file is imported into the save chosen next.
+        showMessage(m_context, nullptr, exchangeFileNotice(saveFile->toStdString()));
+        m_pendingImport = saveFile;
+    } else if (saveFile) {
         // As "Datei öffnen" would; "Zurück" then shows the chooser on the file's folder.
         if (auto error = openSaveFile(m_state, saveFile->toStdString())) {
             showMessage(m_context, nullptr, *error);

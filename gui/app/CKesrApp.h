@@ -17,7 +17,8 @@ class CKesrApp {
 public:
     explicit CKesrApp(std::string_view programPath);
 
-    // The window cycle. With a save file it opens that file first and goes straight to the hub.
+    // The window cycle. With a save file it opens that file first and goes straight to the hub;
+    // with an exchange file it says so, and the hub opens its import once a save is chosen.
     // Returns 0; the end of the session ends the cycle too.
     int run(const std::optional<QString>& saveFile = std::nullopt);
 
@@ -35,6 +36,7 @@ private:
     ui::Context m_context;
     ui::MapSurfaces m_surfaces;
     ui::Workspace m_workspace{m_context, m_state, m_surfaces};
+    std::optional<QString> m_pendingImport;
 };
 
 } // namespace kesr

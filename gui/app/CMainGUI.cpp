@@ -13,11 +13,13 @@
 #include "core/EditorState.h"
 #include "core/Format.h"
 #include "hub/Backups.h"
+#include "hub/DemoOffer.h"
 #include "hub/COverview_Backups.h"
 #include "hub/FileTexts.h"
 #include "hub/Hub.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
+#include "ui/Settings.h"
 #include "ui/Texts.h"
 
 namespace kesr {
@@ -68,9 +70,25 @@ CMainGUI::CMainGUI(ui::Workspace& workspace)
         if (m_state.selectedSlot >= 0 && m_state.selectedSlot < kSlotCount)
             setCurrentRow(kSlots, m_state.selectedSlot);
     } else {
-        setText(kFolder, QDir::toNativeSeparators(QDir::currentPath()));
+        // The folder of the last run while it still exists, else the current one.
+        const QString last = ui::settings::folder();
+        const bool useLast = !last.isEmpty() && QDir(last).exists();
+        setText(kFolder, useLast ? last : QDir::toNativeSeparators(QDir::currentPath()));
         rereadFolder();
+        offerDemo();
     }
+}
+
+void CMainGUI::offerDemo()
+{
+    for (const SlotSummary& slot : m_state.slotList)
+        if (!slot.empty())
+            return;
+    const auto demo = demoFolderToOffer(shippedDemoFolder(m_state.paths.folder), userDemoFolder(m_state.backups.folder()));
+    if (!demo)
+        return;
+    setText(kFolder, QString::fromStdString(demo->string()));
+    rereadFolder();
 }
 
 int CMainGUI::run()
@@ -86,6 +104,8 @@ void CMainGUI::rereadFolder()
         return;
     m_listedFolder = folder;
     m_state.saveFolder = folder;
+    if (QDir(QString::fromStdString(folder)).exists())
+        ui::settings::setFolder(QString::fromStdString(folder));
     fillSlots();
 }
 

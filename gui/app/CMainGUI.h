@@ -32,6 +32,9 @@ public:
 
     // Re-reads the folder field; the list is refilled only when the folder really changed.
     void rereadFolder();
+    // When the folder listed holds no save, lists the player's copy of the demo game
+    // instead (made at the first offer), if a demo game is shipped beside the program.
+    void offerDemo();
     // Reads the save given on the command line or dropped on the window, as "Datei öffnen" does.
     bool openFile(const QString& path);
     // A single local file dropped on the window opens as "Datei öffnen" would; false for anything else.

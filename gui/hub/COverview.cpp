@@ -1,25 +1,40 @@
 #include "hub/COverview.h"
 
+#include <algorithm>
+#include <utility>
+
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
 
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
+#include "core/Cp1252.h"
 #include "core/EditorState.h"
+#include "core/Cp1252.h"
 #include "core/ImageOps.h"
+#include "core/Random.h"
 #include "hub/COverview_Backups.h"
+#include "hub/COverview_Changes.h"
 #include "hub/COverview_Check.h"
 #include "hub/COverview_Import.h"
 #include "hub/FileTexts.h"
 #include "hub/CAbout.h"
 #include "hub/Hub.h"
+#include "hub/OpenSave.h"
 #include "hub/Pages.h"
 #include "hub/Summary.h"
+#include "script/Compare.h"
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
+#include "ui/Settings.h"
 #include "ui/Texts.h"
 
 namespace kesr {
@@ -41,6 +56,7 @@ constexpr int kFirstLanguageName = 2275;
 constexpr int kNoticeWidth = 150;   // the help bar's second part while it shows a notice
 constexpr int kPlainWidth = 100;
 constexpr int kRecheckDelayMs = 250;
+constexpr int kUnsavedWidth = 300;  // the help bar's second part while it counts unsaved changes
 
 std::vector<ui::FileFilter> exchangeFilters(const ui::Context& context)
 {
@@ -61,7 +77,25 @@ COverview::COverview(ui::Workspace& workspace)
     // A page button stays disabled until its page is built.
     for (const PageEntry& page : pageTable())
         setItemEnabled(page.button, page.run != nullptr);
+    // These two open nothing: they stay disabled, and their help says why.
+    for (const int button : {kMisc, kPoints}) {
+        setItemEnabled(button, false);
+        setHelpText(button, text::kNoPageHelp);
+    }
+    setRowPainter(kSearchList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
+        drawHit(painter, row, index, rowState.selected);
+    });
+    showSearchList(false);
     applyLanguageTexts();
+    context().setSaveHandler([this](QWidget* page, bool saveAs) { return saveForPage(page, saveAs); });
+    // The menu names the keys that save from the hub and from every page.
+    for (const auto& [command, keys] : {std::pair{kMenuSave, QKeySequence(QKeySequence::Save)},
+             std::pair{kMenuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}}) {
+        if (QAction* action = menuItem(command)) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
     ui::centerOnScreen(this);
 
     m_watch = new QFileSystemWatcher(this);
@@ -74,6 +108,14 @@ COverview::COverview(ui::Workspace& workspace)
     connect(m_watch, &QFileSystemWatcher::fileChanged, this, [this] { m_recheck.start(); });
     connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { m_recheck.start(); });
     watchFile();
+    // A save with broken records shows odd numbers in the summary: the help bar says why.
+    if (const std::string notice = openingCheckNotice(m_state.image, m_state.texts); !notice.empty())
+        setStatusText(0, ui::fromCp1252(notice));
+}
+
+COverview::~COverview()
+{
+    context().setSaveHandler({});
 }
 
 void COverview::watchFile()
@@ -110,6 +152,7 @@ void COverview::showDiskNotice(DiskChange change)
         setStatusParts({-kPlainWidth, 0});
         setStatusText(0, QString());
         setStatusText(1, QString());
+        showUnsaved();
         return;
     }
     const bool missing = change == DiskChange::Missing;
@@ -123,9 +166,21 @@ void COverview::showDiskNotice(DiskChange change)
         page->setStatusText(0, notice);
 }
 
+void COverview::importOnOpen(const QString& file)
+{
+    m_importOnOpen = file;
+}
+
 int COverview::run()
 {
     show();
+    if (m_importOnOpen) {
+        // Once the hub stands on the screen, so that the import dialog has it as its parent.
+        QTimer::singleShot(0, this, [this] {
+            const QString file = *std::exchange(m_importOnOpen, std::nullopt);
+            importData(file);
+        });
+    }
     return runLoop(ui::kHubLoop);
 }
 
@@ -155,9 +210,21 @@ void COverview::buildLanguageMenu()
 void COverview::applyLanguageTexts()
 {
     applyTexts();
+    // The menu names the search's key in the toolkit's own words.
+    if (QAction* find = menuItem(kMenuFind))
+        find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     buildLanguageMenu();
-    setTitle(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}));
     refreshSummary();
+    // The hits name their records in the language of the table.
+    if (searchListShown())
+        updateSearch();
+}
+
+void COverview::showTitle()
+{
+    const QString file = QString::fromStdString(m_state.filePath.filename().string());
+    setTitle(QStringLiteral("%1 (%2)[*]").arg(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}), file));
+    setWindowModified(hasUnsavedChanges(m_state));
 }
 
 void COverview::refreshSummary()
@@ -165,19 +232,52 @@ void COverview::refreshSummary()
     const auto lines = summaryLines(summarize(m_state.image), m_state.texts);
     for (std::size_t i = 0; i < lines.size(); ++i)
         setText(kFirstSummary + static_cast<int>(i), ui::fromCp1252(lines[i]));
+    showTitle();
+    showUnsaved();
 }
 
-void COverview::openPage(int button)
+void COverview::showUnsaved()
+{
+    // A notice of the file on disk keeps the second part.
+    if (m_notice != DiskChange::None)
+        return;
+    if (m_state.savedImage == m_state.image) {
+        setStatusParts({-kPlainWidth, 0});
+        setStatusText(1, QString());
+        return;
+    }
+    const script::Difference d = script::compareImages(script::registry(), m_state.savedImage, m_state.image);
+    const ChangeList list = describeDifference(d, m_state.savedImage, m_state.image, m_state.texts);
+    setStatusParts({-kUnsavedWidth, 0});
+    setStatusText(1, context().format(changetext::kUnsavedNotice, {std::int64_t{list.fields}, std::int64_t{list.records}}));
+}
+
+void COverview::openPage(int button, std::optional<RecordId> at)
 {
     const PageEntry* page = findPage(button);
     if (!page || !page->run)
         return;
     hide();
     const std::uint16_t before = checksum(m_state.image);
-    const int code = page->run(m_workspace, this);
-    if (checksum(m_state.image) != before)
-        m_lastRepair = {}; // the page's own undo history is gone with it; so is the repair's
+    std::optional<RecordId> next;
+    int code = page->run(m_workspace, this, at, &next);
+    // A page may hand over to the page that edits another record (a colony's planet).
+    for (int hops = 0; code == 1 && next && hops < 4; ++hops) {
+        const PageEntry* other = pageFor(next->subject);
+        if (!other || !other->run)
+            break;
+        const RecordId record = *next;
+        next.reset();
+        code = other->run(m_workspace, this, record, &next);
+    }
+    if (checksum(m_state.image) != before) {
+        m_lastRepair = {}; // the page's own undo history is gone with it; so are the hub's steps
+        m_steps.clear();
+    }
     refreshSummary();
+    // The page may have renamed, moved or deleted what the hits name.
+    if (searchListShown())
+        updateSearch();
     checkDisk();
     show();
     if (code == 0)
@@ -186,38 +286,180 @@ void COverview::openPage(int button)
 
 SaveOutcome COverview::save()
 {
-    ui::WindowQuestions questions(context(), this);
+    QWidget* parent = m_saveParent ? m_saveParent : this;
+    ui::WindowQuestions questions(context(), parent);
     std::optional<Message> error;
     const SaveOutcome outcome = saveBesideGame(m_state, questions, error);
     afterSave(outcome, error);
     return outcome;
 }
 
+void COverview::showFileNotice(int textId, const std::vector<PlaceholderValue>& args)
+{
+    const QString notice = context().format(textId, args);
+    setStatusText(0, notice);
+    // While a page is open the hub is hidden: the page that asked says it too.
+    if (auto* page = qobject_cast<ui::Window*>(m_saveParent); page && page != this)
+        page->setStatusText(0, notice);
+}
+
 void COverview::afterSave(SaveOutcome outcome, const std::optional<Message>& error)
 {
+    QWidget* parent = m_saveParent ? m_saveParent : this;
     if (error)
-        showMessage(context(), this, *error);
+        showMessage(context(), parent, *error);
     if (outcome == SaveOutcome::Reloaded) {
         renderGalaxyMap();
         applyLanguageTexts();
     }
+    const std::string file = utf8ToCp1252(m_state.filePath.filename().string());
+    if (outcome == SaveOutcome::Saved)
+        showFileNotice(text::kSavedNotice, {file});
+    else if (outcome == SaveOutcome::Failed)
+        showFileNotice(text::kNotSavedNotice, {error ? error->text(m_state.texts) : file});
+    showTitle();
+    showUnsaved();
     watchFile();
     checkDisk();
+}
+
+bool COverview::saveForPage(QWidget* page, bool saveAs)
+{
+    const SaveImage before = m_state.image;
+    m_saveParent = page;
+    if (saveAs)
+        this->saveAs();
+    else
+        save();
+    m_saveParent = nullptr;
+    return !(m_state.image == before);
 }
 
 void COverview::showBackups()
 {
     COverview_Backups backups(context(), m_state, m_state.filePath, true, this);
-    backups.exec();
+    const int code = backups.exec();
     if (backups.restored()) {
+        m_steps.clear();
+        m_lastRepair = {};
         renderGalaxyMap();
         applyLanguageTexts();
     }
     watchFile();
     checkDisk();
+    if (code == COverview_Backups::kCompare && backups.compareFile())
+        compareWith(*backups.compareFile());
 }
 
-void COverview::saveAs()
+void COverview::openPageAt(const std::string& table, int index)
+{
+    // The script tables' records by the subject of the page that edits them; the
+    // diplomacy of a civilization is shown with the civilization.
+    struct TableSubject {
+        std::string_view table;
+        Subject subject;
+    };
+    static constexpr TableSubject kSubjects[] = {{"star", Subject::System}, {"planet", Subject::Planet},
+        {"colony", Subject::Colony}, {"ship", Subject::Ship}, {"leader", Subject::Leader},
+        {"player", Subject::Civilization}, {"diplomacy", Subject::Civilization}};
+    for (const TableSubject& t : kSubjects) {
+        if (t.table == table) {
+            if (const PageEntry* page = pageFor(t.subject))
+                openPage(page->button, RecordId{t.subject, index});
+            return;
+        }
+    }
+    // Nebulae and the save's own fields are on the star systems page.
+    openPage(kStars, std::nullopt);
+}
+
+void COverview::showChanges()
+{
+    for (;;) {
+        COverview_Changes window(context(), m_state, m_steps, this);
+        if (window.exec() != COverview_Changes::kOpenRecord)
+            break;
+        const std::string table = window.openTable();
+        const int index = window.openIndex();
+        openPageAt(table, index);
+        // The session may be ending: then no window comes back.
+        if (!isVisible())
+            break;
+    }
+    refreshSummary();
+}
+
+void COverview::chooseAndCompare()
+{
+    ui::FileRequest request;
+    request.title = context().text(changetext::kCompareDialogTitle);
+    request.filters = {context().filter(changetext::kSaveFilter, QStringLiteral("*.gam")),
+        context().filter(changetext::kAllFilter, QStringLiteral("*.*"))};
+    // The other slots of the game's folder come first.
+    request.presetName = QString::fromStdString(m_state.filePath.parent_path().string());
+    if (const auto path = context().prompt().openFile(this, request))
+        compareWith(path->toStdString());
+}
+
+void COverview::compareWith(const std::filesystem::path& file)
+{
+    std::optional<Message> error;
+    std::optional<SaveImage> other = readForComparison(m_state, file, error);
+    if (!other) {
+        if (error)
+            showMessage(context(), this, *error);
+        return;
+    }
+    const std::size_t stepsBefore = m_steps.size();
+    COverview_Changes window(context(), m_state, m_steps, std::move(*other), QString::fromStdString(file.filename().string()), this);
+    window.exec();
+    if (m_steps.size() != stepsBefore)
+        m_lastRepair = {};
+    refreshSummary();
+}
+
+void COverview::chooseAndRunScript()
+{
+    ui::FileRequest request;
+    request.title = context().text(changetext::kScriptDialogTitle);
+    request.filters = {context().filter(changetext::kScriptFilter, QStringLiteral("*.txt")),
+        context().filter(changetext::kAllFilter, QStringLiteral("*.*"))};
+    // The examples that come with the editor are offered first.
+    if (const auto examples = exampleScriptFolder(m_state.paths.folder))
+        request.presetName = QString::fromStdString(examples->string() + "/");
+    if (const auto path = context().prompt().openFile(this, request))
+        runScriptFile(path->toStdString());
+}
+
+void COverview::runScriptFile(const std::filesystem::path& file)
+{
+    const auto lines = readScriptFile(file);
+    if (!lines) {
+        context().ask(this, changetext::kScriptUnreadable, changetext::kScriptErrorCaption,
+            {utf8ToCp1252(file.string())}, ui::Buttons::Ok, ui::Icon::Error, ui::Answer::Ok);
+        return;
+    }
+    // A preview that is dropped leaves the program's random generator as it was.
+    const Random randomBefore = programRandom();
+    ui::WindowQuestions questions(context(), this);
+    ScriptPreview preview = previewScript(script::registry(), m_state.image, *lines, m_state.texts, &questions);
+    if (!preview.run.ok()) {
+        context().ask(this, changetext::kScriptError, changetext::kScriptErrorCaption,
+            {utf8ToCp1252(preview.run.failure->text())}, ui::Buttons::Ok, ui::Icon::Error, ui::Answer::Ok);
+        return;
+    }
+    COverview_Changes window(context(), m_state, m_steps, std::move(preview),
+        QString::fromStdString(file.filename().string()), this);
+    if (window.exec() == COverview_Changes::kApplied) {
+        m_lastRepair = {};
+        setStatusText(0, context().text(changetext::kHubScriptApplied));
+    } else {
+        programRandom() = randomBefore;
+    }
+    refreshSummary();
+}
+
+SaveOutcome COverview::saveAs()
 {
     ui::FileRequest request;
     request.title = context().text(kSaveAsTitle);
@@ -225,13 +467,16 @@ void COverview::saveAs()
         context().filter(kSaveAsAllFilter, QStringLiteral("*.*"))};
     request.presetName = QString::fromStdString(m_state.filePath.string());
     request.confirmOverwrite = true;
-    const auto path = context().prompt().saveFile(this, request);
+    QWidget* parent = m_saveParent ? m_saveParent : this;
+    const auto path = context().prompt().saveFile(parent, request);
     if (!path)
-        return;
+        return SaveOutcome::Cancelled;
     // The name is used as typed: no extension is added.
-    ui::WindowQuestions questions(context(), this);
+    ui::WindowQuestions questions(context(), parent);
     std::optional<Message> error;
-    afterSave(saveBesideGameAs(m_state, path->toStdString(), questions, error), error);
+    const SaveOutcome outcome = saveBesideGameAs(m_state, path->toStdString(), questions, error);
+    afterSave(outcome, error);
+    return outcome;
 }
 
 void COverview::leave(int message)
@@ -264,27 +509,49 @@ void COverview::exportData()
     const auto path = context().prompt().saveFile(this, request);
     if (!path)
         return;
-    if (auto error = exportTo(m_state, path->toStdString()))
+    const std::string file = utf8ToCp1252(std::filesystem::path(path->toStdString()).filename().string());
+    if (auto error = exportTo(m_state, path->toStdString())) {
         showMessage(context(), this, *error);
+        showFileNotice(text::kNotExportedNotice, {file});
+    } else {
+        showFileNotice(text::kExportedNotice, {file});
+    }
 }
 
-void COverview::importData()
+void COverview::importData(const std::optional<QString>& file)
 {
     COverview_Import dialog(context(), this);
     const auto choice = dialog.choose();
     if (!choice)
         return;
-    ui::FileRequest request;
-    request.title = context().text(kImportTitle);
-    request.filters = exchangeFilters(context());
-    request.presetName = QStringLiteral("*.kse");
-    const auto path = context().prompt().openFile(this, request);
+    std::optional<QString> path = file;
+    if (!path) {
+        ui::FileRequest request;
+        request.title = context().text(kImportTitle);
+        request.filters = exchangeFilters(context());
+        request.presetName = QStringLiteral("*.kse");
+        path = context().prompt().openFile(this, request);
+    }
     if (!path)
         return;
-    // The summary is not recomputed: the next leave finds the change and asks.
-    if (auto error = importFrom(m_state, path->toStdString(), *choice))
-        showMessage(context(), this, *error);
-    m_lastRepair = {};
+    const std::string fileName = utf8ToCp1252(std::filesystem::path(path->toStdString()).filename().string());
+    ui::WindowQuestions questions(context(), this);
+    const ImportReport report = importAsking(m_state, path->toStdString(), *choice, questions);
+    if (report.error) {
+        showMessage(context(), this, *report.error);
+        showFileNotice(text::kNotImportedNotice, {fileName});
+        return;
+    }
+    if (report.declined) {
+        showFileNotice(text::kNotImportedNotice, {fileName});
+        return;
+    }
+    // One step of the hub, which Ctrl+Z takes back as it does the check window's repairs.
+    m_steps.clear();
+    m_lastRepair = {{}, report.runs};
+    showFileNotice(text::kImportedNotice, {report.parts, fileName});
+    showTitle();
+    showUnsaved();
 }
 
 void COverview::changeLanguage(int n)
@@ -292,30 +559,198 @@ void COverview::changeLanguage(int n)
     kesr::changeLanguage(m_state, n);
     context().followLanguage();
     applyLanguageTexts();
+    if (m_state.hubLanguage == n)
+        ui::settings::setLanguage(n);
 }
 
 void COverview::checkSave()
 {
+    const std::uint16_t before = checksum(m_state.image);
     COverview_Check check(context(), m_state, m_lastRepair, this);
     check.exec();
+    if (checksum(m_state.image) != before)
+        m_steps.clear();
     refreshSummary();
 }
 
 void COverview::undoRepair()
 {
+    if (!m_steps.empty() && canUndoStep(m_state.image, m_steps.back())) {
+        undoStep(m_state.image, m_steps.back());
+        m_steps.pop_back();
+        refreshSummary();
+        setStatusText(0, context().text(changetext::kHubUndone));
+        return;
+    }
+    m_steps.clear();  // steps whose bytes were changed since cannot come back
+    // An import's step has bytes but no repairs.
+    const int undone = m_lastRepair.repairs.empty() ? text::kImportUndone : checktext::kHubUndone;
     if (kesr::undoRepair(m_state.image, m_lastRepair)) {
         m_lastRepair = {};
         refreshSummary();
-        setStatusText(0, context().text(checktext::kHubUndone));
+        setStatusText(0, context().text(undone));
     } else {
         setStatusText(0, context().text(checktext::kHubNothingToUndo));
     }
 }
 
+// ---- the search
+
+bool COverview::searchListShown() const
+{
+    return item(kSearchList) && !item(kSearchList)->isHidden();
+}
+
+void COverview::showSearchList(bool on)
+{
+    setItemVisible(kSearchList, on);
+    if (on)
+        item(kSearchList)->raise();  // over the summary and the buttons
+}
+
+void COverview::focusSearch()
+{
+    if (auto* field = itemAs<QLineEdit>(kSearchField)) {
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    }
+    if (!text(kSearchField).trimmed().isEmpty())
+        updateSearch();
+}
+
+void COverview::updateSearch(bool keepRow)
+{
+    const std::string query = ui::toCp1252(text(kSearchField));
+    m_hits = search::find(m_state.image, m_state.texts, m_state.chars, query);
+    const int current = keepRow ? std::max(0, currentRow(kSearchList)) : 0;
+    clearRows(kSearchList);
+    for (std::size_t i = 0; i < m_hits.size(); ++i)
+        addRow(kSearchList, ui::fromCp1252(m_hits[i].text), static_cast<std::int64_t>(i));
+    const bool any = !m_hits.empty();
+    if (!any)
+        addRow(kSearchList, context().text(search::text::kNoHit), -1);
+    setCurrentRow(kSearchList, any ? std::min(current, rowCount(kSearchList) - 1) : -1);
+    showSearchList(!text(kSearchField).trimmed().isEmpty());
+    if (m_notice == DiskChange::None)
+        setStatusText(0, searchListShown()
+                ? context().format(search::text::kHitCount, {static_cast<std::int64_t>(m_hits.size())})
+                : QString());
+}
+
+void COverview::openHit(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_hits.size()))
+        return;
+    const RecordId record = m_hits[static_cast<std::size_t>(row)].record;
+    if (const PageEntry* page = pageFor(record.subject))
+        openPage(page->button, record);
+}
+
+bool COverview::searchKey(const ui::InputEvent& input)
+{
+    const bool inField = input.control == kSearchField;
+    const bool enter = input.key == Qt::Key_Return || input.key == Qt::Key_Enter;
+    if (input.key == Qt::Key_Escape) {
+        if (searchListShown()) {
+            showSearchList(false);
+            item(kSearchField)->setFocus();
+            return true;
+        }
+        if (inField && !text(kSearchField).isEmpty()) {
+            setText(kSearchField, QString());
+            return true;
+        }
+        return false;
+    }
+    if (!inField) {
+        if (!enter)
+            return false;
+        openHit(currentRow(kSearchList));
+        return true;
+    }
+    if (enter) {
+        if (!searchListShown())
+            updateSearch();
+        openHit(std::max(0, currentRow(kSearchList)));
+        return true;
+    }
+    const int rows = rowCount(kSearchList);
+    int step = 0;
+    switch (input.key) {
+    case Qt::Key_Down: step = 1; break;
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_PageDown: step = 10; break;
+    case Qt::Key_PageUp: step = -10; break;
+    default: return false;
+    }
+    if (!searchListShown()) {
+        if (step > 0 && !text(kSearchField).trimmed().isEmpty())
+            updateSearch();
+        return true;
+    }
+    if (!m_hits.empty()) {
+        const int row = std::clamp(currentRow(kSearchList) + step, 0, rows - 1);
+        setCurrentRow(kSearchList, row);
+        scrollToRow(kSearchList, row);
+    }
+    return true;
+}
+
+void COverview::drawHit(QPainter& painter, const QRect& row, int index, bool selected) const
+{
+    const QPalette& palette = item(kSearchList)->palette();
+    painter.fillRect(row, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
+    const QColor textColour = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect inner = row.adjusted(6, 0, -6, 0);
+    if (index < 0 || index >= static_cast<int>(m_hits.size())) {
+        painter.setPen(palette.color(QPalette::PlaceholderText));
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rowText(kSearchList, 0));
+        return;
+    }
+    const search::Hit& hit = m_hits[static_cast<std::size_t>(index)];
+    // The record's number at the right, as "#12" finds it.
+    const QString number = QStringLiteral("#%1").arg(hit.record.index);
+    const int numberWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("#000")) + 4;
+    painter.setPen(selected ? textColour : palette.color(QPalette::PlaceholderText));
+    painter.drawText(QRect(inner.right() - numberWidth, inner.top(), numberWidth, inner.height()),
+        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, number);
+    painter.setPen(textColour);
+    const QRect words = inner.adjusted(0, 0, -numberWidth - 6, 0);
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(ui::fromCp1252(hit.text), Qt::ElideRight, words.width()));
+}
+
+void COverview::onEdit(int id)
+{
+    if (id == kSearchField)
+        updateSearch(false);
+}
+
+void COverview::onDoubleClick(int id)
+{
+    if (id == kSearchList)
+        openHit(currentRow(kSearchList));
+}
+
 bool COverview::onShortcut(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        focusSearch();
+        return true;
+    }
     if (key == Qt::Key_Z && modifiers == Qt::ControlModifier) {
         undoRepair();
+        return true;
+    }
+    if (key == Qt::Key_S && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (modifiers & Qt::ShiftModifier)
+            saveAs();
+        else
+            save();
+        return true;
+    }
+    if (key == Qt::Key_D && modifiers == Qt::ControlModifier) {
+        showChanges();
         return true;
     }
     return false;
@@ -367,6 +802,18 @@ void COverview::onClick(int id)
     case kMenuCheck:
         checkSave();
         break;
+    case kMenuChanges:
+        showChanges();
+        break;
+    case kMenuCompare:
+        chooseAndCompare();
+        break;
+    case kMenuScript:
+        chooseAndRunScript();
+        break;
+    case kMenuFind:
+        focusSearch();
+        break;
     case kMenuExport:
         exportData();
         break;
@@ -380,6 +827,12 @@ void COverview::onClick(int id)
 
 bool COverview::onInput(const ui::InputEvent& input)
 {
+    const bool searching = input.control == kSearchField || input.control == kSearchList;
+    if (input.kind == ui::InputEvent::Kind::KeyDown && searching && searchKey(input))
+        return true;
+    // A click anywhere else closes the list, as a drop-down list closes.
+    if (input.kind == ui::InputEvent::Kind::ButtonDown && !searching && searchListShown())
+        showSearchList(false);
     if (input.kind == ui::InputEvent::Kind::KeyDown && (input.key == Qt::Key_Return || input.key == Qt::Key_Enter)) {
         if (isHidden())
             show();

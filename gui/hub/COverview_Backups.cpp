@@ -32,6 +32,8 @@ COverview_Backups::COverview_Backups(
     setCancelCode(kClose);
     setTitle(ui::uiFormat(m_state.texts, text::kBackupsTitle, {m_save.filename().string()}));
     setRowPainter(kList, [this](QPainter& p, const QRect& row, int index, ui::RowState s) { paintRow(p, row, index, s); });
+    // The chooser has no open save to compare a backup with.
+    setItemVisible(kCompare, m_isOpenSave);
     fill();
 }
 
@@ -46,6 +48,7 @@ void COverview_Backups::fill()
     else
         setCurrentRow(kList, 0);
     setItemEnabled(kRestore, !m_rows.empty() && m_rows.front().readable());
+    setItemEnabled(kCompare, itemEnabled(kRestore));
 }
 
 void COverview_Backups::paintRow(QPainter& painter, const QRect& row, int index, ui::RowState state)
@@ -77,6 +80,7 @@ void COverview_Backups::onSelect(int id)
     const int row = currentRow(kList);
     setItemEnabled(kRestore, row >= 0 && static_cast<std::size_t>(row) < m_rows.size()
             && m_rows[static_cast<std::size_t>(row)].readable());
+    setItemEnabled(kCompare, itemEnabled(kRestore));
 }
 
 void COverview_Backups::restoreSelected()
@@ -107,6 +111,14 @@ void COverview_Backups::onClick(int id)
     case kClose:
         finish(kClose);
         break;
+    case kCompare: {
+        const int row = currentRow(kList);
+        if (!m_isOpenSave || row < 0 || static_cast<std::size_t>(row) >= m_rows.size())
+            break;
+        m_compareFile = m_rows[static_cast<std::size_t>(row)].file.path;
+        finish(kCompare);
+        break;
+    }
     default:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "hub/Backups.h"
@@ -21,6 +22,7 @@ public:
         kList = 2702,
         kRestore = 2703,
         kClose = 2704,
+        kCompare = 2705,
     };
     static constexpr int kTemplate = 270;
 
@@ -30,6 +32,8 @@ public:
     // Whether a backup was written back while the window was open.
     bool restored() const { return m_restored; }
     const std::vector<BackupRow>& rows() const { return m_rows; }
+    // The backup "Vergleichen" chose (the dialog ends with kCompare); offered for the hub's open save only.
+    const std::optional<std::filesystem::path>& compareFile() const { return m_compareFile; }
 
 protected:
     void onClick(int id) override;
@@ -46,6 +50,7 @@ private:
     bool m_isOpenSave;
     bool m_restored = false;
     std::vector<BackupRow> m_rows;
+    std::optional<std::filesystem::path> m_compareFile;
 };
 
 } // namespace kesr

@@ -1,6 +1,7 @@
 #include "hub/Pages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "hub/COverview.h"
 #include "pages/civilizations/CCivilization.h"
@@ -17,10 +18,18 @@ namespace kesr {
 namespace {
 
 template <class P>
-int runPage(ui::Workspace& workspace, QWidget* hub)
+int runPage(ui::Workspace& workspace, QWidget* hub, std::optional<RecordId> at, std::optional<RecordId>* next)
 {
     P page(workspace, hub);
-    return page.run();
+    if (at) {
+        // Laid out first, so that the record's row can be scrolled into view.
+        page.show();
+        page.openAt(*at);
+    }
+    const int code = page.run();
+    if (next)
+        *next = page.handOff();
+    return code;
 }
 
 // Every page button of the hub; a button whose page is not built yet has no way to run it.
@@ -35,7 +44,25 @@ constexpr PageEntry kPages[] = {
     {COverview::kLeaders, &runPage<CLeader>},
 };
 
+// Where each kind of record is edited.
+constexpr std::pair<Subject, int> kEditedOn[] = {
+    {Subject::System, COverview::kStars},
+    {Subject::Planet, COverview::kPlanets},
+    {Subject::Colony, COverview::kColonies},
+    {Subject::Ship, COverview::kShips},
+    {Subject::Leader, COverview::kLeaders},
+    {Subject::Civilization, COverview::kCivilizations},
+};
+
 } // namespace
+
+const PageEntry* pageFor(Subject subject)
+{
+    for (const auto& [s, button] : kEditedOn)
+        if (s == subject)
+            return findPage(button);
+    return nullptr;
+}
 
 std::span<const PageEntry> pageTable()
 {

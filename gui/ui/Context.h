@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,16 @@ public:
     // Answers a rule's question with a message box over `parent`.
     Answer ask(QWidget* parent, const Question& question) const;
 
+    // "Speichern" (false) and "Speichern unter" (true) from any window: the hub
+    // installs them while it is open. The handler tells whether the save put other
+    // bytes into the image than the window holds (compaction, a reload).
+    using SaveHandler = std::function<bool(QWidget* from, bool saveAs)>;
+    void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
+    bool hasSaveHandler() const { return static_cast<bool>(m_save); }
+    bool save(QWidget* from, bool saveAs) const { return m_save && m_save(from, saveAs); }
+
 private:
+    SaveHandler m_save;
     const LanguageTable& m_texts;
     QtTexts m_qtTexts;
     DesktopPrompt m_desktop;

@@ -34,6 +34,13 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         painter->fillRect(option.rect, state.selected ? option.palette.highlight() : option.palette.base());
         painter->drawText(option.rect.adjusted(3, 0, 0, 0), Qt::AlignVCenter, index.data().toString());
     }
+    // The row the arrow keys move from, whatever the window painted into it.
+    if (state.focus) {
+        painter->setPen(QPen(state.selected ? option.palette.highlightedText().color() : option.palette.text().color(),
+            1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
     painter->restore();
 }
 

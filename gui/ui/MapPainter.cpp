@@ -65,7 +65,7 @@ void redrawWorkingMap(MapSurfaces& surfaces, const SaveImage& image, const MapOv
     if (!surfaces.plain.isCreated())
         renderMapBackground(surfaces, image, overlay.names);
     surfaces.working = overlay.names ? surfaces.named : surfaces.plain;
-    paintScene(surfaces.working, map::highlight(image, overlay.highlighted), surfaces.sprites);
+    paintScene(surfaces.working, map::highlight(image, overlay.highlighted, overlay.decides), surfaces.sprites);
     const std::optional<map::Point> at = map::markerPosition(image, overlay.selectedRow);
     if (!at)
         return;

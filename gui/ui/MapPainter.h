@@ -27,6 +27,7 @@ struct MapOverlay {
     int highlighted = -2;     // a player, -1 every colonised system, -2 none
     int selectedRow = -1;     // the row whose marker is drawn, -1 none
     bool showLanes = false;   // the lanes of the selected system
+    galaxy::map::Decides decides = galaxy::map::Decides::AnyColony;  // which colony names a system for a player
 };
 // The working map in full; returns where the marker's square was saved from
 // (empty when no marker is drawn), so that the caller can save those pixels first.

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+
 #include "core/ImageOps.h"
 #include "ui/Context.h"
-
-#include <QScreen>
+#include "ui/Settings.h"
 
 namespace kesr::ui {
 
@@ -41,9 +44,45 @@ int Page::run()
     return code;
 }
 
+bool Page::openAt(RecordId)
+{
+    return false;
+}
+
+void Page::openElsewhere(RecordId record)
+{
+    m_handOff = record;
+    keepAndClose();
+}
+
 void Page::setSaveTitle(int textId)
 {
-    setTitle(context().format(textId, {saveName(image())}));
+    // Qt's mark of unsaved changes, as the hub's title carries it.
+    setTitle(context().format(textId, {saveName(image())}) + QStringLiteral("[*]"));
+    showModified();
+}
+
+void Page::showModified()
+{
+    setWindowModified(checksum(image()) != state().storedChecksum);
+}
+
+void Page::saveFromPage(bool saveAs)
+{
+    if (!context().hasSaveHandler())
+        return;
+    apply();
+    if (context().save(this, saveAs)) {
+        // The save compacted the tables or read the file again: what the page and
+        // its history hold no longer matches the image.
+        const std::vector<ByteRun> runs = differences(m_shadow, image());
+        m_backup = image();
+        m_shadow = image();
+        m_checksum = checksum(image());
+        m_history.clear();
+        notify({runs, -1, true});
+    }
+    showModified();
 }
 
 void Page::refresh(const Changes&) {}
@@ -90,6 +129,7 @@ void Page::finishEdit(Window& source, EditKey key)
 
 void Page::notify(const Changes& changes)
 {
+    showModified();
     refresh(changes);
     for (const QPointer<Companion>& companion : m_companions) {
         if (companion)
@@ -138,6 +178,10 @@ bool Page::onShortcut(int key, Qt::KeyboardModifiers modifiers)
     const bool control = modifiers & Qt::ControlModifier;
     if (!control || m_closed)
         return false;
+    if (key == Qt::Key_S) {
+        saveFromPage(modifiers & Qt::ShiftModifier);
+        return true;
+    }
     if (key == Qt::Key_Z && !(modifiers & Qt::ShiftModifier)) {
         undo();
         return true;
@@ -320,10 +364,41 @@ void Companion::showBeside(Beside wished)
         }
         const QScreen* screen = m_page.screen();
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
-        move(placeBeside(m_page.frameGeometry(), frameGeometry().size(), room, taken, wished));
+        if (const auto remembered = rememberedPlace())
+            move(*remembered);
+        else
+            move(placeBeside(m_page.frameGeometry(), frameGeometry().size(), room, taken, wished));
+        m_placedAt = pos();
     }
     show();
     raise();
+}
+
+std::optional<QPoint> Companion::rememberedPlace() const
+{
+    const auto at = settings::place(QString::fromLatin1(metaObject()->className()));
+    if (!at)
+        return std::nullopt;
+    // Only where the whole title bar is on a screen: a screen may be gone since.
+    const QRect frame(*at, frameGeometry().size());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(frame.topLeft()) && screen->availableGeometry().contains(frame.topRight()))
+            return at;
+    return std::nullopt;
+}
+
+void Companion::rememberPlace()
+{
+    // Only a place the user chose; where the editor put it is found again anyway.
+    if (m_placedAt && pos() != *m_placedAt)
+        settings::setPlace(QString::fromLatin1(metaObject()->className()), pos());
+}
+
+void Companion::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        rememberPlace();
+    Window::hideEvent(event);
 }
 
 void Companion::dropPending()

@@ -3,12 +3,14 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <QPointer>
 
+#include "core/RecordId.h"
 #include "core/SaveImage.h"
 #include "core/UndoHistory.h"
 #include "ui/Placement.h"
@@ -88,6 +90,9 @@ public:
 
     void undo();
     void redo();
+    // Ctrl+S and Ctrl+Shift+S: the pending fields and the changes are kept as Apply
+    // keeps them, then the hub saves; the page stays open.
+    void saveFromPage(bool saveAs);
     const UndoHistory& history() const { return m_history; }
 
     // The record the page shows; its companions follow it. A field still being
@@ -121,6 +126,13 @@ public:
     // Posts a message to every companion.
     void postToCompanions(int message, std::intptr_t first = 0, std::intptr_t second = 0);
 
+    // Selects `record` and brings it into view, as if the player had found it by
+    // hand; false when this page does not edit such a record or it is not in use.
+    // The hub calls it after creating the page, before its loop runs.
+    virtual bool openAt(RecordId record);
+    // The record another page is to be opened at now that this page closed (see openElsewhere).
+    std::optional<RecordId> handOff() const { return m_handOff; }
+
     // Runs `child` with its own loop while the page is disabled: the pending field is
     // stored first, and the page comes back to the front afterwards. The child
     // changes the image through this page's edit(). Returns the child's loop code.
@@ -128,6 +140,8 @@ public:
 
 protected:
     void setCommands(const PageCommands& commands) { m_commands = commands; }
+    // Closes the page as OK does and has the hub open the page that edits `record` at it.
+    void openElsewhere(RecordId record);
     // Title text `textId` ("%s - ...") filled with the save's name.
     void setSaveTitle(int textId);
 
@@ -177,6 +191,7 @@ private:
     void restoreAndClose();
     void askBeforeClosing();
     void finish();
+    void showModified();
 
     Workspace& m_workspace;
     SaveImage m_backup;
@@ -196,6 +211,7 @@ private:
     int m_editDepth = 0;
     int m_currentRecord = -1;
     bool m_closed = false;
+    std::optional<RecordId> m_handOff;
 };
 
 // A modeless window beside a page that follows the page's current record (the
@@ -224,10 +240,11 @@ public:
 
     // Posts a message to the page.
     void postToPage(int message, std::intptr_t first = 0, std::intptr_t second = 0);
-    // Shows the companion and raises it. A hidden companion is placed beside the
-    // page first, where it covers neither the page nor its other companions if the
-    // screen has room, and else least of them and of the page's OK, Apply and
-    // Cancel (see placeBeside); one already shown stays where it is.
+    // Shows the companion and raises it. A hidden companion goes where the user
+    // last moved one of its kind (in this session or an earlier one); else it is
+    // placed beside the page, where it covers neither the page nor its other
+    // companions if the screen has room, and else least of them and of the page's
+    // list, OK, Apply and Cancel (see placeBeside). One already shown stays where it is.
     void showBeside(Beside wished);
     // Throws away a field being typed (the page was cancelled or reset).
     void dropPending();
@@ -240,13 +257,18 @@ protected:
 
     bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
     bool interceptClick(int id) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     friend class Page;
     void followRecord(int record);
+    // The place the user last moved a companion of this kind to, if it is on a screen.
+    std::optional<QPoint> rememberedPlace() const;
+    void rememberPlace();
 
     Page& m_page;
     int m_record = -1;
+    std::optional<QPoint> m_placedAt;  // where showBeside put it
 };
 
 } // namespace kesr::ui

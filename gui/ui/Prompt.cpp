@@ -63,6 +63,8 @@ QString filterString(const std::vector<FileFilter>& filters)
 Answer DesktopPrompt::message(QWidget* parent, const MessageRequest& request)
 {
     QMessageBox box(parent);
+    // A question is answered, not minimised or maximised: only the close box.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setWindowTitle(request.caption);
     box.setText(request.text);
     box.setIcon(request.icon == Icon::Error ? QMessageBox::Critical

@@ -119,6 +119,8 @@ public:
     int currentRow(int id) const;
     // Selects a row without reporting a selection change (-1 selects none).
     void setCurrentRow(int id, int row);
+    // Scrolls a list just far enough for `row` to show.
+    void scrollToRow(int id, int row);
     int topRow(int id) const;
     void setTopRow(int id, int row);
     // The row of a list at a point in the list's coordinates, or -1.
@@ -229,6 +231,10 @@ private:
 
     void build();
     void layoutFrame();
+    // A label right beside a check box or radio button without a caption of its own
+    // is its buddy: a click on it clicks the button. Tab walks the controls in
+    // reading order: by group box, then row by row, left to right.
+    void linkLabelsAndTabOrder();
     static void watchSession();
     void detachFromLoops();
     const Control* find(int id) const;

@@ -139,6 +139,7 @@ void Window::build()
     setMouseTracking(true);
     for (QWidget* child : findChildren<QWidget*>())
         child->setMouseTracking(true);
+    linkLabelsAndTabOrder();
     applyTexts();
 }
 

@@ -145,6 +145,14 @@ int Window::topRow(int id) const
     return 0;
 }
 
+void Window::scrollToRow(int id, int row)
+{
+    if (auto* list = itemAs<QListWidget>(id)) {
+        if (QListWidgetItem* item = list->item(row))
+            list->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    }
+}
+
 void Window::setTopRow(int id, int row)
 {
     if (auto* list = itemAs<QListWidget>(id)) {

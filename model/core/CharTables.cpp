@@ -75,6 +75,8 @@ void CharTables::convert(ByteSpan field, ConvertDirection direction) const
 
 bool CharTables::load(const std::filesystem::path& file)
 {
+    // Two tables of 224 lines: a file of more than a megabyte is none.
+    constexpr std::size_t kMaxBytes = 1u << 20;
     std::array<std::uint8_t, 256>* table = nullptr;
     return forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
         const ParsedLine line = parseLine(raw);
@@ -89,7 +91,70 @@ bool CharTables::load(const std::filesystem::path& file)
             (*table)[static_cast<std::size_t>(line.key)]
                 = line.value.empty() ? 0 : static_cast<std::uint8_t>(line.value.front());
         }
-    });
+    }, kMaxBytes);
+}
+
+namespace {
+
+unsigned char smallLetter(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
+    }
+}
+
+// The base letters of the small accented letters of Windows-1252; 0 for none.
+std::array<char, 2> baseLetter(unsigned char c)
+{
+    if (c >= 0xE0 && c <= 0xE5)
+        return {'a', 0};
+    if (c >= 0xE8 && c <= 0xEB)
+        return {'e', 0};
+    if (c >= 0xEC && c <= 0xEF)
+        return {'i', 0};
+    if ((c >= 0xF2 && c <= 0xF6) || c == 0xF8)
+        return {'o', 0};
+    if (c >= 0xF9 && c <= 0xFC)
+        return {'u', 0};
+    switch (c) {
+    case 0xE6: return {'a', 'e'};
+    case 0xE7: return {'c', 0};
+    case 0xF0: return {'d', 0};
+    case 0xF1: return {'n', 0};
+    case 0xFD:
+    case 0xFF: return {'y', 0};
+    case 0xDF: return {'s', 's'};
+    case 0x9A: return {'s', 0};
+    case 0x9C: return {'o', 'e'};
+    case 0x9E: return {'z', 0};
+    default: return {static_cast<char>(c), 0};
+    }
+}
+
+} // namespace
+
+SearchFold::SearchFold(const CharTables& tables)
+{
+    for (int c = 0; c < 256; ++c) {
+        const std::uint8_t shown = tables.toDisplay(tables.toGame(static_cast<std::uint8_t>(c)));
+        m_fold[static_cast<std::size_t>(c)] = baseLetter(smallLetter(shown));
+    }
+}
+
+void SearchFold::append(std::string& out, std::string_view text) const
+{
+    for (const char c : text) {
+        const std::array<char, 2>& f = m_fold[static_cast<unsigned char>(c)];
+        out.push_back(f[0]);
+        if (f[1] != 0)
+            out.push_back(f[1]);
+    }
 }
 
 } // namespace kesr

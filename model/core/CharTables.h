@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "core/Bytes.h"
 
@@ -31,6 +33,27 @@ public:
 private:
     std::array<std::uint8_t, 256> m_toDisplay;
     std::array<std::uint8_t, 256> m_toGame;
+};
+
+// The form in which names are compared when the player searches: a display
+// character goes to the game's set and back (so accents the game cannot show
+// become the letter it shows), then to its small letter, and umlauts and accented
+// letters to their base letters ("ß" to "ss"). "Zoräx", "ZORAX" and "zòrax" meet.
+class SearchFold {
+public:
+    explicit SearchFold(const CharTables& tables);
+
+    // Appends the folded form of `text` (display characters) to `out`.
+    void append(std::string& out, std::string_view text) const;
+    std::string operator()(std::string_view text) const
+    {
+        std::string out;
+        append(out, text);
+        return out;
+    }
+
+private:
+    std::array<std::array<char, 2>, 256> m_fold;  // a second character of 0: none
 };
 
 } // namespace kesr

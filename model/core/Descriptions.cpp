@@ -1,8 +1,9 @@
 #include "core/Descriptions.h"
 
-#include <fstream>
-
+#include "core/FileRead.h"
 #include "core/LanguageFile.h"
+#include "core/LanguageTable.h"
+#include "core/ProgramPaths.h"
 
 namespace kesr {
 
@@ -68,11 +69,34 @@ Descriptions parseDescriptions(std::string_view text, const std::vector<std::str
 
 Descriptions readDescriptions(const std::filesystem::path& file, const std::vector<std::string>& keys)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Some hundred descriptions of at most 1299 characters each.
+    constexpr std::size_t kMaxBytes = 16u << 20;
+    std::string text;
+    if (readRegularText(file, kMaxBytes, text) != FileReadError::None)
         return Descriptions{false, std::vector<std::string>(keys.size())};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return parseDescriptions(text, keys);
+}
+
+std::string descriptionFilePath(const ProgramPaths& paths, const LanguageTable& texts, int pathText)
+{
+    const std::string& named = texts.traits().descriptionFile;
+    if (!named.empty())
+        return paths.folder + named;
+    return inProgramFolder(paths, texts.text(pathText));
+}
+
+Descriptions readPageDescriptions(const ProgramPaths& paths, const LanguageTable& texts, int pathText,
+    int failureText, const std::vector<std::string>& keys)
+{
+    Descriptions read = readDescriptions(descriptionFilePath(paths, texts, pathText), keys);
+    if (read.opened)
+        return read;
+    std::string failure = texts.text(failureText);
+    const std::string& named = texts.traits().descriptionFile;
+    if (const auto at = failure.find(kGermanDescriptionFile); !named.empty() && at != std::string::npos)
+        failure.replace(at, kGermanDescriptionFile.size(), named);
+    read.texts.assign(keys.size(), failure);
+    return read;
 }
 
 } // namespace kesr

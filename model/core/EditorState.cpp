@@ -24,6 +24,17 @@ void adoptHubLanguage(EditorState& state)
         state.language = 0;
 }
 
+bool startInLanguage(EditorState& state, int n)
+{
+    if (n < 0 || n >= state.languageCount())
+        return false;
+    state.language = n;
+    state.hubLanguage = n;
+    state.texts.loadLanguage(state.paths.languageFile, n);
+    state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
+    return true;
+}
+
 void loadLanguage(EditorState& state, int n)
 {
     state.texts.loadLanguage(state.paths.languageFile, n);

@@ -24,6 +24,9 @@ struct EditorState {
     CharTables chars;
     int hubLanguage = 0;         // language chosen in the hub's menu
     std::uint16_t storedChecksum = 0;
+    // The image as the hub opened it or last saved it, in display characters: what
+    // "Änderungen anzeigen" compares the image with.
+    SaveImage savedImage;
     std::filesystem::path filePath; // target of "Speichern"
     ProgramPaths paths;
     int slotNumber = -1;         // 1..10 from the chooser, -1 from the open-file dialog
@@ -48,5 +51,9 @@ void adoptHubLanguage(EditorState& state);
 
 // Loads language n over the texts (a missing file changes nothing).
 void loadLanguage(EditorState& state, int n);
+
+// Makes language n the language at start (texts and character tables), as if the
+// language file named it; false, and nothing changes, when there is no language n.
+bool startInLanguage(EditorState& state, int n);
 
 } // namespace kesr

@@ -30,6 +30,8 @@ constexpr std::size_t kMaxItems = 50;
 constexpr std::size_t kMaxKey = 49;
 constexpr std::size_t kMaxString = 49;
 constexpr std::size_t kResultCapacity = 4095;
+// The widest field and the most digits after the point a format text may ask for.
+constexpr std::size_t kMaxFieldWidth = 64;
 
 std::string toText(const PlaceholderValue& v, char type)
 {
@@ -134,24 +136,32 @@ std::string formatText(std::string_view pattern, const std::vector<PlaceholderVa
             ++i;
             continue;
         }
-        // %[flags][width][.precision]conversion
+        // %[flags][width][.precision]conversion. Width and precision come from a
+        // language text: they are capped, so that no text can ask for a gigabyte.
         std::size_t j = i + 1;
-        while (j < pattern.size() && std::strchr("-+ 0#", pattern[j]) && pattern[j] != '\0')
-            ++j;
-        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])))
-            ++j;
+        std::string spec = "%";
+        while (j < pattern.size() && pattern[j] != '\0' && std::strchr("-+ 0#", pattern[j]))
+            spec += pattern[j++];
+        auto number = [&] {
+            std::size_t n = 0;
+            while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])))
+                n = std::min<std::size_t>(n * 10 + static_cast<std::size_t>(pattern[j++] - '0'), kMaxFieldWidth);
+            return n;
+        };
+        const std::size_t widthStart = j;
+        const std::size_t width = number();
+        if (j > widthStart)
+            spec += std::to_string(width);
         if (j < pattern.size() && pattern[j] == '.') {
             ++j;
-            while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])))
-                ++j;
+            spec += '.' + std::to_string(number());
         }
         if (j >= pattern.size()) {
             out += pattern.substr(i);
             break;
         }
         const char conv = pattern[j];
-        const std::string spec(pattern.substr(i, j - i));
-        char buf[128];
+        char buf[kMaxFieldWidth + 64];
         if (conv == '%') {
             out += '%';
         } else if (conv == 'i' || conv == 'd' || conv == 'u' || conv == 'x' || conv == 'X') {
@@ -162,8 +172,8 @@ std::string formatText(std::string_view pattern, const std::vector<PlaceholderVa
                 else if (auto d = std::get_if<double>(&args[next]))
                     v = static_cast<std::int64_t>(*d);
                 const std::string f = spec + "ll" + (conv == 'i' ? 'd' : conv);
-                std::snprintf(buf, sizeof buf, f.c_str(), static_cast<long long>(v));
-                out += buf;
+                if (std::snprintf(buf, sizeof buf, f.c_str(), static_cast<long long>(v)) >= 0)
+                    out += buf;
             }
             ++next;
         } else if (conv == 'f' || conv == 'g' || conv == 'e') {
@@ -174,8 +184,8 @@ std::string formatText(std::string_view pattern, const std::vector<PlaceholderVa
                 else if (auto q = std::get_if<std::int64_t>(&args[next]))
                     v = static_cast<double>(*q);
                 const std::string f = spec + conv;
-                std::snprintf(buf, sizeof buf, f.c_str(), v);
-                out += buf;
+                if (std::snprintf(buf, sizeof buf, f.c_str(), v) >= 0)
+                    out += buf;
             }
             ++next;
         } else if (conv == 's') {

@@ -25,7 +25,8 @@ std::optional<std::string> formatPlaceholders(std::string_view pattern, std::str
 // printf-style formatting of a text from the language table ("%i", "%s", "%02i" ...).
 // Texts come from outside the program, so the pattern is checked against the
 // arguments instead of being handed to the C library: a conversion without a
-// matching argument prints nothing.
+// matching argument prints nothing. A field is at most 64 characters wide and has
+// at most 64 digits after the point, whatever the text asks for.
 std::string formatText(std::string_view pattern, const std::vector<PlaceholderValue>& args);
 
 } // namespace kesr

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+
+#include "core/FileRead.h"
 
 #include "core/LanguageTable.h"
 
@@ -133,6 +134,12 @@ bool isLanguageCode(std::string_view code)
     return true;
 }
 
+bool isPlainFileName(std::string_view name)
+{
+    return !name.empty() && name.size() <= kTextCapacity && name != "." && name != ".."
+        && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting)
 {
     if (equalsIgnoreCase(setting.name, "LanguageCode")) {
@@ -144,6 +151,12 @@ bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting
     }
     if (equalsIgnoreCase(setting.name, "ThousandsSeparator")) {
         traits.thousandsSeparator = setting.value.substr(0, kSeparatorCapacity);
+        return true;
+    }
+    if (equalsIgnoreCase(setting.name, "DescriptionFile")) {
+        if (!isPlainFileName(setting.value))
+            return false;
+        traits.descriptionFile = setting.value;
         return true;
     }
     return false;
@@ -162,13 +175,12 @@ void forEachLine(std::string_view text, std::size_t piece, const std::function<v
 }
 
 bool forEachLine(const std::filesystem::path& file, std::size_t piece,
-    const std::function<void(std::string_view)>& visit)
+    const std::function<void(std::string_view)>& visit, std::size_t limit)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
     // Language files are small; reading the whole file keeps the piece rule in one place.
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (readRegularText(file, limit, text) != FileReadError::None)
+        return false;
     forEachLine(std::string_view(text), piece, visit);
     return true;
 }
@@ -255,6 +267,10 @@ std::string writeLanguageSection(const LanguageTable& table)
     };
     out += "ThousandsSeparator = ";
     quoted(traits.thousandsSeparator);
+    if (!traits.descriptionFile.empty()) {
+        out += "DescriptionFile = ";
+        quoted(traits.descriptionFile);
+    }
     table.forEachNumber([&](int n) {
         const std::string& text = table.text(n);
         if (text.empty())

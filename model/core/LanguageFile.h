@@ -38,6 +38,9 @@ struct LanguageTraits {
     std::string code;
     // Between the groups of three digits of money and other large numbers; Windows-1252.
     std::string thousandsSeparator = ".";
+    // The description file of the language, a file name beside the program; empty:
+    // the one the pages' path texts name (Kesr_DescGer.lng).
+    std::string descriptionFile;
 
     bool operator==(const LanguageTraits&) const = default;
 };
@@ -51,6 +54,7 @@ inline constexpr std::size_t kLanguageCodeLength = 16;
 // or up to the first blank:
 //     LanguageCode = de
 //     ThousandsSeparator = ","
+//     DescriptionFile = Kesr_DescEng.lng
 // To the entry grammar a line that begins with a letter is a comment, so a file with
 // settings still loads in editors that know nothing of them.
 struct LanguageSetting {
@@ -60,20 +64,29 @@ struct LanguageSetting {
 std::optional<LanguageSetting> parseLanguageSetting(std::string_view line);
 
 // Takes a setting into `traits`: "LanguageCode" (letters, digits, '_' and '-', as
-// isLanguageCode) and "ThousandsSeparator" (cut to kSeparatorCapacity), names ignoring
-// letter case. False for any other name or a code that is not one; `traits` then stays.
+// isLanguageCode), "ThousandsSeparator" (cut to kSeparatorCapacity) and
+// "DescriptionFile" (as isPlainFileName), names ignoring letter case. False for any
+// other name or a value that is not one; `traits` then stays.
 bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting);
 
 // A language code: two or three letters, then any number of parts of two to eight
 // letters or digits, each after '_' or '-'; at most kLanguageCodeLength characters.
 bool isLanguageCode(std::string_view code);
 
+// A file name without a folder: not empty, no '/' or '\\', not "." or "..", at most
+// kTextCapacity characters. A language file names no file outside the program folder.
+bool isPlainFileName(std::string_view name);
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// The largest language file read; the shipped one is some 125 KB.
+inline constexpr std::size_t kMaxLanguageFileBytes = 16u << 20;
+
 // Calls `visit` for every line of the file, split into pieces of at most
-// `piece` characters, without the line end. False if the file cannot be opened.
+// `piece` characters, without the line end. False, without a call, if the file
+// is no regular file of at most `limit` bytes or cannot be read.
 bool forEachLine(const std::filesystem::path& file, std::size_t piece,
-    const std::function<void(std::string_view)>& visit);
+    const std::function<void(std::string_view)>& visit, std::size_t limit = kMaxLanguageFileBytes);
 // The same over text held in memory.
 void forEachLine(std::string_view text, std::size_t piece, const std::function<void(std::string_view)>& visit);
 

@@ -48,7 +48,8 @@ private:
     Question m_question;
 };
 
-// Answers given in advance, taken in order; a question beyond them is never guessed.
+// Answers given in advance, taken in order; a question beyond them is never
+// guessed: it goes to the fallback (a person at a message box) or fails.
 class ScriptedAnswers final : public Questions {
 public:
     ScriptedAnswers() = default;
@@ -58,8 +59,11 @@ public:
     Answer ask(const Question& question) override
     {
         m_asked.push_back(question);
-        if (m_answers.empty())
+        if (m_answers.empty()) {
+            if (m_fallback)
+                return m_fallback->ask(question);
             throw UnansweredQuestion(question);
+        }
         const Answer answer = m_answers.front();
         m_answers.pop_front();
         return answer;
@@ -67,8 +71,10 @@ public:
     // The questions asked so far, in order.
     const std::vector<Question>& asked() const { return m_asked; }
     std::size_t unused() const { return m_answers.size(); }
+    void setFallback(Questions* fallback) { m_fallback = fallback; }
 
 private:
+    Questions* m_fallback = nullptr;
     std::deque<Answer> m_answers;
     std::vector<Question> m_asked;
 };

@@ -5,12 +5,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <random>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/FileRead.h"
 
 namespace kesr {
 
@@ -23,6 +28,14 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 // More links than this in a row is a loop.
 constexpr int kMaxLinks = 40;
 constexpr std::time_t kSecondsPerDay = 24 * 60 * 60;
+// Files the editor copies into its backups or compares: saves and exchange files
+// are far smaller; --force may overwrite something larger, but it is not copied whole.
+constexpr std::size_t kMaxBackupBytes = 16u << 20;
+// How long a write waits for another writer of the same folder.
+constexpr auto kLockWait = std::chrono::seconds(20);
+// A temporary file this old belongs to no running write.
+constexpr auto kStaleTemporary = std::chrono::minutes(1);
+constexpr std::size_t kTemporarySuffix = 6;
 
 bool writeAll(int fd, ConstByteSpan bytes)
 {
@@ -51,16 +64,99 @@ std::string timestamp()
 
 std::optional<std::vector<std::uint8_t>> readAll(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    FileRead read = readRegularFile(file, kMaxBackupBytes);
+    if (!read.ok())
         return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return std::move(read.bytes);
+}
+
+bool absolute(const char* folder)
+{
+    return folder && folder[0] == '/';
+}
+
+// An exclusive lock on a folder for as long as it lives: writers of one file
+// (the editor, the tool, the tool run twice by a script) take turns.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder)
+    {
+        m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_held = true;
+                return;
+            }
+            // A file system without locks: the write goes ahead as it did before locks.
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
+                m_held = true;
+                return;
+            }
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+// ".<name>.XXXXXX", as createTemporary names them.
+bool isTemporaryOf(const std::string& file, const std::string& name)
+{
+    return file.size() == 1 + name.size() + 1 + kTemporarySuffix && file[0] == '.'
+        && file.compare(1, name.size(), name) == 0 && file[1 + name.size()] == '.'
+        && std::all_of(file.end() - static_cast<std::ptrdiff_t>(kTemporarySuffix), file.end(),
+            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Temporary files of `name` left in `folder` by a writer that was killed.
+void removeStaleTemporaries(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (!isTemporaryOf(it->path().filename().string(), name) || !it->is_regular_file(fileError)
+            || fs::is_symlink(it->symlink_status(fileError)))
+            continue;
+        const auto written = fs::last_write_time(it->path(), fileError);
+        if (!fileError && now - written > kStaleTemporary)
+            fs::remove(it->path(), fileError);
+    }
+}
+
+// A new file beside `final`, created with the permissions the umask allows.
+int createTemporary(const fs::path& folder, const std::string& name, std::string& path)
+{
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::mt19937 random(device());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (std::size_t i = 0; i < kTemporarySuffix; ++i)
+            suffix += kAlphabet[pick(random)];
+        path = (folder / ("." + name + "." + suffix)).string();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 std::string keyOf(const fs::path& final)
@@ -164,10 +260,16 @@ bool isWritable(const fs::path& file)
 fs::path BackupKeeper::defaultFolder()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data)
+    if (absolute(data))
         return fs::path(data) / "kesr" / "backups";
     const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".local" / "share" / "kesr" / "backups";
+    if (!absolute(home)) {
+        const passwd* account = ::getpwuid(::getuid());
+        home = account ? account->pw_dir : nullptr;
+    }
+    if (!absolute(home))
+        return {};
+    return fs::path(home) / ".local" / "share" / "kesr" / "backups";
 }
 
 fs::path BackupKeeper::folderFor(const fs::path& target) const
@@ -195,10 +297,28 @@ fs::path BackupKeeper::folderFor(const fs::path& target) const
 
 bool BackupKeeper::copyOf(const fs::path& file, std::uint64_t hash)
 {
+    if (!m_folder.is_absolute())
+        return false;
     const auto bytes = readAll(file);
     if (!bytes)
         return false;
+    if (hash == 0)
+        hash = contentHash(*bytes);
     const fs::path folder = folderFor(file);
+    // One copy of the same bytes is enough.
+    for (const BackupFile& b : backupsOf(file)) {
+        if (b.path.parent_path() != folder)
+            continue;
+        std::uintmax_t size = 0;
+        if (!regularFileSize(b.path, size) || size != bytes->size())
+            continue;
+        const auto held = readAll(b.path);
+        if (held && contentHash(*held) == hash && *held == *bytes) {
+            m_seen[keyOf(file)] = hash;
+            m_lastBackup = b.path;
+            return true;
+        }
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string base = file.filename().string() + "." + timestamp();
@@ -208,7 +328,7 @@ bool BackupKeeper::copyOf(const fs::path& file, std::uint64_t hash)
             continue;
         if (!writeNewFile(copy, *bytes))
             return false;
-        m_seen[keyOf(file)] = hash == 0 ? contentHash(*bytes) : hash;
+        m_seen[keyOf(file)] = hash;
         m_lastBackup = copy;
         return true;
     }
@@ -302,11 +422,15 @@ std::vector<BackupFile> BackupKeeper::backupsOf(const fs::path& target) const
 std::vector<BackupFile> backupsToDrop(const std::vector<BackupFile>& newestFirst, std::time_t now, const KeepRule& rule)
 {
     std::vector<BackupFile> drop;
-    const std::time_t recent = static_cast<std::time_t>(rule.days) * kSecondsPerDay;
+    std::time_t lastDay = -1;  // the day (counted back from now) whose newest copy was kept last
     for (std::size_t i = 0; i < newestFirst.size(); ++i) {
         const BackupFile& b = newestFirst[i];
+        const std::time_t day = now >= b.made ? (now - b.made) / kSecondsPerDay : 0;
         // The newest copy is always kept, whatever the rule says.
-        if (i == 0 || static_cast<int>(i) < rule.newest || now - b.made < recent)
+        const bool newestOfItsDay = day != lastDay && day < rule.days;
+        if (newestOfItsDay)
+            lastDay = day;
+        if (i == 0 || static_cast<int>(i) < rule.newest || newestOfItsDay)
             continue;
         drop.push_back(b);
     }
@@ -329,6 +453,16 @@ void BackupKeeper::prune(const fs::path& target, std::time_t now, const KeepRule
 WriteResult writeFile(const fs::path& target, ConstByteSpan bytes, const WriteOptions& options)
 {
     const fs::path final = finalTarget(target);
+    const fs::path folder = final.has_parent_path() ? final.parent_path() : ".";
+    const FolderLock lock(folder);
+    if (!lock.held())
+        return WriteResult::Failed;
+    struct stat existing {};
+    const bool exists = ::stat(final.c_str(), &existing) == 0;
+    if ((exists && !S_ISREG(existing.st_mode)) || (!exists && errno == ELOOP))
+        return WriteResult::NotAFile;
+    if (exists && options.existingSize && static_cast<std::uintmax_t>(existing.st_size) != *options.existingSize)
+        return WriteResult::WrongKind;
     if (!isWritable(final))
         return WriteResult::ReadOnly;
     // Someone else wrote the file since we read it; a file that disappeared is simply recreated.
@@ -343,9 +477,10 @@ WriteResult writeFile(const fs::path& target, ConstByteSpan bytes, const WriteOp
     if (options.backups && !options.backups->backupIfNew(final))
         return WriteResult::BackupFailed;
 
-    const fs::path folder = final.has_parent_path() ? final.parent_path() : ".";
-    std::string temp = (folder / ("." + final.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    const std::string name = final.filename().string();
+    removeStaleTemporaries(folder, name);
+    std::string temp;
+    const int fd = createTemporary(folder, name, temp);
     if (fd < 0)
         return WriteResult::Failed;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -353,8 +488,6 @@ WriteResult writeFile(const fs::path& target, ConstByteSpan bytes, const WriteOp
     struct stat st {};
     if (ok && ::stat(final.c_str(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
-    else if (ok)
-        ::fchmod(fd, 0644);
     ok = (::close(fd) == 0) && ok;
     // The last look before the rename: the game may have saved while we wrote.
     if (ok && changed()) {

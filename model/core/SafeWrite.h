@@ -53,8 +53,10 @@ struct BackupFile {
     bool operator==(const BackupFile&) const = default;
 };
 
-// How many backups of a save are kept: the newest `newest`, and every one made
-// within the last `days` days. Older ones go after a successful save.
+// How many backups of a save are kept: the newest `newest`, and the newest one of
+// each of the last `days` days (counted back from now in spans of 24 hours). So
+// however often a script saves, a save has at most newest + days backups.
+// Others go after a successful save.
 struct KeepRule {
     int newest = 20;
     int days = 7;
@@ -70,14 +72,18 @@ struct KeepRule {
 // save1.gam of two games never mix) and are named <file>.<YYYYmmdd-HHMMSS>[-n].bak.
 class BackupKeeper {
 public:
-    // $XDG_DATA_HOME/kesr/backups, or ~/.local/share/kesr/backups.
+    // $XDG_DATA_HOME/kesr/backups, or ~/.local/share/kesr/backups. Only absolute
+    // folders count (a relative one could be the game's folder): without either, the
+    // home folder of the user's account; empty when there is none, and then every
+    // backup, and with it every write that needs one, fails.
     static std::filesystem::path defaultFolder();
 
     explicit BackupKeeper(std::filesystem::path folder = defaultFolder()) : m_folder(std::move(folder)) { }
 
     // Backs up `target` (through links) if it exists and this keeper holds no
-    // backup of its current contents yet. False only when a backup was due and
-    // could not be written.
+    // backup of its current contents yet; no second copy is made when one of the
+    // target's backups already holds these bytes. False only when a backup was due
+    // and could not be written.
     bool backupIfNew(const std::filesystem::path& target);
     // Backs up `target` whatever this session knows of it (a restore, which must
     // itself be undoable). True when there was nothing to back up.
@@ -115,6 +121,8 @@ enum class WriteResult {
     Written,
     Failed,        // the temporary file or the rename failed; the old file is whole
     ReadOnly,      // the file has no write permission
+    NotAFile,      // the target exists and is no regular file (a folder, device, FIFO ...)
+    WrongKind,     // the target exists and is not `existingSize` bytes long: no file of the kind written
     BackupFailed,  // the backup was due and could not be made; nothing was written
     Changed,       // the file is no longer what `expected` says; nothing was written
 };
@@ -126,6 +134,9 @@ struct WriteOptions {
     const FileStamp* expected = nullptr;
     // Prune the target's old backups after a successful write.
     bool prune = false;
+    // When set, an existing target of another size is not overwritten: writing a
+    // save over a file that is not one would destroy something else.
+    std::optional<std::uintmax_t> existingSize;
 };
 
 // Writes `bytes` to a temporary file beside the final target of `target` (links
@@ -133,6 +144,12 @@ struct WriteOptions {
 // that target: an interrupted or failed write leaves the old file whole. With a
 // keeper, an existing target is backed up first (a failed backup fails the write,
 // so nothing is overwritten without its copy).
+//
+// Writers of one folder are serialised between processes by an advisory lock on
+// the folder, held from the check against `expected` to the rename: of two
+// programs that read the same file, the second to write finds it changed. While
+// holding it, temporary files of the target's name that a killed writer left
+// behind are removed. A new file gets the permissions the umask allows.
 WriteResult writeFile(const std::filesystem::path& target, ConstByteSpan bytes, const WriteOptions& options);
 bool writeFileAtomically(const std::filesystem::path& target, ConstByteSpan bytes, BackupKeeper* backups = nullptr);
 

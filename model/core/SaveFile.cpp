@@ -1,28 +1,30 @@
 #include "core/SaveFile.h"
 
-#include <fstream>
-#include <system_error>
+#include <algorithm>
 
+#include "core/FileRead.h"
 #include "core/ImageRecord.h"
 
 namespace kesr {
 
 ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByte)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    const FileRead read = readRegularFile(file, SaveImage::kSize);
+    switch (read.error) {
+    case FileReadError::None:
+        break;
+    case FileReadError::CannotRead:
+        return {ReadError::CannotRead, std::nullopt};
+    case FileReadError::Missing:
+    case FileReadError::NotAFile:
         return {ReadError::CannotOpen, std::nullopt};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {ReadError::CannotOpen, std::nullopt};
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size != static_cast<std::streamoff>(SaveImage::kSize))
+    case FileReadError::TooLarge:
         return {ReadError::WrongSize, std::nullopt};
-    in.seekg(0);
+    }
+    if (read.bytes.size() != SaveImage::kSize)
+        return {ReadError::WrongSize, std::nullopt};
     SaveImage image;
-    if (!in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(SaveImage::kSize)))
-        return {ReadError::CannotOpen, std::nullopt};
+    std::copy(read.bytes.begin(), read.bytes.end(), image.data());
     if (requireFormatByte && record<ImageRecord>(image).get(ImageRecord::kFormat) != ImageRecord::kSaveFormat)
         return {ReadError::WrongFormat, std::nullopt};
     return {ReadError::None, std::move(image)};

@@ -7,7 +7,13 @@
 
 namespace kesr {
 
-enum class ReadError { None, CannotOpen, WrongSize, WrongFormat };
+enum class ReadError {
+    None,
+    CannotOpen,  // missing, or no regular file (a folder, FIFO, device ...)
+    CannotRead,  // there, but no permission, or the read failed
+    WrongSize,
+    WrongFormat,
+};
 
 struct ReadResult {
     ReadError error = ReadError::None;

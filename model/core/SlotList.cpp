@@ -83,8 +83,8 @@ std::array<SlotSummary, kSlotCount> readSlots(const std::filesystem::path& folde
 
 std::string normalizedFolderText(std::string text)
 {
-    if (text.size() > 259)
-        text.resize(259);
+    if (text.size() > kMaxFolderText)
+        text.resize(kMaxFolderText);
     if (!text.empty() && (text.back() == '\\' || text.back() == '/'))
         text.pop_back();
     return text;
@@ -92,7 +92,7 @@ std::string normalizedFolderText(std::string text)
 
 bool sameFolderText(const std::string& a, const std::string& b)
 {
-    return equalsIgnoreCase(normalizedFolderText(a), normalizedFolderText(b));
+    return normalizedFolderText(a) == normalizedFolderText(b);
 }
 
 } // namespace kesr

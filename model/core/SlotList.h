@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -46,9 +47,15 @@ SlotSummary readSlotSummary(const std::filesystem::path& file, int n, const Char
 
 std::array<SlotSummary, kSlotCount> readSlots(const std::filesystem::path& folder, const CharTables& tables);
 
+// The longest folder text the chooser takes: a path as long as the system allows
+// (4096 bytes with the terminating zero on Linux).
+inline constexpr std::size_t kMaxFolderText = 4095;
+
 // A folder text as the chooser compares it: without a trailing separator.
 std::string normalizedFolderText(std::string text);
-// Whether two folder texts name the same folder for the chooser (letter case ignored).
+// Whether two folder texts name the same folder for the chooser: exactly, as folders
+// that differ in letter case are different folders here (the slot files in it are
+// still found in any letter case).
 bool sameFolderText(const std::string& a, const std::string& b);
 
 } // namespace kesr

@@ -13,6 +13,7 @@
 #include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/leaders/LeaderRecord.h"
+#include "pages/leaders/LeaderRefs.h"
 #include "pages/planets/PlanetRecord.h"
 #include "pages/ships/ShipRecord.h"
 
@@ -222,15 +223,20 @@ private:
             int inUse;
             Problem problem;
             bool repairable;
+            // The colony count is the game's own figure: the pages delete colonies without lowering
+            // it, so only a count that cannot hold (below the records in use, or negative) is a fault.
+            bool atLeast;
         };
         const Count counts[] = {
-            {"star_count", ImageRecord::kStarCount, inUseCount<StarRecord>(), Problem::StarCountDiffers, true},
-            {"planet_count", ImageRecord::kPlanetCount, inUseCount<PlanetRecord>(), Problem::PlanetCountDiffers, true},
-            {"colony_count", ImageRecord::kColonyCount, inUseCount<ColonyRecord>(), Problem::ColonyCountDiffers, false},
+            {"star_count", ImageRecord::kStarCount, inUseCount<StarRecord>(), Problem::StarCountDiffers, true, false},
+            {"planet_count", ImageRecord::kPlanetCount, inUseCount<PlanetRecord>(), Problem::PlanetCountDiffers, true,
+                false},
+            {"colony_count", ImageRecord::kColonyCount, inUseCount<ColonyRecord>(), Problem::ColonyCountDiffers, false,
+                true},
         };
         for (const Count& c : counts) {
             const int stored = single.get(c.field);
-            if (stored != c.inUse)
+            if (c.atLeast ? (stored < c.inUse || stored < 0) : stored != c.inUse)
                 warning({"galaxy", 0, c.name}, c.problem, {stored, c.inUse}, c.repairable);
         }
     }
@@ -417,8 +423,11 @@ private:
                 continue;
             }
             const auto leader = record<LeaderRecord>(m_image, commander);
-            if (leader.get(LeaderRecord::kProfession) != LeaderRecord::kShipOfficer
-                || leader.get(LeaderRecord::kStatus) != LeaderRecord::kAssigned || leader.get(LeaderRecord::kLocation) != s)
+            // A ship may name an officer it has not hired, as long as he holds no post elsewhere.
+            if ((leader.get(LeaderRecord::kProfession) != LeaderRecord::kShipOfficer
+                    || leader.get(LeaderRecord::kStatus) != LeaderRecord::kAssigned
+                    || leader.get(LeaderRecord::kLocation) != s)
+                && !leaders::holdsNoPost(m_image, commander))
                 warning({"ship", s, "commander"}, Problem::CommanderNotOfficer, {commander});
         }
     }

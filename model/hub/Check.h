@@ -145,6 +145,7 @@ inline constexpr int kHelpClose = 3074;
 inline constexpr int kHelpRepairs = 3075;
 inline constexpr int kHubUndone = 3076;    // the hub's help bar after Ctrl+Z
 inline constexpr int kHubNothingToUndo = 3077;
+inline constexpr int kHubErrorsFound = 3078;  // the hub's help bar on opening: errors, menu, menu item
 } // namespace checktext
 
 } // namespace kesr

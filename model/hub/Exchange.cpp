@@ -65,7 +65,8 @@ ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportCh
     if (!fits(file, exchange::kLengthField, 4) || readU32(file, exchange::kLengthField) != file.size())
         return ImportResult::BadSize;
 
-    if (choice.leaders && fits(file, exchange::kLeaders, exchange::kLeaderTableSize)) {
+    const ImportExtent extent = importExtent(image, file, choice);
+    if (extent.leaders > 0) {
         for (auto leader : allRecords<LeaderRecord>(image))
             copyRanges(leader.bytes(),
                 file.subspan(exchange::kLeaders + static_cast<std::size_t>(leader.index()) * LeaderRecord::kSize,
@@ -73,10 +74,8 @@ ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportCh
                 kLeaderBytes);
     }
 
-    if ((choice.civilizations || choice.abilities || choice.research) && fits(file, exchange::kPlayerCount, 2)) {
-        const std::size_t available = (file.size() - std::min(file.size(), exchange::kPlayers)) / PlayerRecord::kSize;
-        const int n = static_cast<int>(std::min<std::size_t>({readU16(file, exchange::kPlayerCount),
-            static_cast<std::size_t>(PlayerRecord::count(image)), available}));
+    if (extent.players > 0) {
+        const int n = extent.players;
         for (int i = 0; i < n; ++i) {
             const RecordRef<PlayerRecord> to = record<PlayerRecord>(image, i);
             const ConstByteSpan from
@@ -96,6 +95,19 @@ ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportCh
             makeFlagColoursUnique(image);
     }
     return ImportResult::Imported;
+}
+
+ImportExtent importExtent(const SaveImage& image, ConstByteSpan file, const ImportChoice& choice)
+{
+    ImportExtent extent;
+    if (choice.leaders && fits(file, exchange::kLeaders, exchange::kLeaderTableSize))
+        extent.leaders = LeaderRecord::kLayout.capacity;
+    if ((choice.civilizations || choice.abilities || choice.research) && fits(file, exchange::kPlayerCount, 2)) {
+        const std::size_t available = (file.size() - std::min(file.size(), exchange::kPlayers)) / PlayerRecord::kSize;
+        extent.players = static_cast<int>(std::min<std::size_t>({readU16(file, exchange::kPlayerCount),
+            static_cast<std::size_t>(PlayerRecord::count(image)), available}));
+    }
+    return extent;
 }
 
 void makeFlagColoursUnique(SaveImage& image)

@@ -42,6 +42,15 @@ enum class ImportResult { Imported, BadId, BadSize };
 // completely is not imported, so no byte that is not in the file reaches the image.
 ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportChoice& choice);
 
+// How many records an import of `file` would overwrite: the leader records and the
+// player records (for any of the three player parts); 0 for a part not chosen or
+// one the file is too short to hold.
+struct ImportExtent {
+    int leaders = 0;
+    int players = 0;
+};
+ImportExtent importExtent(const SaveImage& image, ConstByteSpan file, const ImportChoice& choice);
+
 // Gives every player record a flag colour of its own where a free one exists:
 // the first holder of a colour keeps it, later ones get the smallest colour no
 // record holds. Colours above 7 are left alone.

@@ -28,5 +28,22 @@ inline constexpr int kCloseHelp = 3221;
 inline constexpr int kRestoredNotice = 3222;   // %s the backup's date
 inline constexpr int kUnreadableBackup = 3223;
 inline constexpr int kRestoreError = 3224;     // %s the file
+inline constexpr int kCannotRead = 3225;       // %s the file: there, but unreadable
+inline constexpr int kNotAFile = 3226;         // %s the target: a folder, device, FIFO ...
+inline constexpr int kNotASave = 3227;         // %s the target: exists and is no save
+inline constexpr int kNotAnExchangeFile = 3228; // %s the target: exists and is no exchange file
+inline constexpr int kExchangeNotice = 3230;   // %s the exchange file given on the command line
+inline constexpr int kExchangeNoticeCaption = 3231;
+
+// The hub's help bar after saving, exporting and importing, and the import's question.
+inline constexpr int kSavedNotice = 3240;      // %s the file name
+inline constexpr int kNotSavedNotice = 3241;   // %s the file name
+inline constexpr int kExportedNotice = 3242;   // %s the file name
+inline constexpr int kNotExportedNotice = 3243;
+inline constexpr int kImportedNotice = 3244;   // %s the parts, %s the file name
+inline constexpr int kNotImportedNotice = 3245;
+inline constexpr int kImportQuestion = 3246;   // %s the parts it overwrites
+inline constexpr int kImportUndone = 3247;
+inline constexpr int kNoPageHelp = 3248;       // help of the hub buttons without a page
 
 } // namespace kesr::text

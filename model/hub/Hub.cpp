@@ -1,10 +1,11 @@
 #include "hub/Hub.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cctype>
 #include <vector>
 
 #include "core/Cp1252.h"
+#include "core/FileRead.h"
 #include "core/Format.h"
 #include "core/ImageOps.h"
 #include "core/SaveFile.h"
@@ -27,6 +28,11 @@ constexpr int kImportBadId = 65;
 constexpr int kImportBadIdCaption = 66;
 constexpr int kImportBadSize = 67;
 constexpr int kImportBadSizeCaption = 68;
+constexpr int kImportCaption = 35;
+constexpr int kImportLeadersLabel = 39;
+constexpr int kImportCivilizationsLabel = 40;
+constexpr int kImportAbilitiesLabel = 41;
+constexpr int kImportResearchLabel = 42;
 
 Message message(int text, int caption, const std::filesystem::path& file, Icon icon = Icon::None)
 {
@@ -48,6 +54,29 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     return fa == fb;
 }
 
+// After "Speichern unter" the chooser lists the folder of the new file, with its
+// slot chosen when the name is one of the ten slot names (in any letter case).
+void followSavedFile(EditorState& state)
+{
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(state.filePath, ec);
+    state.saveFolder = (ec ? state.filePath : file).parent_path().string();
+    state.slotNumber = -1;
+    std::string name = state.filePath.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (int n = 1; n <= kSlotCount; ++n)
+        if (name == "save" + std::to_string(n) + ".gam")
+            state.slotNumber = n;
+    state.selectedSlot = state.slotNumber - 1;
+}
+
+Message loadError(ReadError error, const std::filesystem::path& file)
+{
+    if (error == ReadError::CannotRead)
+        return message(text::kCannotRead, kLoadErrorCaption, file, Icon::Error);
+    return message(kLoadError, kLoadErrorCaption, file, Icon::Error);
+}
+
 } // namespace
 
 std::string Message::text(const LanguageTable& texts) const
@@ -59,7 +88,7 @@ std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::p
 {
     ReadResult r = readSaveFile(file, true);
     if (!r.image)
-        return message(kLoadError, kLoadErrorCaption, file, Icon::Error);
+        return loadError(r.error, file);
     state.image = std::move(*r.image);
     state.slotNumber = -1;
     state.filePath = file;
@@ -94,6 +123,7 @@ void handOver(EditorState& state)
 void openInHub(EditorState& state)
 {
     state.storedChecksum = prepareOpenedImage(state.image, state.chars);
+    state.savedImage = state.image;
 }
 
 bool hasUnsavedChanges(const EditorState& state)
@@ -108,9 +138,16 @@ std::optional<Message> writeFailure(WriteResult result, const std::filesystem::p
     case WriteResult::Written:
         return std::nullopt;
     case WriteResult::BackupFailed:
-        return Message{text::kBackupFailed, errorCaption, utf8ToCp1252(backups.folderFor(file).string()), Icon::None};
+        // Without a home folder there is no backup folder to name.
+        return Message{text::kBackupFailed, errorCaption,
+            backups.folder().empty() ? std::string("$HOME/.local/share/kesr/backups") : utf8ToCp1252(backups.folderFor(file).string()),
+            Icon::None};
     case WriteResult::Changed:
         return message(text::kChangedRefused, errorCaption, file);
+    case WriteResult::NotAFile:
+        return message(text::kNotAFile, errorCaption, file);
+    case WriteResult::WrongKind:
+        return message(text::kNotASave, errorCaption, file);
     case WriteResult::ReadOnly:
     case WriteResult::Failed:
         break;
@@ -118,15 +155,17 @@ std::optional<Message> writeFailure(WriteResult result, const std::filesystem::p
     return message(errorText, errorCaption, file);
 }
 
-SaveReport writeImage(EditorState& state, bool overwriteNewer)
+SaveReport writeImage(EditorState& state, bool overwriteNewer, bool overwriteAnyFile)
 {
     const SaveImage copy = imageForSaving(state.image, state.chars);
     WriteOptions options;
     options.backups = &state.backups;
     options.prune = true;
-    const bool guarded = !overwriteNewer && state.fileStamp.exists && sameFile(state.filePath, state.stampPath);
-    if (guarded)
+    const bool openFile = state.fileStamp.exists && sameFile(state.filePath, state.stampPath);
+    if (!overwriteNewer && openFile)
         options.expected = &state.fileStamp;
+    if (!overwriteAnyFile && !openFile)
+        options.existingSize = SaveImage::kSize;
     const WriteResult result = writeFile(state.filePath, copy.bytes(), options);
     if (result != WriteResult::Written) {
         const SaveStatus status = result == WriteResult::Changed ? SaveStatus::ChangedOnDisk : SaveStatus::Failed;
@@ -134,6 +173,7 @@ SaveReport writeImage(EditorState& state, bool overwriteNewer)
     }
     stampFile(state, copy.bytes());
     state.storedChecksum = checksum(state.image);
+    state.savedImage = state.image;
     return {};
 }
 
@@ -157,7 +197,7 @@ std::optional<Message> reloadFromDisk(EditorState& state)
     // A slot is read as the chooser reads it; any other file as "Datei öffnen" does.
     ReadResult r = readSaveFile(state.filePath, state.slotNumber < 0);
     if (!r.image)
-        return message(kLoadError, kLoadErrorCaption, state.filePath, Icon::Error);
+        return loadError(r.error, state.filePath);
     state.image = std::move(*r.image);
     stampFile(state, state.image.bytes());
     openInHub(state);
@@ -193,13 +233,19 @@ SaveOutcome saveBesideGameAs(EditorState& state, const std::filesystem::path& fi
     std::optional<Message>& error)
 {
     state.filePath = file;
-    return saveBesideGame(state, questions, error);
+    const SaveOutcome outcome = saveBesideGame(state, questions, error);
+    if (outcome == SaveOutcome::Saved)
+        followSavedFile(state);
+    return outcome;
 }
 
 std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::path& file)
 {
     state.filePath = file;
-    return saveImage(state);
+    auto error = saveImage(state);
+    if (!error)
+        followSavedFile(state);
+    return error;
 }
 
 void changeLanguage(EditorState& state, int n)
@@ -210,40 +256,46 @@ void changeLanguage(EditorState& state, int n)
         state.hubLanguage = n;
     }
     convertNames(state.image, state.chars, ConvertDirection::ToGame);
+    convertNames(state.savedImage, state.chars, ConvertDirection::ToGame);
     state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
     convertNames(state.image, state.chars, ConvertDirection::ToDisplay);
+    convertNames(state.savedImage, state.chars, ConvertDirection::ToDisplay);
     if (unchanged)
         state.storedChecksum = checksum(state.image);
 }
 
-std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file)
+std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file, bool overwriteAnyFile)
 {
     const std::vector<std::uint8_t> bytes = exportExchange(state.image);
     WriteOptions options;
     options.backups = &state.backups;
-    return writeFailure(writeFile(file, bytes, options), file, kExportError, kExportErrorCaption, state.backups);
+    if (!overwriteAnyFile)
+        options.existingSize = exchange::kFileSize;
+    const WriteResult result = writeFile(file, bytes, options);
+    if (result == WriteResult::WrongKind)
+        return message(text::kNotAnExchangeFile, kExportErrorCaption, file);
+    return writeFailure(result, file, kExportError, kExportErrorCaption, state.backups);
 }
 
-std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice)
+namespace {
+
+// Reads an exchange file for an import; a huge file only as far as needed to refuse it.
+std::optional<Message> readExchangeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes)
 {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(file, ec))
+    // Exchange files are small: a file much larger is refused unread.
+    const FileRead read = readRegularFile(file, 16 * exchange::kFileSize);
+    if (read.error == FileReadError::TooLarge)
+        return message(kImportBadSize, kImportBadSizeCaption, file);
+    if (!read.ok())
         return message(kImportOpenError, kImportOpenErrorCaption, file);
-    // Exchange files are small: of a huge file only the head is read, enough to refuse it.
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec)
-        return message(kImportOpenError, kImportOpenErrorCaption, file);
-    const std::size_t cap = 16 * exchange::kFileSize;
-    std::vector<std::uint8_t> bytes(std::min<std::uintmax_t>(size, cap));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size())
-        return message(kImportOpenError, kImportOpenErrorCaption, file);
-    if (size > cap) {
-        const bool idOk = std::equal(std::begin(exchange::kId), std::end(exchange::kId), bytes.begin());
-        return idOk ? message(kImportBadSize, kImportBadSizeCaption, file) : message(kImportBadId, kImportBadIdCaption, file);
-    }
-    switch (importExchange(state.image, bytes, choice)) {
+    bytes = read.bytes;
+    return std::nullopt;
+}
+
+std::optional<Message> importInto(SaveImage& image, ConstByteSpan bytes, const ImportChoice& choice,
+    const std::filesystem::path& file)
+{
+    switch (importExchange(image, bytes, choice)) {
     case ImportResult::BadId:
         return message(kImportBadId, kImportBadIdCaption, file);
     case ImportResult::BadSize:
@@ -252,6 +304,76 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
         break;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice)
+{
+    std::vector<std::uint8_t> bytes;
+    if (auto error = readExchangeFile(file, bytes))
+        return error;
+    return importInto(state.image, bytes, choice, file);
+}
+
+std::string importPartsText(const ImportExtent& extent, const ImportChoice& choice, const LanguageTable& texts)
+{
+    std::vector<std::string> parts;
+    const auto counted = [&](int count, int textId) { parts.push_back(std::to_string(count) + " " + texts.text(textId)); };
+    const auto ofPlayers = [&](int textId) { parts.push_back(texts.text(textId) + " (" + std::to_string(extent.players) + ")"); };
+    if (extent.leaders > 0)
+        counted(extent.leaders, kImportLeadersLabel);
+    if (extent.players > 0) {
+        if (choice.civilizations)
+            counted(extent.players, kImportCivilizationsLabel);
+        if (choice.abilities)
+            ofPlayers(kImportAbilitiesLabel);
+        if (choice.research)
+            ofPlayers(kImportResearchLabel);
+    }
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : ", ") + part;
+    return out;
+}
+
+ImportReport importAsking(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice,
+    Questions& questions)
+{
+    ImportReport report;
+    std::vector<std::uint8_t> bytes;
+    if ((report.error = readExchangeFile(file, bytes)))
+        return report;
+    // The whole import runs on a copy first: a refused file asks nothing and changes nothing.
+    SaveImage imported = state.image;
+    if ((report.error = importInto(imported, bytes, choice, file)))
+        return report;
+    report.parts = importPartsText(importExtent(state.image, bytes, choice), choice, state.texts);
+    if (!report.parts.empty()) {
+        report.asked = true;
+        const Answer answer = questions.ask({text::kImportQuestion, kImportCaption, {report.parts}, Buttons::YesNo,
+            Icon::Warning, Answer::No});
+        if (answer != Answer::Yes) {
+            report.declined = true;
+            return report;
+        }
+    }
+    report.runs = differences(state.image, imported);
+    state.image = imported;
+    return report;
+}
+
+bool isExchangeFile(const std::filesystem::path& file)
+{
+    // Read as an import reads it: a FIFO or a huge file is no exchange file.
+    const FileRead read = readRegularFile(file, 16 * exchange::kFileSize);
+    return read.ok() && read.bytes.size() >= std::size(exchange::kId)
+        && std::equal(std::begin(exchange::kId), std::end(exchange::kId), read.bytes.begin());
+}
+
+Message exchangeFileNotice(const std::filesystem::path& file)
+{
+    return message(text::kExchangeNotice, text::kExchangeNoticeCaption, file);
 }
 
 } // namespace kesr

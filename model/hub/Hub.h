@@ -6,6 +6,7 @@
 
 #include "core/EditorState.h"
 #include "core/Questions.h"
+#include "core/UndoHistory.h"
 #include "hub/Exchange.h"
 
 namespace kesr {
@@ -50,8 +51,10 @@ struct SaveReport {
 // Save with a choice for a file written by someone else since it was opened or
 // last saved (the game autosaving into the slot): with `overwriteNewer` it is
 // backed up and overwritten, otherwise nothing is written (checked again just
-// before the rename). Another file than the one opened is never held back.
-SaveReport writeImage(EditorState& state, bool overwriteNewer);
+// before the rename). Another file than the one opened is never held back, but
+// one that exists and is no save is not overwritten unless `overwriteAnyFile`;
+// nor, whatever the flags, anything that is no regular file.
+SaveReport writeImage(EditorState& state, bool overwriteNewer, bool overwriteAnyFile = false);
 
 // The open file on disk against what the editor read or saved there last.
 enum class DiskChange { None, Changed, Missing };
@@ -78,7 +81,32 @@ std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::pa
 // without other changes the image stays unchanged in the eyes of the hub.
 void changeLanguage(EditorState& state, int n);
 
-std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file);
+// An existing file that is no exchange file (33992 bytes) is not overwritten
+// unless `overwriteAnyFile`; anything that is no regular file never.
+std::optional<Message> exportTo(EditorState& state, const std::filesystem::path& file, bool overwriteAnyFile = false);
 std::optional<Message> importFrom(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice);
+
+// What an import that asks first did: the bytes it changed (empty when the user
+// said No, the file was refused or nothing differed), what it overwrote in words,
+// and the message of a refused file.
+struct ImportReport {
+    std::vector<ByteRun> runs;
+    std::string parts;  // "67 Anführer, 8 Zivilisationen, ..." (Windows-1252)
+    std::optional<Message> error;
+    bool asked = false;
+    bool declined = false;
+};
+// "Daten importieren" in the hub: the file is read and checked, then the user is
+// asked whether to overwrite the parts it would overwrite (No keeps the image).
+ImportReport importAsking(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice,
+    Questions& questions);
+// The parts an import overwrites, in words: the counts with the import dialog's labels.
+std::string importPartsText(const ImportExtent& extent, const ImportChoice& choice, const LanguageTable& texts);
+
+// Whether a file begins with the identifier of an exchange file (the import checks the rest).
+bool isExchangeFile(const std::filesystem::path& file);
+// What the editor says when it is started on an exchange file: the save to import it
+// into is chosen next.
+Message exchangeFileNotice(const std::filesystem::path& file);
 
 } // namespace kesr

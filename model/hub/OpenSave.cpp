@@ -1,7 +1,9 @@
 #include "hub/OpenSave.h"
 
 #include "core/ImageOps.h"
+#include "core/Format.h"
 #include "core/ImageRecord.h"
+#include "hub/Check.h"
 
 namespace kesr {
 
@@ -21,6 +23,22 @@ SaveImage imageForSaving(SaveImage& image, const CharTables& tables)
     SaveImage copy = image;
     convertNames(copy, tables, ConvertDirection::ToGame);
     return copy;
+}
+
+std::string openingCheckNotice(const SaveImage& image, const LanguageTable& texts)
+{
+    constexpr int kFileMenu = 2265;
+    const int errors = checkImage(image).errors();
+    if (errors == 0)
+        return {};
+    // Menu texts carry '&' before their access key.
+    auto plain = [&](int id) {
+        std::string t = texts.text(id);
+        std::erase(t, '&');
+        return t;
+    };
+    return formatText(texts.text(checktext::kHubErrorsFound),
+        {std::int64_t{errors}, plain(kFileMenu), plain(checktext::kMenu)});
 }
 
 } // namespace kesr

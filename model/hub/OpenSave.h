@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/CharTables.h"
+#include "core/LanguageTable.h"
 #include "core/SaveImage.h"
 
 namespace kesr {
@@ -15,5 +17,10 @@ std::uint16_t prepareOpenedImage(SaveImage& image, const CharTables& tables);
 // What a save writes: the tables compacted without force (this may change the
 // image itself), then a copy with its names back in the game's set.
 SaveImage imageForSaving(SaveImage& image, const CharTables& tables);
+
+// What the hub's help bar says when it opens a save whose records the check finds
+// errors in ("-1 civilizations" on the summary would otherwise go unexplained):
+// how many, and the menu that leads to the check window. Empty for a sound save.
+std::string openingCheckNotice(const SaveImage& image, const LanguageTable& texts);
 
 } // namespace kesr

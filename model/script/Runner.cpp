@@ -1,6 +1,7 @@
 #include "script/Runner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "core/Cp1252.h"
@@ -77,9 +78,10 @@ std::optional<Answer> answerOf(std::string_view word)
 // Runs the commands of one script on a working image.
 class Run {
 public:
-    Run(const Registry& registry, SaveImage& image, const LanguageTable* texts, RunResult& result)
+    Run(const Registry& registry, SaveImage& image, const LanguageTable* texts, RunResult& result, Questions* ask)
         : m_registry(registry), m_image(image), m_texts(texts), m_result(result)
     {
+        m_answers.setFallback(ask);
     }
 
     void command(const Line& line, const std::vector<std::string>& words)
@@ -163,13 +165,21 @@ private:
     // A value typed in the script, as the field takes it.
     static Value parseValue(const FieldAccess& f, const std::string& text)
     {
-        if (f.type == ValueType::Text)
-            return utf8ToCp1252(text);
+        if (f.type == ValueType::Text) {
+            // A NUL would end the name early, and a character the save's set lacks would
+            // become '?': both are refused rather than stored as something else.
+            if (text.find('\0') != std::string::npos)
+                throw ScriptError("a text cannot hold the character NUL (\\0)");
+            std::string stored = utf8ToCp1252(text);
+            if (cp1252ToUtf8(stored) != text)
+                throw ScriptError("value '" + printable(text) + "' is not UTF-8 of characters a save can hold (Windows-1252)");
+            return stored;
+        }
         if (f.type == ValueType::Bytes)
             return text;
         const auto n = parseNumber(text);
         if (!n)
-            throw ScriptError("value '" + text + "' is not a number");
+            throw ScriptError("value '" + printable(text, 60) + "' is not a number");
         return *n;
     }
 
@@ -557,17 +567,42 @@ std::vector<Line> splitScript(std::string_view text, std::string_view origin)
     return lines;
 }
 
-std::string Failure::text() const
+std::string printable(std::string_view text, std::size_t limit)
 {
-    return origin + ": " + (command.empty() ? "" : command + ": ") + message;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (out.size() >= limit) {
+            out += "... (" + std::to_string(text.size()) + " bytes)";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
-RunResult runScript(const Registry& registry, SaveImage& image, std::span<const Line> lines, const LanguageTable* texts)
+std::string Failure::text() const
+{
+    // The command is the line as written: a huge line is shown by its beginning only.
+    constexpr std::size_t kShownCommand = 200;
+    constexpr std::size_t kShownMessage = 400;
+    return origin + ": " + (command.empty() ? "" : printable(command, kShownCommand) + ": ")
+        + printable(message, kShownMessage);
+}
+
+RunResult runScript(const Registry& registry, SaveImage& image, std::span<const Line> lines, const LanguageTable* texts,
+    Questions* ask)
 {
     RunResult result;
     SaveImage work = image;
     const Random randomBefore = programRandom();
-    Run run(registry, work, texts, result);
+    Run run(registry, work, texts, result, ask);
     PendingWork pending;
     const PendingScope scope(pending);
     for (const Line& line : lines) {

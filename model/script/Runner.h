@@ -22,6 +22,10 @@ struct Line {
 // are skipped, and each keeps its line number.
 std::vector<Line> splitScript(std::string_view text, std::string_view origin);
 
+// `text` for one line of a terminal: control characters (NUL among them) as \xNN,
+// cut after `limit` characters with a note of its full length.
+std::string printable(std::string_view text, std::size_t limit = 200);
+
 // The first command that failed: where, which command, and why.
 struct Failure {
     std::string origin;
@@ -39,9 +43,10 @@ struct RunResult {
 
 // Runs the commands in order on a copy of `image`; only when every one succeeds
 // does the copy replace `image`. Script text and output are UTF-8; names in the
-// image are in its display characters. `texts` words unanswered questions.
+// image are in its display characters. `texts` words unanswered questions; with
+// `ask`, a question the script's answers leave open is asked there instead.
 RunResult runScript(const Registry& registry, SaveImage& image, std::span<const Line> lines,
-    const LanguageTable* texts = nullptr);
+    const LanguageTable* texts = nullptr, Questions* ask = nullptr);
 
 // ---- the pieces of a command, for the tools and tests
 

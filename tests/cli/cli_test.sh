@@ -71,6 +71,22 @@ check "slots in English" expect_rc 0 "$work/en/kesr-cli" slots "$demo"
 check "money with the English separator" grep -Eq "MC: +[0-9]{1,3}(,[0-9]{3})+$" "$work/out"
 check "and never the German one" bash -c "! grep -Eq 'MC: +[0-9]{1,3}(\.[0-9]{3})+$' '$work/out'"
 
+# descriptions: every key of the three pages, from the file the language names beside the tool.
+check "descriptions in German" expect_rc 0 "$cli" descriptions --language 0
+check "all 278 keys" [ "$(grep -c '^\[DESC_' "$work/out")" -eq 278 ]
+check "German text" grep -q "Forschungsfeld" "$work/out"
+check "descriptions in English" expect_rc 0 "$cli" descriptions --language 1
+check "English text" grep -q "research field" "$work/out"
+check "no German there" bash -c "! grep -q Forschungsfeld '$work/out'"
+tail -n +2 "$work/out" > "$work/english.txt"
+cp "$work/out" "$work/english.lng"
+check "without the file beside the tool" expect_rc 1 "$work/en/kesr-cli" descriptions
+check "the missing file is named" grep -q "Kesr_DescEng.lng" "$work/err"
+cp "$work/english.lng" "$work/en/Kesr_DescEng.lng"
+check "the output reads back as a description file" expect_rc 0 "$work/en/kesr-cli" descriptions
+check "to the same descriptions" bash -c "tail -n +2 '$work/out' | cmp -s - '$work/english.txt'"
+check "a language that does not exist" expect_rc 2 "$cli" descriptions --language 7
+
 # edit, get, fields
 cp "$demo/save2.gam" "$work/e.gam"
 sum_e=$(md5sum < "$work/e.gam")
@@ -190,6 +206,10 @@ check "diff of two saves" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam"
 check "field by field" grep -q "^player\[0\]\.tax_rate: [0-9]* -> 100$" "$work/out"
 check "diff as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --json
 check "lists the changed fields" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if not d['equal'] and any(f['field']=='player[0].tax_rate' and f['after']==100 for f in d['fields']) else 1)"
+check "diff in the editor's words" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names
+check "names the field and its unit" grep -q "^Zivilisation 0: .*: Steuersatz [0-9]* % -> 100 %$" "$work/out"
+check "diff in words as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names --json
+check "with the technical name beside the words" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if any(r['where']=='player[0].tax_rate' and r['field']=='Steuersatz' for r in d) else 1)"
 check "diff of a broken save is trouble" expect_rc 2 "$cli" diff "$work/d.gam" "$work/long.gam"
 
 # check
@@ -244,6 +264,97 @@ check "stays a link" [ -L "$work/l.gam" ]
 check "and its target is written" bash -c "'$cli' get '$work/synced/l.gam' 'player[0].treasury' | grep -qx 5"
 check "--force is for the commands that save" expect_rc 2 "$cli" info "$work/l.gam" --force
 check "--help names the guard" bash -c "'$cli' --help | grep -q -- '--force'"
+
+# many writers of one save at once: each change is applied (exit 0) or refused (exit 1), never lost
+cp "$demo/save1.gam" "$work/race.gam"
+stars=$("$cli" get "$work/race.gam" 'star[*].name' | wc -l)
+writers=$(( stars < 24 ? stars : 24 ))
+for round in 1 2 3; do
+  pids=()
+  for ((i = 0; i < writers; i++)); do
+    "$cli" edit "$work/race.gam" "set star[$i].name W$round-$i" > /dev/null 2> "$work/race.$i.err" &
+    pids+=($!)
+  done
+  applied=0; refused=0; lost=0; wrong=0
+  for ((i = 0; i < writers; i++)); do
+    wait "${pids[$i]}"; rc=$?
+    name=$("$cli" get "$work/race.gam" "star[$i].name")
+    if [ "$rc" -eq 0 ]; then
+      applied=$((applied + 1))
+      [ "$name" = "W$round-$i" ] || lost=$((lost + 1))
+    elif [ "$rc" -eq 1 ] && grep -q "seit sie gelesen wurde" "$work/race.$i.err"; then
+      refused=$((refused + 1))
+      [ "$name" != "W$round-$i" ] || wrong=$((wrong + 1))
+    else
+      wrong=$((wrong + 1))
+    fi
+  done
+  echo "round $round: $writers writers at once, $applied applied, $refused refused"
+  check "round $round: a writer succeeds" [ "$applied" -ge 1 ]
+  check "round $round: no change reported as applied is lost" [ "$lost" -eq 0 ]
+  check "round $round: every other writer is refused with the changed-file message" [ "$wrong" -eq 0 ]
+done
+ls -a "$work" | grep -q '^\.race\.gam\.' && failed=$((failed + 1)) && echo "FAILED: temporary files left behind"
+
+# targets that are no saves
+mkfifo "$work/fifo"
+sum_a=$(md5sum < "$work/a.gam")
+check "-o onto a FIFO is refused" expect_rc 1 timeout 5 "$cli" resave "$work/a.gam" -o "$work/fifo"
+check "naming it no regular file" grep -q "keine gewöhnliche Datei" "$work/err"
+check "and it stays a FIFO" [ -p "$work/fifo" ]
+check "export onto a folder is refused" expect_rc 1 "$cli" export "$work/a.gam" "$work"
+check "importing a FIFO returns at once" expect_rc 1 timeout 5 "$cli" import "$work/a.gam" "$work/fifo"
+check "with the import's open error" grep -q "Importdatei" "$work/err"
+check "and leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+echo "notes" > "$work/notes.txt"
+check "-o onto a file that is no save is refused" expect_rc 1 "$cli" resave "$work/a.gam" -o "$work/notes.txt"
+check "saying so and how to force it" bash -c "grep -q 'kein Spielstand' '$work/err' && grep -q -- '--force' '$work/err'"
+check "the file keeps its bytes" grep -qx notes "$work/notes.txt"
+check "export onto a file that is no exchange file is refused" expect_rc 1 "$cli" export "$work/a.gam" "$work/notes.txt"
+check "with --force it is written" expect_rc 0 "$cli" export "$work/a.gam" "$work/notes.txt" --force
+check "as an exchange file" [ "$(stat -c %s "$work/notes.txt")" -eq 33992 ]
+check "a folder as script is refused" expect_rc 1 "$cli" edit "$work/a.gam" -f "$work"
+check "a script from a pipe still runs" expect_rc 0 "$cli" edit "$work/a.gam" -f <(echo 'get player[0].treasury')
+check "a folder as save is no save" expect_rc 1 timeout 5 "$cli" info "$work"
+
+# messages
+printf 'set player[0].civilization_name "a\0b"\n' > "$work/nul.txt"
+check "a NUL in a value is refused" expect_rc 1 "$cli" edit "$work/a.gam" -f "$work/nul.txt"
+check "the reason is shown" grep -q "NUL" "$work/err"
+check "invalid UTF-8 in a name is refused" expect_rc 1 "$cli" edit "$work/a.gam" "$(printf 'set player[0].civilization_name "a\xff"')"
+check "saying why" grep -q "not UTF-8" "$work/err"
+head -c 10000000 /dev/zero | tr '\0' 7 | sed 's/^/set player[0].treasury x/' > "$work/long.txt"
+check "a 10 MB line fails" expect_rc 1 "$cli" edit "$work/a.gam" -f "$work/long.txt"
+check "with a short message" [ "$(wc -c < "$work/err")" -lt 2000 ]
+check "the save is untouched by all of it" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+# without HOME and XDG_DATA_HOME the backups go to the account's home, never the current folder
+mkdir -p "$work/cwd"
+cp "$demo/save1.gam" "$work/cwd/h.gam"
+abs_cli=$(realpath "$cli")
+check "an edit without HOME" bash -c "cd '$work/cwd' && env -u HOME -u XDG_DATA_HOME '$abs_cli' edit h.gam 'set player[0].treasury 9' && env -u XDG_DATA_HOME HOME=rel '$abs_cli' edit h.gam 'set player[0].treasury 8'"
+check "leaves no backup folder in the current folder" [ ! -e "$work/cwd/.local" ]
+check "find #0 lists the first record of each table" expect_rc 0 "$cli" find "$work/a.gam" '#0'
+check "with the system among them" grep -q "^system  *0  System " "$work/out"
+civ=$("$cli" find "$work/a.gam" '#0' | sed -n 's/^civilization  *0  Zivilisation \([^ ]*\) .*/\1/p')
+check "find takes the name in capitals" bash -c "'$cli' find '$work/a.gam' '$(echo "$civ" | tr a-z A-Z)' | grep -q '^civilization  *0 '"
+check "find --json gives subject, index and text" bash -c "'$cli' find '$work/a.gam' '#0' --json | grep -q '\"subject\": \"system\"'"
+check "a query without hits prints nothing" bash -c "[ -z \"\$('$cli' find '$work/a.gam' qqqqqq)\" ]"
+check "find needs a text" expect_rc 2 "$cli" find "$work/a.gam"
+check "find leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+check "colonies lists every colony" expect_rc 0 "$cli" colonies "$work/a.gam"
+check "one line for each colony in use" [ "$(wc -l < "$work/out")" -eq "$("$cli" colonies "$work/a.gam" --json | grep -c '"colony":')" ]
+check "with the colony or outpost in words" grep -q "Kolonie\|Außenposten" "$work/out"
+check "colonies takes one save" expect_rc 2 "$cli" colonies
+check "colonies leaves the save alone" [ "$(md5sum < "$work/a.gam")" = "$sum_a" ]
+
+# the example scripts of the editor run with edit -f
+examples="$(dirname "$0")/../../resources/scripts"
+cp "$demo/save2.gam" "$work/x.gam"
+check "an example script runs" expect_rc 0 "$cli" edit "$work/x.gam" -f "$examples/money-for-every-civilization.txt"
+check "and changes what it says" [ "$("$cli" get "$work/x.gam" 'player[0].treasury')" = "10000" ]
+check "the result is consistent" expect_rc 0 "$cli" check "$work/x.gam"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

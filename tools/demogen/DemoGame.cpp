@@ -936,4 +936,61 @@ std::string writeDemoFolder(const std::filesystem::path& folder, std::uint32_t s
     return {};
 }
 
+SaveImage makeFullGalaxy()
+{
+    SaveImage image;
+    const auto name = [](std::string_view utf8, int n) { return utf8ToCp1252(std::string(utf8) + ' ' + std::to_string(n)); };
+    constexpr int kPlayers = PlayerRecord::kLayout.capacity;
+    record<ImageRecord>(image).set(ImageRecord::kPlayerCount, static_cast<std::int16_t>(kPlayers));
+    for (int p = 0; p < kPlayers; ++p) {
+        const RecordRef<PlayerRecord> player = record<PlayerRecord>(image, p);
+        player.setText(PlayerRecord::kCivilizationName, name("Völker", p));
+        player.setText(PlayerRecord::kLeaderName, name("Herrscher", p));
+        player.set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(p));
+    }
+    int planet = 0;
+    for (int s = 0; s < StarRecord::kLayout.capacity; ++s) {
+        const RecordRef<StarRecord> star = record<StarRecord>(image, s);
+        StarRecord::makeNew(star);
+        star.setText(StarRecord::kName, name("Stern", s));
+        star.set(StarRecord::kX, static_cast<std::int16_t>(20 + (s % 12) * 40));
+        star.set(StarRecord::kY, static_cast<std::int16_t>(20 + (s / 12) * 60));
+        for (int orbit = 0; orbit < StarRecord::kOrbits; ++orbit, ++planet) {
+            star.set(StarRecord::kPlanetSlots, orbit, static_cast<std::int16_t>(planet));
+            const RecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
+            p.set(PlanetRecord::kColony, -1);
+            p.set(PlanetRecord::kSystem, static_cast<std::int8_t>(s));
+            p.set(PlanetRecord::kOrbit, static_cast<std::int8_t>(orbit));
+            p.set(PlanetRecord::kKind, static_cast<std::uint8_t>(1 + planet % 3));
+            p.set(PlanetRecord::kClimate, static_cast<std::uint8_t>(planet % 10));
+        }
+    }
+    for (int c = 0; c < ColonyRecord::kLayout.capacity; ++c) {
+        const RecordRef<ColonyRecord> colony = record<ColonyRecord>(image, c);
+        ColonyRecord::makeFree(colony);
+        colony.set(ColonyRecord::kOwner, static_cast<std::uint8_t>(c % kPlayers));
+        colony.set(ColonyRecord::kPlanet, static_cast<std::int16_t>(c));
+        colony.set(ColonyRecord::kKind, static_cast<std::uint8_t>(c % 5 == 0 ? ColonyRecord::kOutpost : ColonyRecord::kColony));
+        for (int k = 0; k < ColonyRecord::kBuildList.count; ++k)
+            colony.set(ColonyRecord::kBuildList, k, ColonyRecord::kEmptyEntry);
+        record<PlanetRecord>(image, c).set(PlanetRecord::kColony, static_cast<std::int16_t>(c));
+    }
+    for (int i = 0; i < ShipRecord::kLayout.capacity; ++i) {
+        const RecordRef<ShipRecord> ship = record<ShipRecord>(image, i);
+        ship.setText(ShipRecord::kName, name(i % 2 ? "Möwe" : "Falke", i));
+        ship.set(ShipRecord::kOwner, static_cast<std::int8_t>(i % kPlayers));
+        ship.set(ShipRecord::kStatus, ShipRecord::kInOrbit);
+        ship.set(ShipRecord::kPlace, static_cast<std::int16_t>(i % StarRecord::kLayout.capacity));
+        ship.set(ShipRecord::kCommander, ShipRecord::kNoCommander);
+    }
+    for (int l = 0; l < LeaderRecord::kLayout.capacity; ++l) {
+        const RecordRef<LeaderRecord> leader = record<LeaderRecord>(image, l);
+        leader.setText(LeaderRecord::kName, name("Anführer", l));
+        leader.set(LeaderRecord::kProfession, static_cast<std::uint8_t>(l % 2));
+        leader.set(LeaderRecord::kLocation, LeaderRecord::kNoLocation);
+        leader.set(LeaderRecord::kEmployer, LeaderRecord::kNoEmployer);
+    }
+    return image;
+}
+
 } // namespace kesr::demo

@@ -21,6 +21,11 @@ int playerCountOfSlot(int slot);
 // the game's character set. The same slot and seed always give the same bytes.
 SaveImage makeDemoSave(int slot, std::uint32_t seed = kDefaultSeed);
 
+// A galaxy with every table full, as the hub holds it (names in display
+// characters): 8 civilizations, 72 systems with 5 planets each, 250 colonies,
+// 500 ships and 67 named leaders. For measuring what walks every table.
+SaveImage makeFullGalaxy();
+
 // "save1.gam" .. for slot 1 ..
 std::string slotFileName(int slot);
 

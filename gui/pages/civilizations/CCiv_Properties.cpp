@@ -109,14 +109,9 @@ CCiv_Properties::CCiv_Properties(ui::Page& page, int player, int openedBy, QWidg
 
 void CCiv_Properties::loadDescriptions()
 {
-    const std::vector<std::string>& keys = civilizations::abilityDescriptionKeys();
-    const LanguageTable& texts = context().texts();
-    const Descriptions read
-        = readDescriptions(inProgramFolder(m_page.state().paths, texts.text(kDescriptionPath)), keys);
-    if (read.opened)
-        m_descriptions = read.texts;
-    else
-        m_descriptions.assign(keys.size(), texts.text(kDescriptionMissing));
+    m_descriptions = readPageDescriptions(m_page.state().paths, context().texts(), kDescriptionPath,
+        kDescriptionMissing, civilizations::abilityDescriptionKeys())
+                         .texts;
 }
 
 void CCiv_Properties::showSelection()

@@ -91,6 +91,16 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
     }
 }
 
+bool CCivilization::openAt(RecordId record)
+{
+    if (record.subject != Subject::Civilization || record.index < 0 || record.index >= rowCount(kCivilizations))
+        return false;
+    setCurrentRow(kCivilizations, record.index);
+    scrollToRow(kCivilizations, record.index);
+    select(record.index);
+    return true;
+}
+
 void CCivilization::fillLists()
 {
     const ui::Context& ctx = context();

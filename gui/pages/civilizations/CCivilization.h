@@ -56,6 +56,7 @@ public:
     explicit CCivilization(ui::Workspace& workspace, QWidget* parent = nullptr);
 
     int selectedPlayer() const { return m_player; }
+    bool openAt(RecordId record) override;
 
 protected:
     void onSelect(int id) override;

@@ -128,6 +128,8 @@ CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
     showStatistics();
     renderMap();
     select(galaxy::rowCount(image()) > 0 ? 0 : -1);
+    // Up and to the left of the hub, so that the page's map and the hub's stay side by side.
+    ui::placeWindow(parent, this, kPlaceX, kPlaceY);
 }
 
 CGalaxy::~CGalaxy()
@@ -210,6 +212,16 @@ void CGalaxy::select(int row)
     else
         moveMarker();
     showElement();
+}
+
+bool CGalaxy::openAt(RecordId record)
+{
+    // The rows list the systems in table order, the nebulae after them.
+    if (record.subject != Subject::System || galaxy::elementOfRow(image(), record.index).kind != galaxy::Element::Kind::Star)
+        return false;
+    select(record.index);
+    scrollToRow(kSystems, record.index);
+    return true;
 }
 
 void CGalaxy::showElement()
@@ -498,13 +510,18 @@ void CGalaxy::runAutomation()
             [&](SaveImage& image) { galaxy::applyAutomation(image, rules, programRandom(), m_lanes); });
         break;
     }
-    case CGalaxy_Auto::kWiped:
-        edit(EditKey::action(kAuto), [&](SaveImage& image) {
+    case CGalaxy_Auto::kWiped: {
+        ui::WindowQuestions questions(context(), this);
+        const bool wiped = edit(EditKey::action(kAuto), [&](SaveImage& image) {
+            if (!galaxy::wipeGalaxy(image, questions))
+                return false;
             m_lanes.clear();
-            galaxy::wipeGalaxy(image);
+            return true;
         });
-        select(-1);
+        if (wiped)
+            select(-1);
         break;
+    }
     default:
         break;
     }

@@ -20,6 +20,9 @@ class CGalaxy final : public ui::Page {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 146;
+    // Where the page opens, relative to the hub's client area.
+    static constexpr int kPlaceX = -85;
+    static constexpr int kPlaceY = -40;
 
     // Control ids of the template.
     enum : int {
@@ -65,6 +68,8 @@ public:
     const galaxy::LaneList& laneList() const { return m_lanes; }
     // Selects a row as the list, the map and the arrows do.
     void select(int row);
+    // A system: its row.
+    bool openAt(RecordId record) override;
 
 protected:
     void onClick(int id) override;

@@ -124,8 +124,8 @@ CLeader::CLeader(ui::Workspace& workspace, QWidget* parent)
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
 
-    const std::string path = inProgramFolder(state().paths, context().texts().text(kDescriptionPath));
-    m_descriptions = readDescriptions(path, leaders::descriptionKeys());
+    m_descriptions = readPageDescriptions(state().paths, context().texts(), kDescriptionPath, kDescriptionMissing,
+        leaders::descriptionKeys());
 
     const ui::Context& ctx = context();
     for (int i = 0; i < leaders::kLeaders; ++i)
@@ -179,6 +179,16 @@ void CLeader::select(int leader)
     scrollStripTo(std::min(p.portrait, leaders::kLastStripPosition));
     setTopRow(kSkills, 0);
     showLeader();
+}
+
+bool CLeader::openAt(RecordId record)
+{
+    if (record.subject != Subject::Leader || record.index < 0 || record.index >= rowCount(kLeaders))
+        return false;
+    setCurrentRow(kLeaders, record.index);
+    scrollToRow(kLeaders, record.index);
+    select(record.index);
+    return true;
 }
 
 void CLeader::refresh(const ui::Changes&)
@@ -317,12 +327,12 @@ void CLeader::hoverSkill(int row)
         setText(kDescription, QString());
         return;
     }
-    if (!m_descriptions.opened) {
-        setText(kDescription, context().text(kDescriptionMissing));
-        return;
-    }
     const std::size_t icon = static_cast<std::size_t>(skill->icon);
     const std::string description = icon < m_descriptions.texts.size() ? m_descriptions.texts[icon] : std::string();
+    if (!m_descriptions.opened) {
+        setText(kDescription, ui::fromCp1252(description));  // the failure text, never a format
+        return;
+    }
     setText(kDescription, ui::fromCp1252(leaders::describeSkill(description, p.name, leaders::skillValue(*skill, p.level))));
 }
 

@@ -75,6 +75,7 @@ public:
     explicit CLeader(ui::Workspace& workspace, QWidget* parent = nullptr);
 
     int selectedLeader() const { return m_leader; }
+    bool openAt(RecordId record) override;
     int stripPosition() const { return m_position; }
 
 protected:

@@ -12,6 +12,7 @@
 #include "core/EditorState.h"
 #include "core/LanguageTable.h"
 #include "core/Random.h"
+#include "pages/colonies/ColonyOps.h"
 #include "pages/galaxy/MapScene.h"
 #include "pages/planets/CPlanets_Auto.h"
 #include "pages/planets/CPlanets_Copy.h"
@@ -395,6 +396,33 @@ void CPlanets::selectOrbit(int star, int orbit)
         return;
     selectStar(star, true);
     clickOrbitView({0, kOrbitTop + kOrbitHeight * orbit});
+}
+
+bool CPlanets::openAt(RecordId record)
+{
+    int planet = -1;
+    switch (record.subject) {
+    case Subject::System:
+        if (!planets::isStar(image(), record.index))
+            return false;
+        selectStar(record.index, true);
+        scrollToRow(kList, currentRow(kList));
+        return true;
+    case Subject::Planet:
+        planet = record.index;
+        break;
+    case Subject::Colony:
+        planet = colonies::planetOf(image(), record.index);
+        break;
+    default:
+        return false;
+    }
+    if (!planets::isPlanet(image(), planet))
+        return false;
+    const planets::PlanetView v = planets::planetView(image(), planet);
+    selectOrbit(v.star, v.orbit);
+    scrollToRow(kList, currentRow(kList));
+    return m_planet == planet;
 }
 
 bool CPlanets::onInput(const ui::InputEvent& input)

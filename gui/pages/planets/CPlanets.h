@@ -64,6 +64,8 @@ public:
     void clickOrbitView(QPoint pixel);
     // Shows `star` with orbit `orbit` chosen, as a click on the map and the orbit view do.
     void selectOrbit(int star, int orbit);
+    // A system, a planet (its system and orbit) or a colony (its planet).
+    bool openAt(RecordId record) override;
 
 protected:
     void onSelect(int id) override;

@@ -49,7 +49,6 @@ CPlanets_Auto::CPlanets_Auto(ui::Context& context, const SaveImage& image, QWidg
 {
     setCancelCode(kCancelled);
     fillCombos(image);
-    setChecked(kAdjustFood, true);
     updateEnabling();
 }
 
@@ -135,7 +134,7 @@ AutoSettings CPlanets_Auto::settings() const
     s.climateFrom = currentRow(kClimateFrom);
     s.climateTo = currentRow(kClimateTo);
     s.soil = currentRow(kSoil);
-    s.adjustFood = checked(kAdjustFood);
+    s.adjustFood = m_adjustFood;
     s.propertyTarget = currentRow(kPropertyTarget);
     return s;
 }
@@ -156,7 +155,9 @@ void CPlanets_Auto::updateEnabling()
     setItemEnabled(kMineralTo, e.mineralTo);
     setItemEnabled(kSpecialTo, e.specialTo);
     setItemEnabled(kClimateTo, e.climateTo);
+    // A greyed box does not act, so it shows no tick; the user's tick returns with the box.
     setItemEnabled(kAdjustFood, e.adjustFood);
+    setChecked(kAdjustFood, e.adjustFood && m_adjustFood);
     setItemEnabled(kPropertyTarget, e.propertyTarget);
 }
 
@@ -171,6 +172,10 @@ void CPlanets_Auto::onClick(int id)
     case kRun: finish(kApplied); break;
     case kWipe: finish(kWiped); break;
     case kCancel: finish(kCancelled); break;
+    case kAdjustFood:
+        m_adjustFood = checked(kAdjustFood);
+        updateEnabling();
+        break;
     default: updateEnabling(); break;
     }
 }

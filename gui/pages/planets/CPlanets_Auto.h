@@ -61,6 +61,8 @@ protected:
 private:
     void fillCombos(const SaveImage& image);
     void updateEnabling();
+
+    bool m_adjustFood = true;  // the user's tick, shown while the box takes part
 };
 
 } // namespace kesr

@@ -31,12 +31,21 @@ constexpr int kUninhabitableText = 585;
 
 bool inRange(int v, int n) { return v >= 0 && v < n; }
 
+// The row texts of the language in use, so that the list sorts what it shows.
+planets::RowPatterns rowPatterns(const ui::Context& context)
+{
+    planets::RowPatterns patterns;
+    for (std::size_t k = 0; k < patterns.size(); ++k)
+        patterns[k] = context.texts().text(kOrbitNames + static_cast<int>(k));
+    return patterns;
+}
+
 } // namespace
 
 CPlanets_Copy::CPlanets_Copy(ui::Context& context, const SaveImage& image, int source, QWidget* parent)
     : ui::Dialog(context, kTemplate, parent)
     , m_image(image)
-    , m_rows(planets::copyRows(image))
+    , m_rows(planets::copyRows(image, rowPatterns(context)))
     , m_marks(m_rows.size(), false)
 {
     setCancelCode(kCancelled);

@@ -94,10 +94,8 @@ CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
 
 void CResearch::loadDescriptions()
 {
-    const std::string file = inProgramFolder(state().paths, context().texts().text(kDescriptionFileText));
-    m_descriptions = readDescriptions(file, research::descriptionKeys());
-    if (!m_descriptions.opened)
-        m_descriptions.texts.assign(research::kTechnologies, context().texts().text(kNoDescriptionFileText));
+    m_descriptions = readPageDescriptions(state().paths, context().texts(), kDescriptionFileText,
+        kNoDescriptionFileText, research::descriptionKeys());
 }
 
 void CResearch::fillLists()

@@ -161,6 +161,24 @@ void CShips::refill(int keep)
     makeCurrent(row >= 0 ? m_listed[static_cast<std::size_t>(row)] : -1, kept != m_listed.end() ? Origin::Keep : Origin::List);
 }
 
+bool CShips::openAt(RecordId record)
+{
+    if (record.subject != Subject::Ship || !ships::isListed(image(), record.index))
+        return false;
+    const int ship = record.index;
+    m_filter = ships::filterListing(image(), ship, m_filter);
+    setCurrentRow(kFilter, m_filter);
+    refill(ship);
+    const auto it = std::find(m_listed.begin(), m_listed.end(), ship);
+    if (it == m_listed.end())
+        return false;
+    const int row = static_cast<int>(it - m_listed.begin());
+    setCurrentRow(kShipList, row);
+    scrollToRow(kShipList, row);
+    makeCurrent(ship, Origin::List);
+    return true;
+}
+
 void CShips::makeCurrent(int ship, Origin origin)
 {
     const int previous = m_current;
@@ -246,6 +264,7 @@ void CShips::redrawMap()
     ui::MapOverlay overlay;
     overlay.names = state().showNames;
     overlay.highlighted = view.highlighted;
+    overlay.decides = map::Decides::FirstColony;
     ui::redrawWorkingMap(surfaces, image(), overlay);
 
     map::Scene scene;

@@ -80,6 +80,9 @@ public:
     explicit CShips(ui::Workspace& workspace, QWidget* parent = nullptr);
 
     int currentShip() const { return m_current; }
+    int filterEntry() const { return m_filter; }
+    // A ship: the filter that lists it, its row, its fleet.
+    bool openAt(RecordId record) override;
     const std::vector<int>& listedShips() const { return m_listed; }
     const ships::FleetMarks& fleetMarks() const { return m_marks; }
     // The icons on the map as drawn last.

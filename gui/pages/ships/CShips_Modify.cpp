@@ -26,6 +26,7 @@ CShips_Modify::CShips_Modify(ui::Page& page)
     for (int a = 0; a < ships::kArcs; ++a)
         addRow(kArc, context().text(kArcNames + a), a);
     m_remembered = ships::remember(image(), record(), m_slot);
+    m_rememberedShip = record();
     load(true);
 }
 
@@ -39,8 +40,10 @@ void CShips_Modify::openSlot(int slot)
     commitPending();
     if (slot < 0 || slot >= ships::kWeaponSlots)
         return;
-    if (slot != m_slot || !isVisible())
+    if (slot != m_slot || !isVisible() || record() != m_rememberedShip) {
         m_remembered = ships::remember(image(), record(), slot);
+        m_rememberedShip = record();
+    }
     m_slot = slot;
     load(true);
     if (!isVisible()) {
@@ -59,8 +62,12 @@ void CShips_Modify::hideDialog()
 
 void CShips_Modify::follow(int record)
 {
-    // The same slot of the next ship, as it stands.
-    m_remembered = ships::remember(image(), record, m_slot);
+    // The same slot of the next ship, as it stands. The ship clicked again keeps
+    // what the editor would bring back.
+    if (record != m_rememberedShip) {
+        m_remembered = ships::remember(image(), record, m_slot);
+        m_rememberedShip = record;
+    }
     load(true);
 }
 

@@ -45,6 +45,7 @@ private:
 
     int m_slot = 0;
     ships::Remembered m_remembered;
+    int m_rememberedShip = -1;  // the ship m_remembered was taken from
 };
 
 } // namespace kesr

@@ -4,6 +4,7 @@
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/planets/PlanetRecord.h"
+#include "pages/research/ResearchOps.h"
 #include "pages/research/ResearchTree.h"
 #include "pages/ships/ShipRecord.h"
 
@@ -81,7 +82,9 @@ Summary summarize(const SaveImage& image, int p)
     s.maximum = s.communicationPoints + s.stationPoints + s.otherPoints;
     s.available = s.maximum - s.pointsUsed;
 
-    s.researchField = rec.get(PlayerRecord::kCurrentField) + PlayerRecord::kFieldIdBase;
+    // The research page's rule: a field id the tree does not list is no current research.
+    const research::Current now = research::current(image, p);
+    s.researchField = research::isField(now.fieldId) ? now.fieldId : kNoResearch;
     s.researchPoints = rec.get(PlayerRecord::kResearchPoints);
     s.fieldCost = research::fieldCost(s.researchField);
     return s;

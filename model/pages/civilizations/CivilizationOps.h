@@ -10,6 +10,8 @@
 
 namespace kesr::civilizations {
 
+inline constexpr int kNoResearch = -1;
+
 // The overview of one civilization: its fleet, colonies and command points.
 struct Summary {
     int militaryShips = 0;
@@ -23,7 +25,7 @@ struct Summary {
     int pointsUsed = 0;
     int maximum = 0;
     int available = 0;
-    int researchField = 0;        // current field id
+    int researchField = kNoResearch;  // current field id, kNoResearch for none
     std::int32_t researchPoints = 0;
     std::int32_t fieldCost = 0;   // RP cost of the current field, 0 when unknown
 };

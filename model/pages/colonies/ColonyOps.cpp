@@ -20,6 +20,14 @@ int colonyOf(const SaveImage& image, int planet)
     return colony >= 0 && colony < ColonyRecord::kLayout.capacity ? colony : -1;
 }
 
+int planetOf(const SaveImage& image, int colony)
+{
+    if (!ColonyRecord::inUse(image, colony))
+        return -1;
+    const int planet = record<ColonyRecord>(image, colony).get(ColonyRecord::kPlanet);
+    return planet >= 0 && planet < PlanetRecord::kLayout.capacity ? planet : -1;
+}
+
 void clearCapitals(SaveImage& image, int planet)
 {
     if (planet < 0)

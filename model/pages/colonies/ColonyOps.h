@@ -7,6 +7,10 @@ namespace kesr::colonies {
 // The colony standing on `planet`, or -1 for none or an index outside the colony table.
 int colonyOf(const SaveImage& image, int planet);
 
+// The planet colony `colony` stands on, or -1 for a colony not in use or a planet
+// index outside the planet table.
+int planetOf(const SaveImage& image, int colony);
+
 // Deletes colony `colony` and everything that names it: ships under
 // construction there go (their commanders return to their employers' pools),
 // capitals naming its planet name none, the colony leader its owner kept at

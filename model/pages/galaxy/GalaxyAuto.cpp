@@ -134,4 +134,13 @@ void wipeGalaxy(SaveImage& image)
     }
 }
 
+bool wipeGalaxy(SaveImage& image, Questions& questions)
+{
+    if (questions.ask({kWipeQuestionText, kWipeQuestionCaption, {}, Buttons::YesNo, Icon::Warning, Answer::No})
+        != Answer::Yes)
+        return false;
+    wipeGalaxy(image);
+    return true;
+}
+
 } // namespace kesr::galaxy

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Questions.h"
 #include "core/Random.h"
 #include "core/SaveImage.h"
 #include "pages/galaxy/Lanes.h"
@@ -58,5 +59,11 @@ int applyAutomation(SaveImage& image, const AutoRules& rules, Random& random, La
 // location, civilizations their capitals, heroes and colony leaders their posts.
 // The galaxy size stays.
 void wipeGalaxy(SaveImage& image);
+
+inline constexpr int kWipeQuestionText = 3401;
+inline constexpr int kWipeQuestionCaption = 84;  // the automation dialog's title
+// "Galaxy löschen" as the user starts it: asks first, as the planets' "Alle löschen"
+// does; false when declined.
+bool wipeGalaxy(SaveImage& image, Questions& questions);
 
 } // namespace kesr::galaxy

@@ -5,6 +5,7 @@
 #include "core/ImageRecord.h"
 #include "core/LanguageTable.h"
 #include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/GalaxyPending.h"
 #include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
 #include "pages/ships/ShipRecord.h"
@@ -21,25 +22,6 @@ using script::Region;
 using script::ScriptError;
 using script::SetResult;
 using script::Value;
-
-// The lanes the script's edits marked, worked out at its end as on OK.
-struct PendingLanes final : script::Pending {
-    LaneList lanes;
-    void finish(SaveImage& image, Questions& questions, Outcome& outcome) override
-    {
-        const bool marked = !lanes.empty();
-        applyChanges(image, lanes, questions);
-        if (marked)
-            outcome.notes.push_back("star lanes of the moved, added or removed systems handled");
-    }
-};
-
-template <class Edit>
-auto withLanes(SaveImage& image, Questions& questions, Edit&& edit)
-{
-    return script::withPending<PendingLanes>(
-        image, questions, [&](PendingLanes& pending) { return edit(pending.lanes); });
-}
 
 // The name a new system takes, as the page gives it.
 const std::string& newSystemName()
@@ -157,6 +139,26 @@ void addOperations(script::Registry& registry)
             out.notes.push_back("star " + std::to_string(i) + ": " + flagWord(flag) + " of player " + std::to_string(player)
                 + (isOn() ? " on" : " off"));
             return out;
+        },
+        [](const SaveImage&, const Args&) { return starsAndShips(); }});
+
+    registry.add({"galaxy reveal", "mark every system visited by a player, with its extra information",
+        {script::integer("PLAYER", 0, kMaxPlayers - 1, "player")},
+        [](SaveImage& image, const Args& a, Questions& q) {
+            const int player = a.index("PLAYER");
+            int changed = 0;
+            for (int i = 0; i < starCount(image); ++i) {
+                const StarView view = starView(image, i);
+                for (const PlayerFlag flag : {PlayerFlag::Visited, PlayerFlag::ExtraInfo}) {
+                    const int bits = flag == PlayerFlag::Visited ? view.visited : view.extraInfo;
+                    if ((bits >> player) & 1)
+                        continue;
+                    if (!withLanes(image, q, [&](LaneList&) { return toggleFlag(image, i, player, flag); }))
+                        throw ScriptError("player " + std::to_string(player) + " is not in use");
+                    ++changed;
+                }
+            }
+            return Outcome{{}, {std::to_string(changed) + " flags of player " + std::to_string(player) + " set"}};
         },
         [](const SaveImage&, const Args&) { return starsAndShips(); }});
 

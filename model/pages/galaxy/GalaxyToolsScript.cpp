@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "pages/galaxy/GalaxyAuto.h"
 #include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/GalaxyPending.h"
 #include "pages/galaxy/Lanes.h"
 #include "pages/galaxy/Pickers.h"
 #include "core/ImageRecord.h"
@@ -92,16 +93,18 @@ Region fieldRegion(const Field& field)
     return {field.offset, field.width()};
 }
 
-// The star records: sizes, types, specials and lane bits.
+// The star records (sizes, types, specials, lane bits, wormholes) and the ships the
+// page's OK step puts into orbit.
 std::vector<Region> stars(const SaveImage&, const Args&)
 {
-    return {script::regionOf<StarRecord>(-1)};
+    return {script::regionOf<StarRecord>(-1), script::regionOf<ShipRecord>(-1)};
 }
 
 // A special may release a hero (leaders) or mark a planet for a splinter colony.
 std::vector<Region> starsLeadersAndPlanets(const SaveImage&, const Args&)
 {
-    return {script::regionOf<StarRecord>(-1), script::regionOf<LeaderRecord>(-1), script::regionOf<PlanetRecord>(-1)};
+    return {script::regionOf<StarRecord>(-1), script::regionOf<LeaderRecord>(-1), script::regionOf<PlanetRecord>(-1),
+        script::regionOf<ShipRecord>(-1)};
 }
 
 // Every table the galaxy holds, with the counts of the tables it empties.
@@ -123,15 +126,13 @@ void addGalaxyToolsScript(script::Registry& registry)
             script::option("type", ruleWords(kTypeValues, false), "FROM:TO, 0 blue-white .. 5 brown, all, random"),
             script::option("special", ruleWords(kSpecialValues, true), "FROM:TO special codes, all, random"),
             script::flag("convert-black-holes", "turn every black hole into a star first")},
-        [](SaveImage& image, const Args& a, Questions&) {
+        [](SaveImage& image, const Args& a, Questions& q) {
             const AutoRules rules{ruleOf(a, "size", kSizeValues, false), ruleOf(a, "type", kTypeValues, false),
                 ruleOf(a, "special", kSpecialValues, true), a.flag("convert-black-holes")};
-            LaneList lanes;
             Outcome outcome;
-            const int changed = applyAutomation(image, rules, programRandom(), lanes);
+            const int changed = withLanes(
+                image, q, [&](LaneList& lanes) { return applyAutomation(image, rules, programRandom(), lanes); });
             outcome.notes.push_back(std::to_string(changed) + " star records changed");
-            if (!lanes.empty())
-                outcome.notes.push_back("black holes became stars: the lanes need `lanes recompute all`");
             return outcome;
         },
         starsLeadersAndPlanets,
@@ -139,8 +140,8 @@ void addGalaxyToolsScript(script::Registry& registry)
     registry.add({
         "galaxy wipe", "remove every system, planet, colony and nebula",
         {},
-        [](SaveImage& image, const Args&, Questions&) {
-            wipeGalaxy(image);
+        [](SaveImage& image, const Args&, Questions& q) {
+            withLanes(image, q, [&](LaneList&) { wipeGalaxy(image); });
             return Outcome{};
         },
         wholeGalaxy,
@@ -148,15 +149,16 @@ void addGalaxyToolsScript(script::Registry& registry)
     registry.add({
         "lanes recompute", "work out the blocked lanes of one system, or of all",
         {script::word("I", laneTargets(), "a system, or all")},
-        [](SaveImage& image, const Args& a, Questions&) {
+        [](SaveImage& image, const Args& a, Questions& q) {
             const std::string& which = a.word("I");
-            if (which == "all") {
-                recomputeAllLanes(image);
-            } else {
-                const int star = std::stoi(which);
-                requireSystem(image, star);
-                recomputeLanes(image, star);
-            }
+            if (which != "all")
+                requireSystem(image, std::stoi(which));
+            withLanes(image, q, [&](LaneList&) {
+                if (which == "all")
+                    recomputeAllLanes(image);
+                else
+                    recomputeLanes(image, std::stoi(which));
+            });
             return Outcome{};
         },
         stars,
@@ -164,8 +166,8 @@ void addGalaxyToolsScript(script::Registry& registry)
     registry.add({
         "lanes release", "free every lane",
         {},
-        [](SaveImage& image, const Args&, Questions&) {
-            releaseAllLanes(image);
+        [](SaveImage& image, const Args&, Questions& q) {
+            withLanes(image, q, [&](LaneList&) { releaseAllLanes(image); });
             return Outcome{};
         },
         stars,
@@ -174,14 +176,14 @@ void addGalaxyToolsScript(script::Registry& registry)
         "lanes set", "mark the lane from system I to system J blocked or free (I's bit only)",
         {script::integer("I", 0, kMaxStars - 1, "system"), script::integer("J", 0, kMaxStars - 1, "other system"),
             script::word("state", {"blocked", "free"})},
-        [](SaveImage& image, const Args& a, Questions&) {
+        [](SaveImage& image, const Args& a, Questions& q) {
             const int from = a.index("I");
             const int to = a.index("J");
             requireSystem(image, from);
             requireSystem(image, to);
             if (from == to)
                 throw ScriptError("a system has no lane to itself");
-            setLaneBits(image, from, {{to, a.word("state") == "blocked", false}});
+            withLanes(image, q, [&](LaneList&) { setLaneBits(image, from, {{to, a.word("state") == "blocked", false}}); });
             return Outcome{};
         },
         stars,
@@ -189,13 +191,13 @@ void addGalaxyToolsScript(script::Registry& registry)
     registry.add({
         "star hero", "make a leader the hero waiting in a system",
         {script::integer("I", 0, kMaxStars - 1, "system"), script::integer("LEADER", 0, kPickerLeaders - 1, "leader")},
-        [](SaveImage& image, const Args& a, Questions&) {
+        [](SaveImage& image, const Args& a, Questions& q) {
             const int star = a.index("I");
             const int leader = a.index("LEADER");
             requireSystem(image, star);
             if (!heroEligible(image, leader))
                 throw ScriptError("leader " + std::to_string(leader) + " works for a civilization or is dead");
-            setHero(image, star, leader);
+            withLanes(image, q, [&](LaneList&) { setHero(image, star, leader); });
             return Outcome{};
         },
         starsLeadersAndPlanets,
@@ -203,13 +205,13 @@ void addGalaxyToolsScript(script::Registry& registry)
     registry.add({
         "star splinter", "put a system's splinter colony on the planet in an orbit",
         {script::integer("I", 0, kMaxStars - 1, "system"), script::integer("ORBIT", 0, kPickerOrbits - 1, "orbit")},
-        [](SaveImage& image, const Args& a, Questions&) {
+        [](SaveImage& image, const Args& a, Questions& q) {
             const int star = a.index("I");
             const int orbit = a.index("ORBIT");
             requireSystem(image, star);
             if (!splinterEligible(image, star, orbit))
                 throw ScriptError("orbit " + std::to_string(orbit) + " holds no planet without a colony");
-            setSplinterColony(image, star, orbit);
+            withLanes(image, q, [&](LaneList&) { setSplinterColony(image, star, orbit); });
             return Outcome{};
         },
         starsLeadersAndPlanets,

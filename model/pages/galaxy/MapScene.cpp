@@ -217,7 +217,7 @@ Scene names(const SaveImage& image)
     return scene;
 }
 
-Scene highlight(const SaveImage& image, int highlighted)
+Scene highlight(const SaveImage& image, int highlighted, Decides decides)
 {
     Scene scene;
     if (highlighted < -1 || highlighted >= playerCount(image))
@@ -228,7 +228,10 @@ Scene highlight(const SaveImage& image, int highlighted)
         int owner = -1;
         if (highlighted == -1 && !owners.empty())
             owner = owners.front();
-        else if (highlighted >= 0 && std::find(owners.begin(), owners.end(), highlighted) != owners.end())
+        else if (highlighted >= 0 && decides == Decides::FirstColony && !owners.empty() && owners.front() == highlighted)
+            owner = highlighted;
+        else if (highlighted >= 0 && decides == Decides::AnyColony
+            && std::find(owners.begin(), owners.end(), highlighted) != owners.end())
             owner = highlighted;
         if (owner < 0)
             return;

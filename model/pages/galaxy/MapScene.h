@@ -118,9 +118,13 @@ int truncate(double value);
 Scene background(const SaveImage& image);
 // The names of every star record, placed as on the named map.
 Scene names(const SaveImage& image);
+// Which colony of a system decides whether a player's view names it.
+enum class Decides { AnyColony, FirstColony };
 // The names of the systems colonised by `highlighted` (a player, or -1 for
-// every colonised system in its first colony's colour); nothing for -2.
-Scene highlight(const SaveImage& image, int highlighted);
+// every colonised system in its first colony's colour); nothing for -2. The
+// galaxy map names a system for a player owning any of its colonies; the ships
+// page only when the first colony (in orbit order) is the player's.
+Scene highlight(const SaveImage& image, int highlighted, Decides decides = Decides::AnyColony);
 // The names of the systems `stars` (records not in use are left out), in `colour`.
 Scene systemNames(const SaveImage& image, const std::vector<int>& stars, Colour colour);
 // The lanes from `star` to every other system, red when blocked.

@@ -159,6 +159,28 @@ void moveLeader(SaveImage& image, int leader, int location)
     setReference(image, leader);
 }
 
+bool holdsNoPost(const SaveImage& image, int leader)
+{
+    const ConstRecordRef<LeaderRecord> rec = record<LeaderRecord>(image, leader);
+    if (!rec || rec.get(LeaderRecord::kProfession) != LeaderRecord::kShipOfficer)
+        return false;
+    const int status = rec.get(LeaderRecord::kStatus);
+    return status == LeaderRecord::kAvailable || status == LeaderRecord::kOfficerPool
+        || status == LeaderRecord::kWaitingForHire;
+}
+
+void releaseLeader(SaveImage& image, int leader)
+{
+    const RecordRef<LeaderRecord> rec = record<LeaderRecord>(image, leader);
+    if (!rec)
+        return;
+    clearReference(image, leader);
+    // A hero taken from the system he was lost on leaves it as any post is left.
+    if (rec.get(LeaderRecord::kStatus) == LeaderRecord::kLost)
+        rec.set(LeaderRecord::kStatus, LeaderRecord::kAssigned);
+    displace(image, leader);
+}
+
 void releaseShip(SaveImage& image, int ship)
 {
     const RecordRef<ShipRecord> rec = record<ShipRecord>(image, ship);
@@ -198,7 +220,7 @@ std::vector<std::string> danglingReferences(const SaveImage& image)
         if (c == ShipRecord::kNoCommander)
             continue;
         const BackRef expected{RefKind::ShipCommander, ship.index(), -1};
-        if (backReference(image, c) != expected)
+        if (backReference(image, c) != expected && !holdsNoPost(image, c))
             out.push_back("ship " + std::to_string(ship.index()) + " names commander " + std::to_string(c)
                 + ", who is not assigned to it");
     }

@@ -51,6 +51,16 @@ void setReference(SaveImage& image, int leader);
 // location is stored, the new reference is written.
 void moveLeader(SaveImage& image, int leader, int location);
 
+// The release rule: a leader leaves his post (or the system he was lost on). What
+// names him there lets go, he loses the location and goes back to his employer's
+// pool, or becomes available (-1) without an employer.
+void releaseLeader(SaveImage& image, int leader);
+
+// Whether `leader` is a living ship officer who holds no post (available, in the
+// pool or waiting for hire). A ship may name him without hiring him: the ship
+// page's commander choice with hiring turned off leaves it so.
+bool holdsNoPost(const SaveImage& image, int leader);
+
 // Ship `ship` goes away or changes hands: its commander loses the location and
 // goes to its employer's pool, and the ship names no commander.
 void releaseShip(SaveImage& image, int ship);

@@ -338,7 +338,8 @@ void Run::applyProperties(int planet)
     else if (s.soil == AutoSettings::kSoilInvert)
         flags ^= PlanetRecord::kSoilEnriched;
     p.set(PlanetRecord::kFlags, flags);
-    if (s.adjustFood) {
+    // A greyed box does not act, whatever tick it holds.
+    if (s.adjustFood && autoEnabling(s).adjustFood) {
         const int climate = p.get(PlanetRecord::kClimate);
         const bool enriched = (flags & PlanetRecord::kSoilEnriched) != 0;
         p.set(PlanetRecord::kBaseFood, static_cast<std::uint8_t>(baseFoodOfClimate(climate) + (enriched && climate > 2 ? 1 : 0)));
@@ -410,7 +411,8 @@ AutoEnabling autoEnabling(const AutoSettings& s)
     e.mineralTo = s.mineralFrom != AutoSettings::kMineralOff;
     e.specialTo = s.specialFrom != AutoSettings::kSpecialOff;
     e.climateTo = s.climateFrom != AutoSettings::kClimateOff;
-    e.adjustFood = e.climateTo;
+    // The base food follows the climate and the soil: the box takes part when either changes.
+    e.adjustFood = e.climateTo || s.soil != AutoSettings::kSoilOff;
     e.propertyTarget = e.sizeTo || e.gravityTo || e.mineralTo || e.specialTo || e.climateTo || s.soil != AutoSettings::kSoilOff;
     return e;
 }

@@ -37,7 +37,7 @@ struct AutoSettings {
     int specialFrom = kSpecialOff, specialTo = 0;   // positions of the codes 0, 4, 5, 6, 7, 10, 11
     int climateFrom = kClimateOff, climateTo = 8;
     int soil = kSoilOff;
-    bool adjustFood = true;
+    bool adjustFood = true;       // acts only while a climate or soil rule is chosen
     int propertyTarget = 0;       // 0 all, 1 current system, 2 new, 3 uncolonised, 4 colonised,
                                   // 5 random, 6 + 2p p's systems, 7 + 2p p's planets
 };

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/Cp1252.h"
+#include "core/Format.h"
 #include "core/Record.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyOps.h"
@@ -20,7 +21,6 @@ namespace kesr::planets {
 
 namespace {
 
-constexpr std::array<const char*, kOrbits> kNumerals{"I", "II", "III", "IV", "V"};
 
 // Whether `owner` keeps a colony in a slot of `star`.
 bool ownerHoldsAt(const SaveImage& image, int star, int owner)
@@ -88,12 +88,18 @@ bool sourceIsOutpost(const SaveImage& image, int source)
         == ColonyRecord::kOutpost;
 }
 
-std::string rowText(const CopyRow& row)
+const RowPatterns& builtinRowPatterns()
 {
-    return row.starName + " - " + kNumerals[static_cast<std::size_t>(std::clamp(row.orbit, 0, kOrbits - 1))];
+    static const RowPatterns patterns{"%s - I", "%s - II", "%s - III", "%s - IV", "%s - V"};
+    return patterns;
 }
 
-std::vector<CopyRow> copyRows(const SaveImage& image)
+std::string rowText(const CopyRow& row)
+{
+    return row.text;
+}
+
+std::vector<CopyRow> copyRows(const SaveImage& image, const RowPatterns& patterns)
 {
     std::vector<CopyRow> rows;
     for (int planet = 0; planet < kMaxPlanets; ++planet) {
@@ -101,7 +107,10 @@ std::vector<CopyRow> copyRows(const SaveImage& image)
             continue;
         const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
         const int star = p.get(PlanetRecord::kSystem);
-        rows.push_back({planet, p.get(PlanetRecord::kOrbit), record<StarRecord>(image, star).text(StarRecord::kName)});
+        const int orbit = p.get(PlanetRecord::kOrbit);
+        std::string name = record<StarRecord>(image, star).text(StarRecord::kName);
+        std::string text = formatText(patterns[static_cast<std::size_t>(std::clamp(orbit, 0, kOrbits - 1))], {name});
+        rows.push_back({planet, orbit, std::move(name), std::move(text)});
     }
     std::stable_sort(rows.begin(), rows.end(),
         [](const CopyRow& a, const CopyRow& b) { return compareIgnoringCase(rowText(a), rowText(b)) < 0; });
@@ -158,6 +167,7 @@ bool copyPlanet(SaveImage& image, int source, const std::vector<int>& targets, C
 
         if (options.keepColonies && old >= 0 && ColonyRecord::inUse(image, old)) {
             target.set(PlanetRecord::kColony, static_cast<std::int16_t>(old));
+            record<ColonyRecord>(image, old).set(ColonyRecord::kClimateCopy, target.get(PlanetRecord::kClimate));
             fitColony(t);
             continue;
         }
@@ -170,6 +180,7 @@ bool copyPlanet(SaveImage& image, int source, const std::vector<int>& targets, C
             target.set(PlanetRecord::kColony, static_cast<std::int16_t>(colony));
             src.set(PlanetRecord::kColony, PlanetRecord::kNoColony);
             record<ColonyRecord>(image, colony).set(ColonyRecord::kPlanet, static_cast<std::int16_t>(t));
+            record<ColonyRecord>(image, colony).set(ColonyRecord::kClimateCopy, target.get(PlanetRecord::kClimate));
             moved = true;
             if (player && player.get(PlayerRecord::kCapital) == source)
                 player.set(PlayerRecord::kCapital, static_cast<std::int16_t>(t));

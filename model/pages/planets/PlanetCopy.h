@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,17 @@ struct CopyRow {
     int planet = -1;
     int orbit = 0;
     std::string starName;   // display characters
+    std::string text;       // the row as the list shows it
 };
 
-// The rows sorted as the list shows them: by "<system> - <orbit numeral>",
-// letters without regard to case, other characters by their Windows-1252 code.
-std::vector<CopyRow> copyRows(const SaveImage& image);
+// The row texts by orbit, "%s" standing for the system's name (the language
+// table's five texts; the built-in ones read "%s - I" .. "%s - V").
+using RowPatterns = std::array<std::string, 5>;
+const RowPatterns& builtinRowPatterns();
+
+// The rows sorted as the list shows them: by their texts, letters without regard
+// to case, other characters by their Windows-1252 code.
+std::vector<CopyRow> copyRows(const SaveImage& image, const RowPatterns& patterns = builtinRowPatterns());
 std::string rowText(const CopyRow& row);
 
 // Whether `source` can be copied (a valid planet of kind 1..3).

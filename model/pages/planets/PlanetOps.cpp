@@ -1,6 +1,7 @@
 #include "pages/planets/PlanetOps.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/ImageOps.h"
 #include "core/ImageRecord.h"
@@ -101,6 +102,17 @@ int playerCount(const SaveImage& image)
 std::string starName(const SaveImage& image, int star)
 {
     return isStar(image, star) ? record<StarRecord>(image, star).text(StarRecord::kName) : std::string();
+}
+
+std::string planetName(const SaveImage& image, int planet)
+{
+    static constexpr std::array<const char*, kOrbits> kNumerals{"I", "II", "III", "IV", "V"};
+    if (!isPlanet(image, planet))
+        return {};
+    const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
+    const int orbit = p.get(PlanetRecord::kOrbit);
+    const std::string star = starName(image, p.get(PlanetRecord::kSystem));
+    return inRange(orbit, kOrbits) ? star + ' ' + kNumerals[static_cast<std::size_t>(orbit)] : star;
 }
 
 PlayerNames playerNames(const SaveImage& image, int player)

@@ -46,6 +46,10 @@ int playerCount(const SaveImage& image);
 // The name of a star record in use (display characters), empty otherwise.
 std::string starName(const SaveImage& image, int star);
 
+// The name a planet goes by: its system's name and the orbit's numeral ("Tau III");
+// empty for a planet not in use.
+std::string planetName(const SaveImage& image, int planet);
+
 struct PlayerNames {
     std::string civilization;   // display characters
     std::string leader;

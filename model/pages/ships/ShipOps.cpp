@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/Cp1252.h"
 #include "core/Record.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
@@ -150,6 +151,17 @@ bool filterKeeps(const SaveImage& image, int entry, int ship)
     if (entry >= n + 4 && entry <= n + 9)
         return rec.get(S::kHullSize) == entry - (n + 4);
     return false;
+}
+
+int filterListing(const SaveImage& image, int ship, int current)
+{
+    if (filterKeeps(image, current, ship))
+        return current;
+    const int n = civilizations(image);
+    for (int entry = 1; entry <= n + 3; ++entry)
+        if (filterKeeps(image, entry, ship))
+            return entry;
+    return 0;
 }
 
 std::vector<int> listShips(const SaveImage& image, int entry)
@@ -357,8 +369,26 @@ Snapshot takeSnapshot(const SaveImage& image, int ship)
     s.record.assign(bytes.begin(), bytes.end());
     const ConstByteSpan leaders = leaderTable(image);
     s.leaders.assign(leaders.begin(), leaders.end());
+    for (auto other : allRecords<S>(image))
+        s.commanders.push_back(other.get(S::kCommander));
     return s;
 }
+
+namespace {
+
+// Whether a ship other than the snapshot's names another commander than it did.
+bool commandersDiffer(const SaveImage& image, const Snapshot& snapshot)
+{
+    for (auto other : inUse<S>(image)) {
+        const auto i = static_cast<std::size_t>(other.index());
+        if (other.index() != snapshot.ship && i < snapshot.commanders.size()
+            && other.get(S::kCommander) != snapshot.commanders[i])
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool differsFromSnapshot(const SaveImage& image, const Snapshot& snapshot)
 {
@@ -368,7 +398,8 @@ bool differsFromSnapshot(const SaveImage& image, const Snapshot& snapshot)
     const ConstByteSpan bytes = rec.bytes();
     const ConstByteSpan leaders = leaderTable(image);
     return !std::equal(bytes.begin(), bytes.end(), snapshot.record.begin(), snapshot.record.end())
-        || !std::equal(leaders.begin(), leaders.end(), snapshot.leaders.begin(), snapshot.leaders.end());
+        || !std::equal(leaders.begin(), leaders.end(), snapshot.leaders.begin(), snapshot.leaders.end())
+        || commandersDiffer(image, snapshot);
 }
 
 void resetShip(SaveImage& image, const Snapshot& snapshot)
@@ -380,6 +411,12 @@ void resetShip(SaveImage& image, const Snapshot& snapshot)
         return;
     std::copy(snapshot.record.begin(), snapshot.record.end(), bytes.begin());
     std::copy(snapshot.leaders.begin(), snapshot.leaders.end(), leaders.begin());
+    // Only the commander field: everything else of the other ships is theirs, not this reset's.
+    for (auto other : inUse<S>(image)) {
+        const auto i = static_cast<std::size_t>(other.index());
+        if (i < snapshot.commanders.size())
+            other.set(S::kCommander, snapshot.commanders[i]);
+    }
 }
 
 bool tidy(SaveImage& image)
@@ -607,7 +644,8 @@ std::vector<CommanderEntry> commanderList(const SaveImage& image)
             isCivilization(image, employer) ? employer : -1});
     }
     std::stable_sort(out.begin(), out.end(), [](const CommanderEntry& a, const CommanderEntry& b) {
-        return a.name + ", " + a.title < b.name + ", " + b.title;
+        // As a sorted list orders its rows: letters without regard to case.
+        return compareIgnoringCase(a.name + ", " + a.title, b.name + ", " + b.title) < 0;
     });
     out.insert(out.begin(), CommanderEntry{});
     return out;
@@ -625,28 +663,29 @@ bool setCommander(SaveImage& image, int ship, int leader, bool hire)
             && previous.get(LeaderRecord::kLocation) == ship)
             leaders::releaseShip(image, ship);
     }
-    rec.set(S::kCommander, static_cast<std::int16_t>(leader));
-    if (leader == S::kNoCommander)
+    if (leader == S::kNoCommander) {
+        rec.set(S::kCommander, S::kNoCommander);
         return true;
-    // One ship per commander: any other ship naming this leader lets go.
+    }
+    // One ship per commander: any other ship naming this leader lets go, and a post he
+    // holds elsewhere is given up by the leaders' release rule.
     for (auto other : inUse<S>(image))
         if (other.index() != ship && other.get(S::kCommander) == leader)
             other.set(S::kCommander, S::kNoCommander);
+    const RecordRef<LeaderRecord> officer = record<LeaderRecord>(image, leader);
+    const int status = officer.get(LeaderRecord::kStatus);
+    if ((status == LeaderRecord::kAssigned && officer.get(LeaderRecord::kLocation) != ship)
+        || status == LeaderRecord::kLost)
+        leaders::releaseLeader(image, leader);
+    rec.set(S::kCommander, static_cast<std::int16_t>(leader));
     const int owner = rec.get(S::kOwner);
     if (hire && isCivilization(image, owner)) {
-        const RecordRef<LeaderRecord> officer = record<LeaderRecord>(image, leader);
         officer.set(LeaderRecord::kEmployer, static_cast<std::int8_t>(owner));
         officer.set(LeaderRecord::kTurns, 0);
         officer.set(LeaderRecord::kStatus, LeaderRecord::kAssigned);
         leaders::moveLeader(image, leader, ship);
-    } else {
-        // The leader keeps his record; a location elsewhere no longer holds.
-        const RecordRef<LeaderRecord> officer = record<LeaderRecord>(image, leader);
-        const int location = officer.get(LeaderRecord::kLocation);
-        if (location != ship && officer.get(LeaderRecord::kStatus) == LeaderRecord::kAssigned
-            && inRange(location, kShips))
-            officer.set(LeaderRecord::kLocation, LeaderRecord::kNoLocation);
     }
+    // Without hiring, the ship names him and his record stays as the release left it.
     return true;
 }
 
@@ -782,9 +821,13 @@ void chooseWeapon(SaveImage& image, int ship, int slot, int weapon, int arcPosit
     if (!rec || !inRange(slot, kWeaponSlots) || !inRange(weapon, kWeapons))
         return;
     const int old = rec.get(S::kSlotWeapon, slot);
-    if (old == 0 && weapon != 0)
+    if (old == 0 && weapon != 0) {
         rec.set(S::kSlotArc, slot, static_cast<std::uint8_t>(1u << std::clamp(arcPosition, 0, kArcs - 1)));
+        // Weapons fitted into an empty slot are new, so none of them is damaged.
+        rec.set(S::kSlotIntact, slot, rec.get(S::kSlotCount, slot));
+    }
     if (weapon == 0 && old != 0) {
+        rec.set(S::kSlotIntact, slot, 0);
         rec.set(S::kSlotCount, slot, 0);
         rec.set(S::kSlotArc, slot, 0);
         rec.set(S::kSlotAmmunition, slot, 0);
@@ -805,9 +848,13 @@ BoundedResult commitCount(SaveImage& image, int ship, int slot, std::string_view
     const RecordRef<S> rec = listedShip(image, ship);
     if (!rec || !inRange(slot, kWeaponSlots))
         return {0, false, std::nullopt};
+    const int before = rec.get(S::kSlotCount, slot);
     const BoundedResult r = commitBounded(rec, S::kSlotCount.at(slot), text);
-    if (rec.get(S::kSlotIntact, slot) > rec.get(S::kSlotCount, slot))
-        rec.set(S::kSlotIntact, slot, rec.get(S::kSlotCount, slot));
+    const int after = rec.get(S::kSlotCount, slot);
+    // Weapons added are new and intact; weapons taken away take intact ones with them
+    // only where fewer remain than were intact.
+    const int intact = std::clamp(rec.get(S::kSlotIntact, slot) + std::max(0, after - before), 0, after);
+    rec.set(S::kSlotIntact, slot, static_cast<std::uint8_t>(intact));
     return r;
 }
 

@@ -59,6 +59,9 @@ Counts countShips(const SaveImage& image);
 int filterEntries(const SaveImage& image);
 bool filterKeeps(const SaveImage& image, int entry, int ship);
 std::vector<int> listShips(const SaveImage& image, int entry);
+// The entry that lists `ship`: `current` when it does, else its owner's entry
+// (a civilization, the Antaraner, the guardian, the monsters), else every ship.
+int filterListing(const SaveImage& image, int ship, int current);
 
 // ---- what a row shows
 
@@ -113,11 +116,14 @@ void removeShip(SaveImage& image, int ship);
 // system that holds it and closes the gap; false when none holds it.
 bool removeFromBuildList(SaveImage& image, int ship);
 
-// A ship and the whole leader table as they were when the ship became current.
+// A ship, the whole leader table and every ship's commander as they were when the
+// ship became current: a commander change reaches the ship he leaves, so Reset
+// restores that one too.
 struct Snapshot {
     int ship = -1;
     std::vector<std::uint8_t> record;
     std::vector<std::uint8_t> leaders;
+    std::vector<std::int16_t> commanders;
 };
 Snapshot takeSnapshot(const SaveImage& image, int ship);
 bool differsFromSnapshot(const SaveImage& image, const Snapshot& snapshot);

@@ -75,7 +75,7 @@ TEST_F(CivilizationPageTest, OpensOnTheFirstCivilizationAndSelectingAnotherFills
 {
     Page page(workspace);
     WindowDriver driver(page);
-    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Zivilisationen"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Zivilisationen[*]"));
     EXPECT_EQ(page.rowCount(Page::kCivilizations), 2);
     EXPECT_EQ(page.selectedPlayer(), 0);
     EXPECT_EQ(driver.text(Page::kCivilizationName), QStringLiteral("Volk"));

@@ -18,6 +18,7 @@
 #include "hub/CAbout.h"
 #include "hub/COverview.h"
 #include "hub/COverview_Backups.h"
+#include "hub/COverview_Changes.h"
 #include "hub/COverview_Check.h"
 #include "hub/COverview_Import.h"
 #include "hub/Hub.h"
@@ -130,6 +131,11 @@ const std::vector<WindowRow>& windows()
              return std::make_unique<COverview_Check>(w.context, w.state, lastRepair, nullptr);
          }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
+        {"COverview_Changes", [](ui::Workspace& w) {
+             static std::vector<HubStep> steps; // the hub's, which outlive the window
+             steps.clear();
+             return std::make_unique<COverview_Changes>(w.context, w.state, steps, nullptr);
+         }},
         {"COverview_Backups", [](ui::Workspace& w) {
              return std::make_unique<COverview_Backups>(w.context, w.state, w.state.filePath, true, nullptr);
          }},
@@ -281,7 +287,7 @@ TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
                 window->close();
             }
         });
-        EXPECT_EQ(entry.run(workspace, nullptr), 1);
+        EXPECT_EQ(entry.run(workspace, nullptr, std::nullopt, nullptr), 1);
         EXPECT_EQ(walked, 1);
         EXPECT_TRUE(state.image == before) << "leaving with No restores the save";
     }

@@ -45,7 +45,7 @@ TEST_F(DiplomacyPageTest, SlotsShowTheOthersAndTheSlotsPastThemAreEmptyAndDisabl
 {
     Page page(workspace);
     WindowDriver driver(page);
-    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Diplomatie"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Diplomatie[*]"));
     EXPECT_EQ(page.rowCount(Page::kCivilizations), 6);
     EXPECT_EQ(page.selectedPlayer(), 0);
     EXPECT_EQ(driver.text(Page::kDefensiveAgents), QStringLiteral("30"));

@@ -75,7 +75,7 @@ TEST_F(GalaxyPageTest, OpensOnTheFirstSystemWithItsValuesAndTheGalaxy)
 {
     Page page(workspace);
     WindowDriver driver(page);
-    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Sternensysteme"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Sternensysteme[*]"));
     EXPECT_EQ(page.rowCount(Page::kSystems), 3);
     EXPECT_EQ(page.selectedRow(), 0);
     EXPECT_EQ(driver.text(Page::kName), QStringLiteral("Sol"));
@@ -96,6 +96,17 @@ TEST_F(GalaxyPageTest, OpensOnTheFirstSystemWithItsValuesAndTheGalaxy)
     EXPECT_FALSE(driver.enabled(Page::kWormhole));
     EXPECT_EQ(page.rowCount(Page::kType), 12);
     EXPECT_EQ(driver.text(Page::kX), QStringLiteral("700"));
+}
+
+TEST_F(GalaxyPageTest, OpensUpAndLeftOfTheHub)
+{
+    QWidget hub;
+    hub.resize(600, 400);
+    hub.move(400, 300);
+    hub.show();
+    Page page(workspace, &hub);
+    page.show();
+    EXPECT_EQ(page.frameGeometry().topLeft() - hub.frameGeometry().topLeft(), QPoint(Page::kPlaceX, Page::kPlaceY));
 }
 
 TEST_F(GalaxyPageTest, TypedFieldsGoIntoTheRecordAndCorrectionsShow)

@@ -19,6 +19,7 @@
 #include "pages/galaxy/CGalaxy_Hero.h"
 #include "pages/galaxy/CGalaxy_Splitter.h"
 #include "pages/galaxy/CGalaxy_Streets.h"
+#include "pages/galaxy/GalaxyAuto.h"
 #include "pages/galaxy/GalaxyOps.h"
 #include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
@@ -115,6 +116,17 @@ TEST_F(GalaxyToolsPageTest, AutomationRulesAndWipe)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(star(i).get(StarRecord::kStarSize), 2) << i;
 
+    // "Galaxy löschen" asks first, as the planets' "Alle löschen" does; No keeps everything.
+    const std::size_t asked = prompt.calls().size();
+    prompt.answer(ui::Answer::No);
+    onModal<CGalaxy_Auto>([](CGalaxy_Auto&, WindowDriver& d) { d.click(CGalaxy_Auto::kWipe); });
+    driver.click(Page::kAuto);
+    EXPECT_EQ(galaxy::starCount(state.image), 3);
+    ASSERT_EQ(prompt.calls().size(), asked + 1);
+    EXPECT_EQ(prompt.calls().back().message.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(prompt.calls().back().message.text, context.text(galaxy::kWipeQuestionText));
+
+    prompt.answer(ui::Answer::Yes);
     onModal<CGalaxy_Auto>([](CGalaxy_Auto&, WindowDriver& d) { d.click(CGalaxy_Auto::kWipe); });
     driver.click(Page::kAuto);
     EXPECT_EQ(galaxy::starCount(state.image), 0);

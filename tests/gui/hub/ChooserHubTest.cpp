@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QDir>
 #include <QMimeData>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -23,6 +25,9 @@
 #include "ui/MapSurfaces.h"
 #include "ui/Workspace.h"
 #include "hub/Hub.h"
+#include "hub/Exchange.h"
+#include "hub/FileTexts.h"
+#include "pages/civilizations/CCivilization.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -124,14 +129,23 @@ TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
     write("save2.gam", save("Zwei", 2));
     driver.type(CMainGUI::kFolder, QStringLiteral("/"));   // trailing separator: the same folder
     EXPECT_TRUE(state.slotList[1].empty());
-    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: the same folder
-    EXPECT_TRUE(state.slotList[1].empty());
+    EXPECT_FALSE(state.slotList[0].empty());
+    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: another folder
+    EXPECT_TRUE(state.slotList[0].empty());
 
     driver.replaceText(CMainGUI::kFolder, QString::fromStdString((m_dir / "other").string()));
     EXPECT_TRUE(state.slotList[0].empty());
     driver.replaceText(CMainGUI::kFolder, gameFolder());
     EXPECT_EQ(state.slotList[1].nameText(), "Zwei");
     EXPECT_EQ(state.saveFolder, gameFolder().toStdString());
+
+    // A folder beyond the old limit of 259 characters is taken whole.
+    const fs::path deep = m_dir / std::string(200, 'd') / std::string(200, 'e');
+    fs::create_directories(deep);
+    fs::copy_file(m_dir / "game" / "save2.gam", deep / "save4.gam");
+    driver.replaceText(CMainGUI::kFolder, QString::fromStdString(deep.string()));
+    EXPECT_EQ(state.saveFolder, deep.string());
+    EXPECT_EQ(state.slotList[3].nameText(), "Zwei");
 }
 
 TEST_F(ChooserHubTest, OpenFileRefusesABadFileWithTheLoadError)
@@ -159,11 +173,15 @@ TEST_F(ChooserHubTest, HubShowsTheSummaryAndLeavesWithoutAQuestionWhenNothingCha
     ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Meine Runde", 9))));
     COverview hub(workspace);
     WindowDriver driver(hub);
-    EXPECT_EQ(hub.windowTitle(), "Kessarine - Meine Runde");
+    EXPECT_EQ(hub.windowTitle(), "Kessarine - Meine Runde (save1.gam)[*]");
     EXPECT_EQ(driver.text(1023), QString::fromUtf8("1 Sternensysteme, 0 Schwarze Löcher, 0 Nebel"));
     EXPECT_EQ(driver.text(1027), "1 Zivilisationen");
     EXPECT_EQ(driver.text(1028), "3500.5 (6. Runde)");
-    EXPECT_TRUE(driver.enabled(COverview::kMisc));
+    // The two buttons without a page are disabled, and their help says so.
+    for (const int button : {COverview::kMisc, COverview::kPoints}) {
+        EXPECT_FALSE(driver.enabled(button));
+        EXPECT_EQ(hub.helpText(button), text::kNoPageHelp);
+    }
     EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(COverview::kBack); }), 1);
     EXPECT_TRUE(prompt.calls().empty());
 }
@@ -253,6 +271,12 @@ TEST_F(ChooserHubTest, InfoWindowShowsHistoryTxtUnlessTheTextSaysIntern)
         EXPECT_EQ(about.text(CAbout::kHistory), ui::history());
         EXPECT_EQ(about.text(CAbout::kProgramLine), "Kesr - Spielstandeditor v0.40");
     }
+    // Every page the hub opens is marked as built; only the hub's two buttons without an action are not.
+    QStringList notBuilt;
+    for (const QString& line : ui::history().split(QLatin1Char('\n')))
+        if (line.endsWith(QStringLiteral(" nicht integriert")))
+            notBuilt << line.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(notBuilt, (QStringList{QStringLiteral("Sonstiges"), QStringLiteral("Punkte")}));
     m_dir.write("bin/History.txt", "Version 9 \xE4nderte alles");
     EXPECT_EQ(releaseInformation(state), QString::fromUtf8("Version 9 änderte alles"));
     state.texts.setText(2264, "<INTERN>");
@@ -281,6 +305,137 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
     EXPECT_TRUE(WindowDriver(about).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/about.png")));
 }
 
+
+// What the user sees of saving: the file and the mark of unsaved changes in the
+// title, what was written in the help bar, Ctrl+S and Ctrl+Shift+S.
+TEST_F(ChooserHubTest, TitleAndHelpBarShowWhatWasSavedWhere)
+{
+    startWithSave();
+    COverview hub(workspace);
+    WindowDriver driver(hub);
+    EXPECT_FALSE(hub.isWindowModified());
+    record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 77);
+    hub.refreshSummary();
+    EXPECT_TRUE(hub.isWindowModified());
+
+    driver.key(COverview::kStars, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(hub.isWindowModified());
+    EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
+    EXPECT_EQ(record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury), 77);
+
+    // "Speichern unter" into slot 4 of another folder: the title and the chooser follow the new file.
+    fs::create_directories(m_dir / "other");
+    prompt.chooseSave(qpath(m_dir / "other" / "SAVE4.GAM"));
+    driver.key(COverview::kStars, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(hub.windowTitle().contains("(SAVE4.GAM)"));
+    EXPECT_EQ(driver.statusText(), " Gespeichert: SAVE4.GAM");
+    EXPECT_EQ(fs::path(state.saveFolder), fs::absolute(m_dir / "other"));
+    EXPECT_EQ(state.slotNumber, 4);
+    EXPECT_EQ(state.selectedSlot, 3);
+
+    // A file that is not a slot leaves no slot chosen; a failed save says so in the help bar too.
+    prompt.chooseSave(qpath(m_dir / "other" / "kopie.gam"));
+    driver.menu(COverview::kMenuSaveAs);
+    EXPECT_EQ(state.slotNumber, -1);
+    prompt.chooseSave(qpath(m_dir / "missing" / "x.gam")).answer(ui::Answer::Ok);
+    driver.menu(COverview::kMenuSaveAs);
+    EXPECT_TRUE(driver.statusText().startsWith(" Nicht gespeichert: ")) << driver.statusText().toStdString();
+}
+
+TEST_F(ChooserHubTest, CtrlSOnAPageKeepsTheTypedFieldSavesAndStaysOpen)
+{
+    startWithSave();
+    COverview hub(workspace);
+    WindowDriver hubDriver(hub);
+    hub.hide();  // as while a page is open
+    CCivilization page(workspace, &hub);
+    WindowDriver driver(page);
+    EXPECT_FALSE(page.isWindowModified());
+    driver.replaceText(CCivilization::kTreasury, QStringLiteral("432"));
+    EXPECT_TRUE(page.isWindowModified());
+    driver.keyDown(CCivilization::kTreasury, Qt::Key_1);  // still being typed when Ctrl+S comes
+
+    driver.key(CCivilization::kTreasury, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(page.closed());
+    EXPECT_FALSE(page.isWindowModified());
+    EXPECT_FALSE(hasUnsavedChanges(state));
+    EXPECT_EQ(record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury),
+        4321);
+    EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
+
+    // "Abbrechen" now goes back to what was saved, not to the state of opening.
+    driver.click(CCivilization::kCancel);
+    EXPECT_TRUE(page.closed());
+    EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 4321);
+}
+
+// Runs `steps` on the modal dialog of type D once it is up.
+template <class D>
+void onModal(std::function<void(WindowDriver&)> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        WindowDriver d(*dialog);
+        steps(d);
+    });
+}
+
+TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
+{
+    startWithSave();
+    const std::vector<std::uint8_t> exchange = exportExchange(save("Andere", 5555));
+    const fs::path kse = m_dir.write("daten.kse", std::string_view(reinterpret_cast<const char*>(exchange.data()), exchange.size()));
+    COverview hub(workspace);
+    WindowDriver driver(hub);
+    const SaveImage opened = state.image;  // as the hub holds it after opening
+    const auto runImport = [&](ui::Answer answer) {
+        prompt.chooseOpen(qpath(kse)).answer(answer);
+        onModal<COverview_Import>([](WindowDriver& d) { d.click(COverview_Import::kOk); });
+        driver.menu(COverview::kMenuImport);
+    };
+
+    runImport(ui::Answer::No);
+    EXPECT_TRUE(state.image == opened);
+    EXPECT_EQ(driver.statusText(), " Nicht importiert: daten.kse");
+    const ui::MessageRequest question = prompt.calls().back().message;
+    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(question.text.contains(QString::fromUtf8("67 Anführer, 1 Zivilisationen"))) << question.text.toStdString();
+
+    runImport(ui::Answer::Yes);
+    EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 5555);
+    EXPECT_TRUE(hub.isWindowModified());
+    EXPECT_TRUE(driver.statusText().startsWith(QString::fromUtf8(" Importiert: 67 Anführer")));
+
+    driver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(state.image == opened);
+    EXPECT_EQ(driver.statusText(), " Import zurückgenommen");
+    EXPECT_FALSE(hub.isWindowModified());
+}
+
+TEST_F(ChooserHubTest, ClickingTheLabelBesideACheckBoxTogglesIt)
+{
+    start();
+    COverview_Import dialog(context, nullptr);
+    WindowDriver driver(dialog);
+    ASSERT_TRUE(driver.checked(COverview_Import::kLeaders));
+    driver.click(1532);  // "Anführer"
+    EXPECT_FALSE(driver.checked(COverview_Import::kLeaders));
+    EXPECT_FALSE(dialog.choice().leaders);
+    driver.click(1532);
+    EXPECT_TRUE(dialog.choice().leaders);
+    // Tab walks the check boxes top to bottom, then OK and Abbrechen.
+    std::vector<int> order;
+    QWidget* w = dialog.item(COverview_Import::kLeaders);
+    for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || dialog.idOf(w) == ui::Window::kBackground)
+            w = w->nextInFocusChain();
+        order.push_back(dialog.idOf(w));
+    }
+    EXPECT_EQ(order, (std::vector<int>{COverview_Import::kLeaders, COverview_Import::kCivilizations,
+                         COverview_Import::kAbilities, COverview_Import::kResearch, COverview_Import::kOk,
+                         COverview_Import::kCancel}));
+}
 } // namespace
 } // namespace kesr
 
@@ -369,6 +524,61 @@ TEST_F(ChooserHubTest, ASaveDroppedOnTheChooserOpensLikeDateiOeffnen)
     EXPECT_EQ(code, 1);
     EXPECT_EQ(state.filePath, good);
     EXPECT_EQ(state.slotNumber, -1);
+}
+
+} // namespace
+} // namespace kesr
+
+namespace kesr {
+namespace {
+
+TEST_F(ChooserHubTest, AnExchangeFileTheEditorWasStartedOnIsImportedOnceTheHubOpens)
+{
+    startWithSave();
+    const auto bytes = exportExchange(save("Andere", 777));
+    const fs::path file = m_dir.write("leaders.kse", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(isExchangeFile(file));
+
+    COverview hub(workspace);
+    hub.importOnOpen(qpath(file));
+    bool askedParts = false;
+    // The parts are chosen as always; no file dialog comes (the scripted prompt would fail it).
+    QTimer::singleShot(100, &hub, [&] {
+        auto* dialog = dynamic_cast<COverview_Import*>(QApplication::activeModalWidget());
+        askedParts = dialog != nullptr;
+        if (dialog)
+            WindowDriver(*dialog).click(COverview_Import::kOk);
+    });
+    QTimer::singleShot(400, &hub, [&] { hub.endLoop(1); });
+    hub.run();
+    EXPECT_TRUE(askedParts);
+    EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 777);
+    EXPECT_TRUE(prompt.calls().empty());
+}
+
+TEST_F(ChooserHubTest, AChooserInAFolderWithoutSavesOffersTheDemoGame)
+{
+    start();
+    state.saveFolder.clear();
+    m_dir.write("empty/readme.txt", "no saves");
+    m_dir.writeImage("bin/demo/save2.gam", save("Demo", 5));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(qpath(m_dir / "empty")));
+    {
+        CMainGUI chooser(workspace);
+        // The player's copy beside the backups folder, listed in place of the empty folder.
+        EXPECT_EQ(chooser.text(CMainGUI::kFolder), qpath(m_dir / "demo"));
+        EXPECT_EQ(state.slotList[1].nameText(), "Demo");
+    }
+    // A folder with a save is listed as it is.
+    write("save1.gam", save("Eigene", 1));
+    ASSERT_TRUE(QDir::setCurrent(gameFolder()));
+    state.saveFolder.clear();
+    {
+        CMainGUI chooser(workspace);
+        EXPECT_EQ(chooser.text(CMainGUI::kFolder), gameFolder());
+    }
+    QDir::setCurrent(before);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(LeaderPageTest, OpensOnTheFirstLeaderAndShowsWhatTheStatusAllows)
     Page page(workspace);
     WindowDriver driver(page);
     const SaveImage original = state.image;
-    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Leiter / Offiziere"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Leiter / Offiziere[*]"));
     EXPECT_EQ(page.rowCount(Page::kLeaders), 67);
     EXPECT_EQ(page.selectedLeader(), 0);
     EXPECT_EQ(driver.text(Page::kName), QStringLiteral("Kern"));

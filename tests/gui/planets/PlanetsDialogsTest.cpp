@@ -93,6 +93,8 @@ TEST_F(PlanetsDialogsTest, AutomationIsOneUndoStepAndTheWipeAsksFirst)
         EXPECT_FALSE(d.enabled(CPlanets_Auto::kOrbitTo));
         EXPECT_FALSE(d.enabled(CPlanets_Auto::kMaximum));
         EXPECT_FALSE(d.enabled(CPlanets_Auto::kPropertyTarget));
+        // A box that cannot act shows no tick; the tick comes back with the climate rule.
+        EXPECT_FALSE(d.enabled(CPlanets_Auto::kAdjustFood) || d.checked(CPlanets_Auto::kAdjustFood));
         d.pick(CPlanets_Auto::kMinimum, 1);
         EXPECT_TRUE(d.enabled(CPlanets_Auto::kMaximum) && d.enabled(CPlanets_Auto::kKeep));
         d.click(CPlanets_Auto::kKeep);
@@ -108,6 +110,7 @@ TEST_F(PlanetsDialogsTest, AutomationIsOneUndoStepAndTheWipeAsksFirst)
         d.pick(CPlanets_Auto::kClimateFrom, 10);  // all
         d.pick(CPlanets_Auto::kClimateTo, 9);
         EXPECT_TRUE(d.enabled(CPlanets_Auto::kPropertyTarget) && d.enabled(CPlanets_Auto::kAdjustFood));
+        EXPECT_TRUE(d.checked(CPlanets_Auto::kAdjustFood));
         EXPECT_EQ(d.text(CPlanets_Auto::kPropertyTarget), QStringLiteral("allen Planeten"));
         shot(d, "auto");
         d.click(CPlanets_Auto::kRun);

@@ -61,7 +61,7 @@ TEST_F(PlanetsPageTest, OpensOnTheFirstSystemAndItsLowestPlanet)
 {
     Page page(workspace);
     WindowDriver driver(page);
-    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Planeten"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Planeten[*]"));
     EXPECT_EQ(page.selectedStar(), sol);
     EXPECT_EQ(page.selectedPlanet(), solOne);
     EXPECT_EQ(page.rowCount(Page::kList), 2);

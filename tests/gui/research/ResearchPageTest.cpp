@@ -56,7 +56,7 @@ TEST_F(ResearchPageTest, OpensOnTheFirstCivilizationAndShowsItsResearch)
 {
     Page page(workspace);
     WindowDriver driver(page);
-    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Forschungen"));
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("Testspiel - Forschungen[*]"));
     EXPECT_EQ(page.rowCount(Page::kCivilizations), 2);
     EXPECT_EQ(page.selectedPlayer(), 0);
     EXPECT_EQ(driver.text(Page::kResearchPoints), QStringLiteral("1234"));

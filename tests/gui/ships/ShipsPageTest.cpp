@@ -246,6 +246,14 @@ TEST_F(ShipsPageTest, CompanionsFollowAndCommitIntoTheirShip)
     EXPECT_EQ(ship(adler).get(S::kSlotWeapon, 0), 3);
     EXPECT_EQ(ship(adler).get(S::kSlotModifications, 0), 2);
     EXPECT_EQ(WindowDriver(*weapons).text(CShips_Weapons::kFirstWeapon), QStringLiteral("0 ") + context.text(976 + 3));
+    // A missile drops the heavy mount; the same ship clicked again keeps it to bring back.
+    ed.pick(CShips_Modify::kWeapon, 14);
+    EXPECT_EQ(ship(adler).get(S::kSlotModifications, 0), 0);
+    driver.pick(CShips::kShipList, 1);
+    ed.pick(CShips_Modify::kWeapon, 3);
+    EXPECT_EQ(ship(adler).get(S::kSlotModifications, 0), 2);
+    page.undo();
+    page.undo();
     // Both steps of the editor are undone from the page.
     page.undo();
     page.undo();

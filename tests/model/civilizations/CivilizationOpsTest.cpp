@@ -6,6 +6,7 @@
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
+#include "pages/research/ResearchOps.h"
 #include "pages/research/ResearchTree.h"
 #include "pages/ships/ShipRecord.h"
 
@@ -111,15 +112,19 @@ TEST(CivilizationSummary, ResearchCostOfTheCurrentField)
     const struct {
         int fieldId;
         std::int32_t cost;
-    } cases[] = {{44, 80}, {96, 7500}, {94, 15000}, {26, 0}, {100, 0}, {200, 0}};
+        int shown;  // the field the page names, kNoResearch for none
+    } cases[] = {{44, 80, 44}, {96, 7500, 96}, {94, 15000, 94}, {26, 0, civilizations::kNoResearch},
+        {100, 0, civilizations::kNoResearch}, {200, 0, civilizations::kNoResearch}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fieldId);
         p.set(PlayerRecord::kCurrentField, static_cast<std::uint8_t>(c.fieldId - 26));
         p.set(PlayerRecord::kResearchPoints, 1234);
         const civilizations::Summary s = civilizations::summarize(e.image(), 0);
-        EXPECT_EQ(s.researchField, c.fieldId);
+        EXPECT_EQ(s.researchField, c.shown);
         EXPECT_EQ(s.fieldCost, c.cost);
         EXPECT_EQ(s.researchPoints, 1234);
+        // The research page shows a current research exactly where this page names one.
+        EXPECT_EQ(research::choiceFor(e.image(), 0, research::kAllAreas).field >= 0, c.shown != civilizations::kNoResearch);
     }
 }
 

@@ -8,9 +8,11 @@
 #include "core/Descriptions.h"
 #include "core/Flags.h"
 #include "core/Format.h"
+#include "core/LanguageTable.h"
 #include "core/ProgramPaths.h"
 #include "core/Random.h"
 #include "core/TextIds.h"
+#include "TempDir.h"
 
 namespace kesr {
 namespace {
@@ -140,6 +142,30 @@ TEST(Format, PrintfStyleTextsAreCheckedAgainstTheirArguments)
     EXPECT_EQ(formatText("100%", {}), "100%");
 }
 
+TEST(Format, WidthAndPrecisionOfATextAreCapped)
+{
+    // A language text asking for a gigabyte of digits or a width printf cannot hold
+    // gets a field of at most 64 characters, at once.
+    const std::string capped64(63, ' ');
+    struct Case {
+        const char* pattern;
+        PlaceholderValue value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"%.999999999f", 1.5, "1." + std::string("5") + std::string(63, '0')},
+        {"%2147483648i", std::int64_t{7}, capped64 + "7"},
+        {"%99999999999999999999i", std::int64_t{7}, capped64 + "7"},
+        {"%-2147483648i|", std::int64_t{7}, "7" + capped64 + "|"},
+        {"%.2147483648i", std::int64_t{7}, std::string(63, '0') + "7"},
+        {"%064.2f", 2.0, std::string(60, '0') + "2.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(formatText(c.pattern, {c.value}), c.expected);
+    }
+}
+
 TEST(Flags, MasksSetClearTestAndFind)
 {
     EXPECT_EQ(bitMask(3, false), 8u);
@@ -246,6 +272,44 @@ TEST(Descriptions, CollectsQuotedLinesPerKnownKey)
     const Descriptions missing = readDescriptions("/nonexistent/Kesr_DescGer.lng", keys);
     EXPECT_FALSE(missing.opened);
     EXPECT_EQ(missing.texts.size(), keys.size());
+}
+
+TEST(Descriptions, ALanguageReadsTheFileItsSectionNames)
+{
+    test::TempDir dir;
+    dir.write("Kesr_DescGer.lng", "[LASER]\n\"Strahl\"\n");
+    dir.write("Kesr_DescEng.lng", "[LASER]\n\"Beam\"\n");
+    ProgramPaths paths;
+    paths.folder = dir.path().string() + "/";
+    LanguageTable texts;
+    texts.build(1);
+    constexpr int kPath = 1937;     // "%sKesr_DescGer.lng"
+    constexpr int kFailure = 1938;  // "... Kesr_DescGer.lng konnte nicht geöffnet werden."
+    struct Case {
+        const char* descriptionFile;  // of the language's section
+        bool opened;
+        std::string shown;
+    };
+    const std::string failure = texts.text(kFailure);
+    std::string englishFailure = failure;
+    englishFailure.replace(englishFailure.find("Kesr_DescGer.lng"), 16, "Kesr_DescEsp.lng");
+    const Case cases[] = {
+        {"", true, "Strahl"},  // a section written before the setting: the path text's file
+        {"Kesr_DescEng.lng", true, "Beam"},
+        {"Kesr_DescGer.lng", true, "Strahl"},
+        {"Kesr_DescEsp.lng", false, englishFailure},  // the failure names the file that is missing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.descriptionFile);
+        texts.setTraits({"", ".", c.descriptionFile});
+        const Descriptions d = readPageDescriptions(paths, texts, kPath, kFailure, {"LASER", "SHIELD"});
+        EXPECT_EQ(d.opened, c.opened);
+        EXPECT_EQ(d.texts, (std::vector<std::string>{c.shown, c.opened ? "" : c.shown}));
+    }
+    // Without a description file and without the setting the page's own failure text stands.
+    texts.setTraits({});
+    paths.folder = (dir.path() / "elsewhere").string() + "/";
+    EXPECT_EQ(readPageDescriptions(paths, texts, kPath, kFailure, {"LASER"}).texts.front(), failure);
 }
 
 } // namespace

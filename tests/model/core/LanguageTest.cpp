@@ -214,27 +214,36 @@ TEST(LanguageSettings, OnlyARealCodeAndAShortSeparatorAreTaken)
         LanguageTraits after; // starting from {"fr", "."}
     };
     const Case cases[] = {
-        {"LanguageCode", "de", true, {"de", "."}},
-        {"LANGUAGECODE", "zh-Hant-TW", true, {"zh-Hant-TW", "."}},
-        {"LanguageCode", "pt_BR", true, {"pt_BR", "."}},
-        {"LanguageCode", "deu", true, {"deu", "."}},
+        {"LanguageCode", "de", true, {"de", ".", ""}},
+        {"LANGUAGECODE", "zh-Hant-TW", true, {"zh-Hant-TW", ".", ""}},
+        {"LanguageCode", "pt_BR", true, {"pt_BR", ".", ""}},
+        {"LanguageCode", "deu", true, {"deu", ".", ""}},
         // The code ends up naming a file: nothing else gets through.
-        {"LanguageCode", "../../etc/x", false, {"fr", "."}},
-        {"LanguageCode", "de/..", false, {"fr", "."}},
-        {"LanguageCode", "d", false, {"fr", "."}},
-        {"LanguageCode", "deutsch", false, {"fr", "."}},
-        {"LanguageCode", "de_", false, {"fr", "."}},
-        {"LanguageCode", "de__DE", false, {"fr", "."}},
-        {"LanguageCode", "", false, {"fr", "."}},
-        {"LanguageCode", "de_" + std::string(8, 'x') + "_" + std::string(5, 'y'), false, {"fr", "."}}, // 17
-        {"thousandsseparator", ",", true, {"fr", ","}},
-        {"ThousandsSeparator", "", true, {"fr", ""}},
-        {"ThousandsSeparator", "abcdef", true, {"fr", "abcd"}},
-        {"DecimalSeparator", ",", false, {"fr", "."}},
+        {"LanguageCode", "../../etc/x", false, {"fr", ".", ""}},
+        {"LanguageCode", "de/..", false, {"fr", ".", ""}},
+        {"LanguageCode", "d", false, {"fr", ".", ""}},
+        {"LanguageCode", "deutsch", false, {"fr", ".", ""}},
+        {"LanguageCode", "de_", false, {"fr", ".", ""}},
+        {"LanguageCode", "de__DE", false, {"fr", ".", ""}},
+        {"LanguageCode", "", false, {"fr", ".", ""}},
+        {"LanguageCode", "de_" + std::string(8, 'x') + "_" + std::string(5, 'y'), false, {"fr", ".", ""}}, // 17
+        {"thousandsseparator", ",", true, {"fr", ",", ""}},
+        {"ThousandsSeparator", "", true, {"fr", "", ""}},
+        {"ThousandsSeparator", "abcdef", true, {"fr", "abcd", ""}},
+        {"DecimalSeparator", ",", false, {"fr", ".", ""}},
+        {"DescriptionFile", "Kesr_DescEng.lng", true, {"fr", ".", "Kesr_DescEng.lng"}},
+        {"descriptionfile", "Beschreibung 2.lng", true, {"fr", ".", "Beschreibung 2.lng"}},
+        // A file beside the program, never one elsewhere.
+        {"DescriptionFile", "../Kesr_DescEng.lng", false, {"fr", ".", ""}},
+        {"DescriptionFile", "/etc/passwd", false, {"fr", ".", ""}},
+        {"DescriptionFile", "C:\\Kesr\\Desc.lng", false, {"fr", ".", ""}},
+        {"DescriptionFile", "..", false, {"fr", ".", ""}},
+        {"DescriptionFile", "", false, {"fr", ".", ""}},
+        {"DescriptionFile", std::string(150, 'd'), false, {"fr", ".", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " = " + c.value);
-        LanguageTraits traits{"fr", "."};
+        LanguageTraits traits{"fr", ".", ""};
         EXPECT_EQ(applyLanguageSetting(traits, {c.name, c.value}), c.taken);
         EXPECT_EQ(traits, c.after);
     }
@@ -244,17 +253,18 @@ TEST(LanguageSettings, TheBuiltinTextsAreGerman)
 {
     LanguageTable t;
     t.build(1);
-    EXPECT_EQ(t.traits(), (LanguageTraits{"de", "."}));
+    EXPECT_EQ(t.traits(), (LanguageTraits{"de", ".", ""}));
     // A built-in source that names no settings gives the defaults.
     t.build(std::string_view("[LANG]\n12 = \"x\"\n"), 1);
-    EXPECT_EQ(t.traits(), (LanguageTraits{"", "."}));
+    EXPECT_EQ(t.traits(), (LanguageTraits{"", ".", ""}));
 }
 
 TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
 {
     const auto file = write("[OPTIONS]\nDefaultLanguage = 1\nLanguageCode = xx\n"
                             "[LANG]\nLanguageCode = de\n12 = \"Ladefehler\"\n"
-                            "[LANG]\n  LanguageCode = en\nThousandsSeparator = \",\"\n12 = \"Load error\"\n"
+                            "[LANG]\n  LanguageCode = en\nThousandsSeparator = \",\"\nDescriptionFile = Kesr_DescEng.lng\n"
+                            "12 = \"Load error\"\n"
                             "[LANG]\n12 = \"Erreur\"\n"                       // written before the settings existed
                             "[LANG]\nLanguageCode = ../x\nThousandsSeparator = \" \"\n"
                             "[LANG]\nLanguageCode = it\n[broken\nThousandsSeparator = \"'\"\n");
@@ -265,12 +275,12 @@ TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
     };
     // In this order: every switch replaces the settings, while texts carry over.
     const Step steps[] = {
-        {1, {"en", ","}, "Load error"},
-        {2, {"", "."}, "Erreur"},
-        {0, {"de", "."}, "Ladefehler"},
-        {3, {"", " "}, "Ladefehler"},   // a bad code is no code
-        {4, {"it", "."}, "Ladefehler"}, // a broken header ends the section
-        {9, {"it", "."}, "Ladefehler"}, // no such section: nothing changes
+        {1, {"en", ",", "Kesr_DescEng.lng"}, "Load error"},
+        {2, {"", ".", ""}, "Erreur"},
+        {0, {"de", ".", ""}, "Ladefehler"},
+        {3, {"", " ", ""}, "Ladefehler"},   // a bad code is no code
+        {4, {"it", ".", ""}, "Ladefehler"}, // a broken header ends the section
+        {9, {"it", ".", ""}, "Ladefehler"}, // no such section: nothing changes
     };
     LanguageTable t;
     t.build(countLanguages(file));
@@ -282,7 +292,7 @@ TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
         EXPECT_EQ(t.text(12), step.text12);
     }
     EXPECT_FALSE(t.loadLanguage(m_dir.path() / "missing.lng", 1));
-    EXPECT_EQ(t.traits(), (LanguageTraits{"it", "."}));
+    EXPECT_EQ(t.traits(), (LanguageTraits{"it", ".", ""}));
 }
 
 TEST_F(LanguageFileTest, SettingsLeaveTheTextsAndOptionsAsAFileWithoutThem)

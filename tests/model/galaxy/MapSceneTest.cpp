@@ -166,18 +166,23 @@ TEST(MapScene, HighlightNamesOnlyTheChosenCivilizationsSystemsInItsColour)
 
     struct Case {
         int highlighted;
+        Decides decides;
         std::vector<std::pair<std::string, Colour>> expected;
     };
     const Case cases[] = {
-        {-2, {}},
-        {0, {{"Sol", {0, 255, 0}}, {"Tau", {0, 255, 0}}}},
-        {1, {{"Sol", {153, 153, 255}}}},
-        {-1, {{"Sol", {153, 153, 255}}, {"Tau", {0, 255, 0}}}},  // the first colony decides
-        {2, {}},                                                 // no such player
+        {-2, Decides::AnyColony, {}},
+        {0, Decides::AnyColony, {{"Sol", {0, 255, 0}}, {"Tau", {0, 255, 0}}}},
+        {1, Decides::AnyColony, {{"Sol", {153, 153, 255}}}},
+        {-1, Decides::AnyColony, {{"Sol", {153, 153, 255}}, {"Tau", {0, 255, 0}}}},  // the first colony decides
+        {2, Decides::AnyColony, {}},                                                 // no such player
+        // The ships page: Sol's first colony is B's, so A's view names Tau only.
+        {0, Decides::FirstColony, {{"Tau", {0, 255, 0}}}},
+        {1, Decides::FirstColony, {{"Sol", {153, 153, 255}}}},
+        {-1, Decides::FirstColony, {{"Sol", {153, 153, 255}}, {"Tau", {0, 255, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.highlighted);
-        const std::vector<Label> labels = itemsOf<Label>(highlight(g.image(), c.highlighted));
+        const std::vector<Label> labels = itemsOf<Label>(highlight(g.image(), c.highlighted, c.decides));
         ASSERT_EQ(labels.size(), c.expected.size());
         for (std::size_t i = 0; i < labels.size(); ++i) {
             EXPECT_EQ(labels[i].text(), c.expected[i].first);

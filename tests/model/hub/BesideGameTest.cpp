@@ -273,7 +273,7 @@ TEST(BackupNames, OnlyTheKeepersOwnNamesAreBackupsOfTheFile)
     }
 }
 
-TEST(BackupRule, KeepsTheNewestTwentyAndEveryOneOfTheLastSevenDays)
+TEST(BackupRule, KeepsTheNewestTwentyAndTheNewestOfEachOfTheLastSevenDays)
 {
     const std::time_t now = 1'700'000'000;
     constexpr std::time_t kDay = 86400;
@@ -293,10 +293,20 @@ TEST(BackupRule, KeepsTheNewestTwentyAndEveryOneOfTheLastSevenDays)
     for (std::size_t i = 0; i < thirty.size(); ++i)
         thirty[i] = static_cast<std::time_t>(i) * kDay;  // one a day
     std::vector<std::time_t> thirtyToday(30, 60);
+    // One every six hours for ten days: past the newest two, the first of each of days 0..6 stays.
+    std::vector<std::time_t> hourly(40);
+    std::vector<std::string> hourlyDropped;
+    for (std::size_t i = 0; i < hourly.size(); ++i) {
+        hourly[i] = static_cast<std::time_t>(i) * 6 * 3600 + 60;
+        if (i >= 2 && (i % 4 != 0 || i >= 28))
+            hourlyDropped.push_back("b" + std::to_string(i));
+    }
     const Case cases[] = {
         {"one a day: the newest twenty stay", thirty, {},
             {"b20", "b21", "b22", "b23", "b24", "b25", "b26", "b27", "b28", "b29"}},
-        {"all of today stay, however many", thirtyToday, {}, {}},
+        {"however many of today: the newest twenty", thirtyToday, {},
+            {"b20", "b21", "b22", "b23", "b24", "b25", "b26", "b27", "b28", "b29"}},
+        {"past the newest, one a day for the week", hourly, {2, 7}, hourlyDropped},
         {"the week counts too", thirty, {3, 7}, {"b7", "b8", "b9", "b10", "b11", "b12", "b13", "b14", "b15", "b16",
                                                    "b17", "b18", "b19", "b20", "b21", "b22", "b23", "b24", "b25", "b26",
                                                    "b27", "b28", "b29"}},

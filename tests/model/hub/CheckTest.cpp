@@ -79,6 +79,10 @@ TEST(Check, ASoundGalaxyHasNoFindings)
     Sound g;
     const CheckReport r = checkImage(g.b.image());
     EXPECT_TRUE(r.findings.empty()) << describe(r);
+    // A colony count above the records in use is what deleting a colony leaves behind.
+    g.b.fields().set(ImageRecord::kColonyCount, 50);
+    const CheckReport above = checkImage(g.b.image());
+    EXPECT_TRUE(above.findings.empty()) << describe(above);
 }
 
 // One fault each, with the finding it must give.
@@ -125,6 +129,10 @@ const std::vector<Broken>& brokenCases()
             Severity::Error, "ship", 0, "owner", "outside 0..14"},
         {"ship at a free system", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kPlace, 500 + 30); g.b.record<ShipRecord>(g.ship).set(ShipRecord::kStatus, 1); },
             Severity::Error, "ship", 0, "place", "names star 30, which is not in use"},
+        {"colony count below the colonies in use", [](Sound& g) { g.b.fields().set(ImageRecord::kColonyCount, 1); },
+            Severity::Warning, "galaxy", 0, "colony_count", "holds 1, but 2 records are in use"},
+        {"negative colony count", [](Sound& g) { g.b.fields().set(ImageRecord::kColonyCount, -3); },
+            Severity::Warning, "galaxy", 0, "colony_count", "holds -3, but 2 records are in use"},
         {"commander outside the table", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kCommander, 67); },
             Severity::Error, "ship", 0, "commander", "names leader 67, outside the table"},
         {"commander elsewhere", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kCommander, 4); },

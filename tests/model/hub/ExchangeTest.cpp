@@ -128,6 +128,34 @@ TEST(Exchange, RefusedFilesLeaveTheImageUntouched)
     EXPECT_TRUE(s.target == before);
 }
 
+// What the import's question names: the records a file would overwrite.
+TEST(Exchange, ExtentCountsTheRecordsTheFileWouldOverwrite)
+{
+    Saves s(8, 5);
+    const auto file = exportExchange(s.source);
+    std::vector<std::uint8_t> leadersOnly(file.begin(), file.begin() + 13 + 3953 + 2);
+    writeU32(leadersOnly, 9, static_cast<std::uint32_t>(leadersOnly.size()));
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>& file;
+        ImportChoice choice;
+        int leaders;
+        int players;
+    };
+    const Case cases[] = {
+        {"everything: the target's five players", file, {}, 67, 5},
+        {"research only", file, {false, false, false, true}, 0, 5},
+        {"nothing chosen", file, {false, false, false, false}, 0, 0},
+        {"a file without player records", leadersOnly, {}, 67, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportExtent extent = importExtent(s.target, c.file, c.choice);
+        EXPECT_EQ(extent.leaders, c.leaders);
+        EXPECT_EQ(extent.players, c.players);
+    }
+}
+
 TEST(Exchange, AShortFileImportsOnlyWhatItHolds)
 {
     Saves s(8, 8);

@@ -151,7 +151,7 @@ TEST_F(TempFolder, SlotRows)
     EXPECT_EQ(row.starDate, "Sternzeit:   3500.5");
     EXPECT_EQ(row.money, "MC:   1.234.567");
     // The money follows the separator of the language in use.
-    texts.setTraits({"en", ","});
+    texts.setTraits({"en", ",", ""});
     EXPECT_EQ(slotRowTexts(slots[0], 0, texts).money, "MC:   1,234,567");
     const SlotRowTexts empty = slotRowTexts(slots[9], 9, texts);
     EXPECT_EQ(empty.number, "10:");
@@ -165,12 +165,17 @@ TEST_F(TempFolder, SlotRows)
     EXPECT_EQ(readSlotSummary(dir() / "save5.gam", 5, CharTables()).nameText(), "Gr\xFCn");
 }
 
-TEST(SlotList, FolderTextsCompareWithoutTrailingSeparatorOrCase)
+TEST(SlotList, FolderTextsCompareExactlyWithoutTrailingSeparator)
 {
-    EXPECT_TRUE(sameFolderText("/games/Kesr/", "/games/kesr"));
-    EXPECT_TRUE(sameFolderText("C:\\Games\\", "c:\\games"));
+    EXPECT_TRUE(sameFolderText("/games/kesr/", "/games/kesr"));
+    EXPECT_FALSE(sameFolderText("/games/Kesr/", "/games/kesr"));
+    EXPECT_FALSE(sameFolderText("C:\\Games\\", "c:\\games"));
     EXPECT_FALSE(sameFolderText("/games/kesr2", "/games/kesr"));
     EXPECT_EQ(normalizedFolderText("/a/b/"), "/a/b");
+    // A folder longer than the old Windows limit is kept whole.
+    const std::string deep = "/" + std::string(300, 'd') + "/" + std::string(300, 'e');
+    EXPECT_EQ(normalizedFolderText(deep + "/"), deep);
+    EXPECT_FALSE(sameFolderText(deep, deep.substr(0, 259)));
 }
 
 TEST_F(TempFolder, AtomicWriteReplacesWholeAndBacksUpOnce)

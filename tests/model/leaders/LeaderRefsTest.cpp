@@ -233,7 +233,8 @@ TEST(LeaderReferences, DanglingReferencesAreReported)
 {
     LeaderWorld w;
     EXPECT_TRUE(leaders::danglingReferences(w.image()).empty());
-    w.ship(w.adler).set(ShipRecord::kCommander, 3);             // leader 3 is available
+    w.leader(3).set(L::kStatus, L::kDead);
+    w.ship(w.adler).set(ShipRecord::kCommander, 3);             // leader 3 is dead
     w.star(w.tau).set(StarRecord::kColonyLeaders, 1, 200);      // no leader 200
     w.place(kLeader, kOfficer, L::kAssigned, 0, 0);
     w.ship(w.falke).set(ShipRecord::kCommander, -1);            // the officer's ship forgot him

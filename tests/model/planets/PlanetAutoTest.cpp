@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "ImageBuilder.h"
@@ -221,6 +222,45 @@ TEST(AutoChanges, ClimateToGaiaSetsBaseFood)
         Random r;
         runAutomaticChanges(b.image(), a, -1, r);
         EXPECT_EQ(planet(b.image(), p).get(PlanetRecord::kBaseFood), enriched ? 4 : 3);
+    }
+}
+
+TEST(AutoChanges, TheBaseFoodBoxActsOnlyWhileItTakesPart)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AutoSettings&)> choose;
+        bool boxEnabled;
+        int baseFood;  // the planet starts with 7 on a gaia world (3 by its climate)
+    };
+    const Case cases[] = {
+        {"gravity only: greyed, the ticked box leaves the food", [](AutoSettings& a) {
+             a.gravityFrom = AutoSettings::kGravityAll;
+             a.gravityTo = 2;
+         }, false, 7},
+        {"a climate rule", [](AutoSettings& a) {
+             a.climateFrom = AutoSettings::kClimateAll;
+             a.climateTo = 9;
+         }, true, 3},
+        {"a climate rule, box unticked", [](AutoSettings& a) {
+             a.climateFrom = AutoSettings::kClimateAll;
+             a.climateTo = 9;
+             a.adjustFood = false;
+         }, true, 7},
+        {"a soil rule", [](AutoSettings& a) { a.soil = AutoSettings::kSoilSet; }, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ImageBuilder b;
+        const int p = b.planet(b.star(), 0);
+        planet(b.image(), p).set(PlanetRecord::kClimate, 9);
+        planet(b.image(), p).set(PlanetRecord::kBaseFood, 7);
+        AutoSettings a;
+        c.choose(a);
+        EXPECT_EQ(autoEnabling(a).adjustFood, c.boxEnabled);
+        Random r;
+        runAutomaticChanges(b.image(), a, -1, r);
+        EXPECT_EQ(planet(b.image(), p).get(PlanetRecord::kBaseFood), c.baseFood);
     }
 }
 

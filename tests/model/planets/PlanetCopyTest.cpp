@@ -139,6 +139,9 @@ TEST(PlanetCopy, KeepingGoesToTheFirstTargetWithoutAColony)
     EXPECT_EQ(planet(f.image(), f.second).get(PlanetRecord::kColony), f.sourceColony);
     EXPECT_EQ(f.b.record<PlayerRecord>(0).get(PlayerRecord::kCapital), f.second);
     EXPECT_EQ(f.b.record<PlayerRecord>(1).get(PlayerRecord::kCapital), f.first);
+    // Kept and moved colonies alike hold the climate their planet now has.
+    EXPECT_EQ(f.b.record<ColonyRecord>(f.firstColony).get(ColonyRecord::kClimateCopy), 9);
+    EXPECT_EQ(f.b.record<ColonyRecord>(f.sourceColony).get(ColonyRecord::kClimateCopy), 9);
 }
 
 TEST(PlanetCopy, AGasGiantTurnsKeptColoniesIntoOutposts)
@@ -185,6 +188,12 @@ TEST(PlanetCopy, RowsAreSortedWithoutRegardToCaseAndUmlautsByTheirCode)
     for (const CopyRow& row : copyRows(b.image()))
         texts.push_back(rowText(row));
     EXPECT_EQ(texts, (std::vector<std::string>{"Alpha - II", "Alpha - IV", "alpha b - I", "zeta - I", "\xDC" "ber - I"}));
+
+    // The texts of another language sort as they read.
+    texts.clear();
+    for (const CopyRow& row : copyRows(b.image(), {"%s (e)", "%s (d)", "%s (c)", "%s (b)", "%s (a)"}))
+        texts.push_back(rowText(row));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Alpha (b)", "Alpha (d)", "alpha b (e)", "zeta (e)", "\xDC" "ber (e)"}));
 }
 
 } // namespace

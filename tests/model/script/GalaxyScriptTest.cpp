@@ -6,9 +6,15 @@
 
 #include "ImageBuilder.h"
 #include "core/ImageOps.h"
+#include "core/Random.h"
+#include "pages/galaxy/GalaxyAuto.h"
 #include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/Lanes.h"
+#include "pages/galaxy/Pickers.h"
 #include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderRecord.h"
+#include "pages/ships/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 #include "ScriptLines.h"
@@ -47,7 +53,16 @@ struct Galaxy {
         recomputeAllLanes(b.image());
         b.record<GalaxyRecord>(0).set(GalaxyRecord::kNebulaCount, 1);
         b.record<NebulaRecord>(0).set(NebulaRecord::kX, 40);
+        // A ship leaving Sol that still stands at Sol's position: the page's OK puts it into orbit.
+        leaving = b.ship(0, ShipRecord::kLeaving, sol);
+        b.record<ShipRecord>(leaving).set(ShipRecord::kX, b.record<StarRecord>(sol).get(StarRecord::kX));
+        b.record<ShipRecord>(leaving).set(ShipRecord::kY, b.record<StarRecord>(sol).get(StarRecord::kY));
+        // A leader no civilization employs, who may become a hero.
+        b.leader(5, LeaderRecord::kShipOfficer, LeaderRecord::kNoLocation, "Wanderer");
+        b.record<LeaderRecord>(5).set(LeaderRecord::kStatus, LeaderRecord::kAvailable);
+        b.record<LeaderRecord>(5).set(LeaderRecord::kEmployer, LeaderRecord::kNoEmployer);
     }
+    int leaving = -1;
     SaveImage& image() { return b.image(); }
 };
 
@@ -108,6 +123,27 @@ TEST(GalaxyScript, SameResultAsThePageAndItsOk)
             }},
         {{"answer yes", "set star[1].star_type 6", "answer yes"}, {Answer::Yes, Answer::Yes},
             [](SaveImage& i, LaneList& l, Questions& q) { setStarType(i, 1, 6, l, q); }},
+        // The page's tools: automation, wiping, lanes and the pickers end with its OK as well.
+        {{"seed 5", "galaxy auto --convert-black-holes type=all:random"}, {},
+            [](SaveImage& i, LaneList& l, Questions&) {
+                AutoRules rules;
+                rules.convertBlackHoles = true;
+                rules.type = {kTypeValues, kTypeValues, kTypeValues};
+                programRandom().seed(5);
+                applyAutomation(i, rules, programRandom(), l);
+            }},
+        {{"galaxy wipe"}, {}, [](SaveImage& i, LaneList&, Questions&) { wipeGalaxy(i); }},
+        {{"lanes release"}, {}, [](SaveImage& i, LaneList&, Questions&) { releaseAllLanes(i); }},
+        {{"lanes set 0 2 blocked", "lanes recompute 1"}, {},
+            [](SaveImage& i, LaneList&, Questions&) {
+                setLaneBits(i, 0, {{2, true, false}});
+                recomputeLanes(i, 1);
+            }},
+        {{"star hero 1 5", "star splinter 1 3"}, {},
+            [](SaveImage& i, LaneList&, Questions&) {
+                setHero(i, 1, 5);
+                setSplinterColony(i, 1, 3);
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
@@ -125,6 +161,26 @@ TEST(GalaxyScript, SameResultAsThePageAndItsOk)
         EXPECT_EQ(answers.unused(), 0u);
         EXPECT_TRUE(scripted.image() == paged.image());
     }
+}
+
+TEST(GalaxyScript, EveryCommandOfThePageEndsWithItsOkStep)
+{
+    for (const char* command : {"lanes release", "lanes recompute all", "lanes set 0 2 free", "star hero 2 5",
+             "star splinter 1 0", "galaxy auto size=all:1"}) {
+        SCOPED_TRACE(command);
+        Galaxy g;
+        const script::RunResult r = runCommands(g.image(), {command});
+        ASSERT_TRUE(r.ok()) << r.failure->text();
+        EXPECT_EQ(g.b.record<ShipRecord>(g.leaving).get(ShipRecord::kStatus), ShipRecord::kInOrbit);
+        EXPECT_EQ(g.b.record<ShipRecord>(g.leaving).get(ShipRecord::kPlace), g.sol);
+    }
+    // The only black hole turned into a star: the page's OK frees the lanes it blocked.
+    Galaxy g;
+    const script::RunResult r = runCommands(g.image(), {"galaxy auto --convert-black-holes"});
+    ASSERT_TRUE(r.ok()) << r.failure->text();
+    for (RecordRef<StarRecord> star : inUse<StarRecord>(g.image()))
+        for (std::uint8_t byte : star.bytes(StarRecord::kBlockedLanes))
+            EXPECT_EQ(byte, 0);
 }
 
 TEST(GalaxyScript, TheLanesQuestionComesOnceAtTheEnd)

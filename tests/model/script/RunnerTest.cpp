@@ -227,6 +227,45 @@ TEST(ScriptRun, ErrorsNameTheLineAndTheCommandAndNothingIsApplied)
     }
 }
 
+TEST(ScriptRun, ATextThatCannotBeStoredAsWrittenIsRefusedAndTheMessageShowsWhy)
+{
+    struct Case {
+        const char* what;
+        std::string command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a NUL would end the name early", std::string("set counter[0].label \"ab") + '\0' + "cd\"", "cannot hold the character NUL"},
+        {"invalid UTF-8", "set counter[0].label \"a\xFF\xFE\"", "is not UTF-8 of characters a save can hold"},
+        {"outside Windows-1252", "set counter[0].label \"\xE2\x88\x9E\"", "is not UTF-8 of characters a save can hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        const SaveImage before = f.image;
+        const RunResult r = f.run({c.command});
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.failure->message.find(c.message), std::string::npos) << r.failure->message;
+        // One line for a terminal: no NUL or other control character hides the reason.
+        const std::string shown = r.failure->text();
+        EXPECT_EQ(shown.find_first_of(std::string("\0\n\r", 3)), std::string::npos);
+        EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+        EXPECT_TRUE(f.image == before);
+    }
+}
+
+TEST(ScriptRun, AHugeFailingLineIsShownByItsBeginningOnly)
+{
+    Fixture f;
+    const std::string value(10u << 20, '7');
+    const RunResult r = f.run({"set counter[0].value x" + value});
+    ASSERT_FALSE(r.ok());
+    const std::string shown = r.failure->text();
+    EXPECT_LT(shown.size(), 1000u);
+    EXPECT_NE(shown.find("is not a number"), std::string::npos) << shown.substr(0, 300);
+    EXPECT_NE(shown.find("bytes)"), std::string::npos);
+}
+
 TEST(ScriptRun, OperationsTakeTheirArguments)
 {
     Fixture f;

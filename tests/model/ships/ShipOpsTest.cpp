@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -353,6 +354,13 @@ TEST(Commander, HireAndReleaseAgreeWithTheLeaders)
     for (const ships::CommanderEntry& e : ships::commanderList(w.image()))
         offered.push_back(e.leader);
     EXPECT_EQ(offered.front(), -1);
+    // By name and title without regard to case: "Alt", "Frei", "Zweit" whatever their capitals.
+    w.leader(3).setText(L::kName, "frei");
+    std::vector<int> sorted;
+    for (const ships::CommanderEntry& e : ships::commanderList(w.image()))
+        if (e.leader < 0 || (e.leader >= 1 && e.leader <= 3))
+            sorted.push_back(e.leader);
+    EXPECT_EQ(sorted, (std::vector<int>{-1, 1, 3, 2}));
     EXPECT_EQ(std::count(offered.begin(), offered.end(), 4), 0);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), 5), 0);
 
@@ -585,21 +593,83 @@ TEST(View, FleetViewsStayOutOfTheSharedSetting)
     EXPECT_EQ(ships::viewEntry(3, 3), 0);
 }
 
-TEST(Reset, RestoresTheShipAndTheLeaders)
+TEST(Reset, RestoresEveryRecordTheChangeTouched)
+{
+    // The new commander from the pool, or taken from another ship (whose commander the change clears).
+    for (const bool fromAnotherShip : {false, true}) {
+        SCOPED_TRACE(fromAnotherShip);
+        ShipWorld w;
+        const int s = w.atSol(0);
+        const int other = w.atSol(0, S::kInOrbit, "Adler");
+        w.officer(1, 0, s);
+        w.officer(2, 0, fromAnotherShip ? other : -1);
+        const ships::Snapshot snap = ships::takeSnapshot(w.image(), s);
+        EXPECT_FALSE(ships::differsFromSnapshot(w.image(), snap));
+        const SaveImage before = w.image();
+        ships::setCommander(w.image(), s, 2, true);
+        ships::commitName(w.image(), s, "Neuer Name 12345");
+        EXPECT_EQ(w.ship(s).text(S::kName), "Neuer Name 1234");
+        EXPECT_TRUE(ships::differsFromSnapshot(w.image(), snap));
+        ships::resetShip(w.image(), snap);
+        EXPECT_TRUE(w.image() == before);
+        EXPECT_FALSE(ships::differsFromSnapshot(w.image(), snap));
+    }
+}
+
+TEST(Commander, TakenFromAnotherShipTheLeaderAndBothShipsAgree)
+{
+    struct Case {
+        bool hire;
+        std::uint8_t status;
+        int location;  // -1 none, 0 the ship taking him
+    } cases[] = {
+        {true, L::kAssigned, 0},
+        {false, L::kOfficerPool, -1},  // released from the other ship; the ship names him only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hire);
+        ShipWorld w;
+        const int falke = w.atSol(0, S::kInOrbit, "Falke");
+        const int adler = w.atSol(0, S::kInOrbit, "Adler");
+        w.officer(1, 0, adler, "Kern");
+        ASSERT_TRUE(ships::setCommander(w.image(), falke, 1, c.hire));
+        EXPECT_EQ(w.ship(falke).get(S::kCommander), 1);
+        EXPECT_EQ(w.ship(adler).get(S::kCommander), S::kNoCommander);
+        EXPECT_EQ(w.leader(1).get(L::kStatus), c.status);
+        EXPECT_EQ(w.leader(1).get(L::kLocation), c.location < 0 ? L::kNoLocation : falke);
+        EXPECT_EQ(w.leader(1).get(L::kEmployer), 0);
+        EXPECT_EQ(leaders::danglingReferences(w.image()), std::vector<std::string>{});
+    }
+}
+
+TEST(WeaponSlots, NewWeaponsAreIntact)
 {
     ShipWorld w;
     const int s = w.atSol(0);
-    w.officer(1, 0, s);
-    w.officer(2, 0, -1);
-    const ships::Snapshot snap = ships::takeSnapshot(w.image(), s);
-    EXPECT_FALSE(ships::differsFromSnapshot(w.image(), snap));
-    const SaveImage before = w.image();
-    ships::setCommander(w.image(), s, 2, true);
-    ships::commitName(w.image(), s, "Neuer Name 12345");
-    EXPECT_EQ(w.ship(s).text(S::kName), "Neuer Name 1234");
-    EXPECT_TRUE(ships::differsFromSnapshot(w.image(), snap));
-    ships::resetShip(w.image(), snap);
-    EXPECT_TRUE(w.image() == before);
+    const RecordRef<S> rec = w.ship(s);
+    const ships::Remembered none{};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int count;
+        int intact;
+    } steps[] = {
+        {"a weapon fitted into an empty slot", [&] { ships::chooseWeapon(w.image(), s, 6, 3, 0, none); }, 0, 0},
+        {"its count raised", [&] { ships::commitCount(w.image(), s, 6, "5"); }, 5, 5},
+        {"two destroyed", [&] { rec.set(S::kSlotIntact, 6, 3); }, 5, 3},
+        {"one added", [&] { ships::commitCount(w.image(), s, 6, "6"); }, 6, 4},
+        {"lowered, destroyed ones go first", [&] { ships::commitCount(w.image(), s, 6, "5"); }, 5, 4},
+        {"lowered below the intact ones", [&] { ships::commitCount(w.image(), s, 6, "2"); }, 2, 2},
+        {"emptied", [&] { ships::chooseWeapon(w.image(), s, 6, 0, 0, none); }, 0, 0},
+        {"a count left in an empty slot", [&] { rec.set(S::kSlotCount, 6, 4); }, 4, 0},
+        {"a weapon fitted onto it", [&] { ships::chooseWeapon(w.image(), s, 6, 3, 0, none); }, 4, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(rec.get(S::kSlotCount, 6), step.count);
+        EXPECT_EQ(rec.get(S::kSlotIntact, 6), step.intact);
+    }
 }
 
 } // namespace

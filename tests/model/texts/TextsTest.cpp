@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,13 +157,19 @@ TEST(ShippedLanguageFile, BothSectionsAreCompleteAndTheGermanOneIsTheBuiltinTabl
     ASSERT_EQ(sections.size(), 2u);
     const auto& german = sections[0];
     const auto& english = sections[1];
+    // Wording the German section corrects; the built-in table keeps the old one,
+    // which older language files override anyway.
+    const std::set<int> corrected = {90, 551, 667, 1303, 1368, 1478, 1966, 2159};
 
     for (int n = 0; n < LanguageTable::kBuiltinCount; ++n) {
         if (builtin.text(n).empty())
             continue;
         SCOPED_TRACE("text " + std::to_string(n));
         ASSERT_TRUE(german.count(n));
-        EXPECT_EQ(german.at(n), builtin.text(n));
+        if (corrected.count(n))
+            EXPECT_NE(german.at(n), builtin.text(n));
+        else
+            EXPECT_EQ(german.at(n), builtin.text(n));
         EXPECT_TRUE(english.count(n));
     }
     for (const auto* section : {&german, &english}) {
@@ -210,11 +217,11 @@ TEST(ShippedLanguageFile, LoadsOverTheBuiltinTexts)
     EXPECT_EQ(table.text(4), "\xD6" "ffnen"); // Windows-1252 bytes, as the file holds them
 }
 
-TEST(ShippedLanguageFile, NamesEachLanguageAndItsThousandsSeparator)
+TEST(ShippedLanguageFile, NamesEachLanguageItsThousandsSeparatorAndDescriptionFile)
 {
     LanguageTable table;
     table.build(countLanguages(kShippedLanguageFile));
-    const LanguageTraits expected[] = {{"de", "."}, {"en", ","}};
+    const LanguageTraits expected[] = {{"de", ".", "Kesr_DescGer.lng"}, {"en", ",", "Kesr_DescEng.lng"}};
     for (int n : {1, 0}) {
         SCOPED_TRACE("language " + std::to_string(n));
         ASSERT_TRUE(table.loadLanguage(kShippedLanguageFile, n));
@@ -249,7 +256,7 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     table.setText(9, "");
 
     // A separator that tests the delimiters as well.
-    table.setTraits({"pt_BR", "\""});
+    table.setTraits({"pt_BR", "\"", "Meine Beschreibungen.lng"});
 
     const std::string section = writeLanguageSection(table);
     EXPECT_EQ(section.rfind("[LANG]\n", 0), 0u);
@@ -264,7 +271,7 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     EXPECT_EQ(readBack.traits(), table.traits());
 
     // A language without a code reads back without one.
-    table.setTraits({"", ""});
+    table.setTraits({"", "", ""});
     ASSERT_TRUE(readBack.loadLanguage(write("Kesr.lng", writeLanguageSection(table)), 0));
     EXPECT_EQ(readBack.traits(), table.traits());
 }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "SpecialFiles.h"
+#include "TempDir.h"
+#include "core/CharTables.h"
+#include "core/Descriptions.h"
+#include "core/EditorState.h"
+#include "core/FileRead.h"
+#include "core/LanguageFile.h"
+#include "core/LanguageTable.h"
+#include "core/SafeWrite.h"
+#include "core/SaveFile.h"
+
+namespace kesr {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SpecialFiles, NoReaderOpensThemAsFiles)
+{
+    test::forEachSpecialFile([](const fs::path& p) {
+        const FileRead read = readRegularFile(p, 1 << 20);
+        EXPECT_EQ(read.error, FileReadError::NotAFile);
+        EXPECT_TRUE(read.bytes.empty());
+        EXPECT_EQ(readSaveFile(p, false).error, ReadError::CannotOpen);
+        int lines = 0;
+        EXPECT_FALSE(forEachLine(p, kLanguageLinePiece, [&](std::string_view) { ++lines; }));
+        EXPECT_EQ(lines, 0);
+        EXPECT_EQ(countLanguages(p), 1);
+        EXPECT_FALSE(readDefaultLanguage(p));
+        CharTables tables;
+        EXPECT_FALSE(tables.load(p));
+        EXPECT_FALSE(readDescriptions(p, {"a"}).opened);
+        EXPECT_FALSE(FileStamp::ofFile(p).exists);
+    });
+}
+
+TEST(SpecialFiles, AProgramWhoseLanguageFileOrCharacterTableIsNoFileStartsOnTheBuiltInTexts)
+{
+    test::forEachSpecialFile([](const fs::path& p) {
+        test::TempDir dir;
+        fs::create_directories(dir / "bin");
+        // Kesr.lng itself is the special file ...
+        fs::create_symlink(p, dir / "bin" / "Kesr.lng");
+        EditorState state;
+        startUp(state, (dir / "bin" / "kesr").string());
+        EXPECT_EQ(state.languageCount(), 1);
+        EXPECT_EQ(state.texts.text(12), "Ladefehler");
+        // ... or the character table its text 0 names.
+        test::TempDir other;
+        other.write("bin/Kesr.lng", "[LANG]\n0 = \"" + p.string() + "\"\n");
+        EditorState second;
+        startUp(second, (other / "bin" / "kesr").string());
+        EXPECT_EQ(second.texts.text(0), p.string());
+        EXPECT_EQ(second.chars.toDisplay(static_cast<std::uint8_t>('#')), CharTables().toDisplay('#'));
+    });
+}
+
+TEST(FileRead, ReadsWhatFitsAndRefusesWhatIsTooLargeOrUnreadable)
+{
+    test::TempDir dir;
+    const fs::path small = dir.write("small", "abc");
+    FileRead read = readRegularFile(small, 3);
+    EXPECT_EQ(read.error, FileReadError::None);
+    EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "abc");
+    EXPECT_EQ(readRegularFile(small, 2).error, FileReadError::TooLarge);
+    EXPECT_EQ(readRegularFile(dir.write("empty", ""), 0).error, FileReadError::None);
+    EXPECT_EQ(readRegularFile(dir / "missing", 10).error, FileReadError::Missing);
+    // A regular file whose read fails (the page at address 0 of the process is never mapped).
+    EXPECT_EQ(readRegularFile("/proc/self/mem", 10).error, FileReadError::CannotRead);
+    EXPECT_EQ(readSaveFile("/proc/self/mem", false).error, ReadError::CannotRead);
+    // A language file far larger than any is refused without reading it.
+    const fs::path huge = dir / "huge.lng";
+    fs::resize_file(dir.write("huge.lng", ""), kMaxLanguageFileBytes + 1);
+    EXPECT_FALSE(forEachLine(huge, kLanguageLinePiece, [](std::string_view) {}));
+}
+
+} // namespace
+} // namespace kesr
