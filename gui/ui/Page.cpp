@@ -87,13 +87,16 @@ void Page::saveFromPage(bool saveAs)
 
 void Page::refresh(const Changes&) {}
 void Page::beforeKeep() {}
+std::any Page::pageState() const { return {}; }
+void Page::restorePageState(const std::any&) {}
 
 Page::EditScope::EditScope(Page& page, Window& source, EditKey key)
     : m_page(page)
     , m_source(source)
     , m_key(key)
 {
-    ++m_page.m_editDepth;
+    if (m_page.m_editDepth++ == 0)
+        m_page.m_stateBefore = m_page.pageState();
 }
 
 Page::EditScope::~EditScope()
@@ -104,9 +107,18 @@ Page::EditScope::~EditScope()
 
 void Page::finishEdit(Window& source, EditKey key)
 {
+    const std::size_t depth = m_history.undoDepth();
     const std::vector<ByteRun> runs = m_history.record(m_shadow, image(), key, source.helpText(key.control));
     if (runs.empty())
         return;
+    std::any state = pageState();
+    m_redoStates.clear();
+    if (m_history.undoDepth() > depth)
+        m_undoStates.push_back({std::move(m_stateBefore), std::move(state)});
+    else if (m_history.undoDepth() < depth && !m_undoStates.empty())
+        m_undoStates.pop_back();  // the merged keystrokes came back to where the step began
+    else if (!m_undoStates.empty())
+        m_undoStates.back().after = std::move(state);
     for (const ByteRun& run : runs)
         std::copy(run.after.begin(), run.after.end(), m_shadow.data() + run.offset);
     // The field the user is typing in keeps its text while everything refreshes.
@@ -150,6 +162,13 @@ void Page::replay(bool forward)
         return;
     }
     m_shadow = image();
+    auto& from = forward ? m_redoStates : m_undoStates;
+    auto& to = forward ? m_undoStates : m_redoStates;
+    if (!from.empty()) {
+        to.push_back(std::move(from.back()));
+        from.pop_back();
+        restorePageState(forward ? to.back().after : to.back().before);
+    }
     showStep(forward ? kRedoneText : kUndoneText, step->label);
     notify({step->runs, -1, true});
 }
@@ -270,6 +289,8 @@ void Page::restoreAndClose()
     m_pendingField = -1;
     m_workspace.state.image = m_backup;
     m_history.clear();
+    m_undoStates.clear();
+    m_redoStates.clear();
     finish();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -74,6 +75,7 @@ public:
     const SaveImage& backup() const { return m_backup; }
     // Whether OK, Cancel or an answer to the question has closed the page.
     bool closed() const { return m_closed; }
+    const PageCommands& commands() const { return m_commands; }
 
     // Runs `operation(SaveImage&)` as one step of the page: the image changes, the
     // step is recorded for undo, the page and its companions refresh. Returns what
@@ -152,6 +154,11 @@ protected:
     // Choices the page keeps only on OK or Apply (beforeKeep writes them): while
     // there are any, the close box asks as it does after a change of the image.
     virtual bool hasUnkeptChoices() const;
+    // What the page remembers beside the image and its operations change (work still
+    // to be done on OK): each undo step takes it along, so that undo and redo put it
+    // back as it was with the bytes, before the page refreshes.
+    virtual std::any pageState() const;
+    virtual void restorePageState(const std::any& state);
 
     bool interceptClick(int id) override;
     bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
@@ -192,6 +199,14 @@ private:
     std::uint16_t m_checksum;
     PageCommands m_commands;
     UndoHistory m_history;
+    // The page's own state before and after each step, beside the history's stacks.
+    struct StateStep {
+        std::any before;
+        std::any after;
+    };
+    std::vector<StateStep> m_undoStates;
+    std::vector<StateStep> m_redoStates;
+    std::any m_stateBefore;  // the page's state when the outermost edit began
     std::vector<QPointer<Companion>> m_companions;
     int m_editDepth = 0;
     int m_currentRecord = -1;

@@ -100,7 +100,7 @@ public:
         info.id = integer(object, "id", 0, where);
         where = QStringLiteral("control %1").arg(info.id);
         checkKeys(object,
-            {"id", "kind", "rect", "text", "help", "bold", "limit", "rowHeight", "bitmap", "readOnly", "multiline",
+            {"id", "kind", "rect", "text", "help", "bold", "limit", "rowHeight", "bitmap", "readOnly", "multiline", "digits",
                 "ownerDrawn", "sorted", "editable", "threeState", "groupStart", "default", "commit", "frame", "align",
                 "parts", "range", "page"},
             where);
@@ -133,6 +133,7 @@ public:
         info.bitmap = integer(object, "bitmap", 0, where);
         info.readOnly = flag(object, "readOnly", where);
         info.multiline = flag(object, "multiline", where);
+        info.digits = flag(object, "digits", where);
         info.ownerDrawn = flag(object, "ownerDrawn", where);
         info.sorted = flag(object, "sorted", where);
         info.editable = flag(object, "editable", where);

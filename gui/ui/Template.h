@@ -16,7 +16,7 @@ namespace kesr::ui {
 // language table; every control is reached by its numeric id.
 enum class ControlKind {
     Label,      // static text; "align": left/center/right, "frame": sunken box
-    Edit,       // one-line field; "limit", "readOnly", "multiline"
+    Edit,       // one-line field; "limit", "readOnly", "multiline", "digits" (takes nothing but 0-9)
     Button,     // push button; "default", "commit" (commit the pending field before the command)
     Check,      // check box; "threeState"
     Radio,      // radio button; "groupStart" opens a new group of exclusive buttons
@@ -41,6 +41,7 @@ struct ControlInfo {
     int bitmap = 0;
     bool readOnly = false;
     bool multiline = false;
+    bool digits = false;
     bool ownerDrawn = false;
     bool sorted = false;
     bool editable = false;

@@ -153,8 +153,11 @@ public:
     void setStatusText(int part, const QString& text);
     void setStatusParts(std::vector<int> rightEdges);
 
-    // Pending-field commit: the edit field in which a key went down is committed on
-    // key up, when a key goes down in another control, and by commitPending().
+    // Pending-field commit: a field the user changes (typing, pasting by the field's menu
+    // or the middle button, dropping, its menu's undo and delete, an input method) is
+    // pending; a key's change is committed on key up, any other at once, and a pending
+    // field when a key goes down in another control, another field changes, and by
+    // commitPending(). A window's own setText() is no change.
     void commitPending();
     int pendingField() const { return m_pendingField; }
     // Whether a refresh leaves the text of `id` as the user typed it (see Page::edit).
@@ -240,6 +243,7 @@ private:
     bool routeOwn(QWidget* target, QEvent* event);
     const Control* control(int id) const;
     bool isEditField(int id) const;
+    void fieldEdited(int id);
     void updateHelp(int id);
     int insertPosition(int id, const QString& text) const;
 
@@ -255,6 +259,7 @@ private:
     std::unordered_map<int, int> m_helpTexts;
     int m_lastHelpControl = kBackground - 1;
     int m_pendingField = -1;
+    int m_keyField = -1;  // the field in which a key is down
     int m_silent = 0;  // set while the window itself changes a control
     int m_keptText = kBackground - 1;  // a field whose typed text a refresh leaves alone
     friend class Page;

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -167,7 +169,10 @@ QWidget* Window::createControl(const ControlInfo& info, QWidget* parent)
             edit->setReadOnly(info.readOnly);
             if (info.limit > 0)
                 edit->setMaxLength(info.limit);
-            connect(edit, &QLineEdit::textEdited, this, [this, id] { dispatch(id, Notify::EditChanged); });
+            // A validator refuses a paste or a drop as a whole, and a key one character at a time.
+            if (info.digits)
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            connect(edit, &QLineEdit::textEdited, this, [this, id] { fieldEdited(id); });
             widget = edit;
         }
         break;
@@ -233,11 +238,15 @@ QWidget* Window::createControl(const ControlInfo& info, QWidget* parent)
         if (info.editable) {
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // Inline completion would turn a typed "1" into the first entry starting with it.
+            combo->setCompleter(nullptr);
             combo->lineEdit()->setMaxLength(info.limit > 0 ? info.limit : 32767);
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, id] { dispatch(id, Notify::EditChanged); });
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, id] { fieldEdited(id); });
         }
         combo->setMaxVisibleItems(12);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, id] { dispatch(id, Notify::SelectionChanged); });
+        // Every choice of the user, the current entry chosen again included (by the list, the
+        // keys, the wheel or Enter); a change the window makes itself is no choice.
+        connect(combo, &QComboBox::activated, this, [this, id] { dispatch(id, Notify::SelectionChanged); });
         widget = combo;
         break;
     }
@@ -582,6 +591,22 @@ void Window::updateHelp(int id)
 }
 
 // ---- fields
+
+void Window::fieldEdited(int id)
+{
+    if (m_pendingField != -1 && m_pendingField != id)
+        commitPending();
+    m_pendingField = id;
+    dispatch(id, Notify::EditChanged);
+    // A key's release commits what it typed; a change without a key (the field's menu, a
+    // middle-click paste, a drop, an input method) is committed as soon as the field has
+    // finished it, before anything else the user does can reach the window.
+    if (id != m_keyField)
+        QMetaObject::invokeMethod(this, [this, id] {
+            if (m_pendingField == id)
+                commitPending();
+        }, Qt::QueuedConnection);
+}
 
 void Window::commitPending()
 {

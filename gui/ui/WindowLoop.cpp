@@ -227,8 +227,10 @@ bool Window::routeOwn(QWidget* target, QEvent* event)
         input.modifiers = key->modifiers();
         if (m_pendingField != -1 && m_pendingField != input.control)
             commitPending();
-        if (isEditField(input.control))
+        if (isEditField(input.control)) {
             m_pendingField = input.control;
+            m_keyField = input.control;
+        }
         if (onShortcut(input.key, input.modifiers))
             return true;
         break;
@@ -238,6 +240,7 @@ bool Window::routeOwn(QWidget* target, QEvent* event)
         input.kind = InputEvent::Kind::KeyUp;
         input.key = key->key();
         input.modifiers = key->modifiers();
+        m_keyField = -1;
         const int field = m_pendingField != -1 ? m_pendingField : isEditField(input.control) ? input.control : -1;
         if (field != -1)
             commitField(field);

@@ -63,7 +63,29 @@ std::int64_t stored(std::int64_t value, FieldWidth width)
     return value;
 }
 
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
 } // namespace
+
+std::string_view percentNumber(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.back() == '%')
+        text.remove_suffix(1);
+    return trimmed(text);
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view text)
+{
+    return parseWhole(text.substr(0, kMaxFieldText));
+}
 
 BoundedResult applyBoundedNumber(std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max,
     bool isSigned, FieldWidth width)

@@ -25,4 +25,11 @@ struct BoundedResult {
 BoundedResult applyBoundedNumber(std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max,
     bool isSigned, FieldWidth width);
 
+// The number a per-cent field shows: blanks around it and one trailing per-cent sign
+// are no part of it (" 30 %", "30%" and "30" all read 30).
+std::string_view percentNumber(std::string_view text);
+
+// A whole number (an optional sign and digits, nothing else), none for any other text.
+std::optional<std::int64_t> wholeNumber(std::string_view text);
+
 } // namespace kesr

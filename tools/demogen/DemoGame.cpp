@@ -819,8 +819,9 @@ private:
             make(static_cast<std::uint8_t>(k), LeaderRecord::kDead, -1, -1);
         for (int k = 0; k < 3; ++k)
             make(static_cast<std::uint8_t>(k % 2), LeaderRecord::kOfficerPool, m_random.below(m_plan.players), -1);
+        // A leader waits for hire at a civilization that offers him.
         for (int k = 0; k < 4; ++k)
-            make(static_cast<std::uint8_t>(k % 2), LeaderRecord::kWaitingForHire, -1, -1);
+            make(static_cast<std::uint8_t>(k % 2), LeaderRecord::kWaitingForHire, k % m_plan.players, -1);
         while (next < LeaderRecord::kLayout.capacity)
             make(static_cast<std::uint8_t>(range(0, 1)), LeaderRecord::kAvailable, -1, -1);
     }

@@ -76,11 +76,8 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
 
-    m_summaries.resize(civilizations::kMaxPlayers);
+    summarizeAll();
     const int players = civilizations::playerCount(image());
-    for (int p = 0; p < players && p < civilizations::kMaxPlayers; ++p)
-        m_summaries[static_cast<std::size_t>(p)] = civilizations::summarize(image(), p);
-
     fillLists();
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
         m_rows.paint(painter, row, index, rowState.selected);
@@ -135,8 +132,19 @@ void CCivilization::select(int player)
     showCivilization(player);
 }
 
+void CCivilization::summarizeAll()
+{
+    m_summaries.assign(civilizations::kMaxPlayers, {});
+    const int players = civilizations::playerCount(image());
+    for (int p = 0; p < players && p < civilizations::kMaxPlayers; ++p)
+        m_summaries[static_cast<std::size_t>(p)] = civilizations::summarize(image(), p);
+}
+
 void CCivilization::refresh(const ui::Changes&)
 {
+    // The figures derive from the whole image (abilities, ships, colonies): an undo
+    // may have changed any of them.
+    summarizeAll();
     showCivilization(m_player);
 }
 
@@ -268,7 +276,7 @@ void CCivilization::openAbilities(int player)
         CCiv_Properties abilities(*this, player, kAbilities);
         runChild(abilities);
     }
-    m_summaries[static_cast<std::size_t>(player)] = civilizations::summarize(image(), player);
+    summarizeAll();
     showCivilization(player);
     raise();
     activateWindow();

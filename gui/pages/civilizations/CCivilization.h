@@ -67,6 +67,7 @@ protected:
 private:
     void fillLists();
     void select(int player);
+    void summarizeAll();
     void showCivilization(int player);
     QString rangedText(int first, int count, int value) const;
     void fillCapitals();

@@ -512,10 +512,14 @@ void CGalaxy::runAutomation()
     }
     case CGalaxy_Auto::kWiped: {
         ui::WindowQuestions questions(context(), this);
-        if (edit(EditKey::action(kAuto), [&](SaveImage& image) { return galaxy::wipeGalaxy(image, questions); })) {
+        const bool wiped = edit(EditKey::action(kAuto), [&](SaveImage& image) {
+            if (!galaxy::wipeGalaxy(image, questions))
+                return false;
             m_lanes.clear();
+            return true;
+        });
+        if (wiped)
             select(-1);
-        }
         break;
     }
     default:
@@ -534,8 +538,10 @@ void CGalaxy::openLanes()
         code = runChild(lanes);
     }
     if (code == CGalaxy_Streets::kRecomputeAllCode) {
-        edit(EditKey::action(kLanesButton), [](SaveImage& image) { galaxy::recomputeAllLanes(image); });
-        m_lanes.clear();
+        edit(EditKey::action(kLanesButton), [&](SaveImage& image) {
+            galaxy::recomputeAllLanes(image);
+            m_lanes.clear();
+        });
     }
     redrawMap();
 }
@@ -567,6 +573,17 @@ void CGalaxy::commitField(int id)
     default:
         break;
     }
+}
+
+std::any CGalaxy::pageState() const
+{
+    return m_lanes;
+}
+
+void CGalaxy::restorePageState(const std::any& state)
+{
+    if (const auto* lanes = std::any_cast<galaxy::LaneList>(&state))
+        m_lanes = *lanes;
 }
 
 void CGalaxy::beforeKeep()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <optional>
 
 #include "pages/galaxy/GalaxyOps.h"
@@ -78,6 +79,8 @@ protected:
     void onRowClick(int id, int row, QPoint inRow) override;
     void refresh(const ui::Changes& changes) override;
     void beforeKeep() override;
+    std::any pageState() const override;
+    void restorePageState(const std::any& state) override;
 
 private:
     enum class Mode { None, System, BlackHole, Nebula };

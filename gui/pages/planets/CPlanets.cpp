@@ -210,15 +210,12 @@ void CPlanets::selectListRowOfPlanet()
 
 void CPlanets::refresh(const ui::Changes&)
 {
-    // The image may have lost the selection (undo, deletion): keep only what still stands.
+    // What the user chose is an orbit of a system; a deletion renumbers the planets
+    // after it (and undo brings them back), so the planet is found there anew: none
+    // where the orbit is empty now.
     if (!planets::isStar(image(), m_star))
         m_star = -1;
-    if (m_planet >= 0 && !planets::isPlanet(image(), m_planet))
-        m_planet = -1;
-    if (m_star >= 0 && m_orbit >= 0 && m_planet < 0)
-        m_planet = planets::planetAt(image(), m_star, m_orbit);
-    if (m_planet >= 0)
-        m_orbit = planets::planetView(image(), m_planet).orbit;
+    m_planet = m_star >= 0 && m_orbit >= 0 ? planets::planetAt(image(), m_star, m_orbit) : -1;
     const int row = currentRow(kList);
     const int top = topRow(kList);
     fillList();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Bounded.h"
 #include "pages/civilizations/CivilizationOps.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/ShipAuto.h"
 #include "pages/ships/ShipOps.h"
 #include "ui/Context.h"
+#include "ui/Texts.h"
 
 namespace kesr {
 
@@ -167,13 +169,18 @@ void CShips_Auto::applyChanges()
         s.from[static_cast<std::size_t>(r)] = std::max(currentRow(kFromLists[r]), 0);
         s.to[static_cast<std::size_t>(r)] = currentRow(kToLists[r]);
     }
-    s.picture = checked(kPictureBox) ? text(kPicture).toInt() : -1;
+    // The fields take digits only; one left empty changes nothing, as an empty number field does.
+    const auto number = [this](int id) { return wholeNumber(ui::toCp1252(text(id))); };
+    if (const auto picture = number(kPicture); checked(kPictureBox) && picture)
+        s.picture = static_cast<int>(*picture);
     for (int j = 0; j < kDamageRows; ++j) {
         ships::DamageSetting& d = s.damage[static_cast<std::size_t>(j)];
-        if (checked(kFirstPercentButton + j))
-            d = {ships::DamageMode::Percent, text(kFirstPercent + j).toInt()};
-        else if (checked(kFirstPointsButton + j))
-            d = {ships::DamageMode::Points, text(kFirstPoints + j).toInt()};
+        const auto percent = number(kFirstPercent + j);
+        const auto points = number(kFirstPoints + j);
+        if (checked(kFirstPercentButton + j) && percent)
+            d = {ships::DamageMode::Percent, static_cast<int>(*percent)};
+        else if (checked(kFirstPointsButton + j) && points)
+            d = {ships::DamageMode::Points, static_cast<int>(*points)};
     }
     edit(EditKey::action(kApply, -1), [&](SaveImage& image) { return ships::applyAuto(image, s); });
     postToPage(CShips::kRedraw, 1);

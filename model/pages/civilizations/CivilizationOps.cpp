@@ -230,7 +230,7 @@ BoundedResult commitNumber(SaveImage& image, int p, Number number, std::string_v
     case Number::Treasury:
         return commitBounded(rec, PlayerRecord::kTreasury, text);
     case Number::TaxRate:
-        return commitBounded(rec, PlayerRecord::kTaxRate, text);
+        return commitBounded(rec, PlayerRecord::kTaxRate, percentNumber(text));
     case Number::Freighters:
         break;
     }

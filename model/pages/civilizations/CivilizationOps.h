@@ -99,7 +99,8 @@ void commitName(SaveImage& image, int player, NameField field, std::string_view 
 // The typed numbers of the page.
 enum class Number { Treasury, TaxRate, Freighters };
 // Stores typed text through the bounded-number rule. A change of the freighters
-// changes the free freighters by the same difference, without bounds.
+// changes the free freighters by the same difference, without bounds. The tax rate
+// is read as the per-cent figure its field shows ("45%" is 45).
 BoundedResult commitNumber(SaveImage& image, int player, Number number, std::string_view text);
 
 } // namespace kesr::civilizations

@@ -14,12 +14,14 @@
 #include "core/ImageOps.h"
 #include "core/ImageRecord.h"
 #include "core/SaveFile.h"
+#include "core/UndoHistory.h"
 #include "hub/OpenSave.h"
 #include "hub/Summary.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/GalaxyRecord.h"
 #include "pages/galaxy/StarRecord.h"
+#include "pages/leaders/LeaderOps.h"
 #include "pages/leaders/LeaderRecord.h"
 #include "pages/planets/PlanetRecord.h"
 #include "pages/ships/ShipRecord.h"
@@ -182,6 +184,17 @@ TEST_P(DemoSlot, StoresNamesInTheGamesCharacterSet)
             EXPECT_LE(b, 125) << "leader " << leader.index();
         EXPECT_NE(leader.text(LeaderRecord::kName), "") << "leader " << leader.index() << " has a name";
     }
+}
+
+// What the leaders page repairs on OK, a save the game wrote never needs: an
+// untouched page must leave the file as it was.
+TEST_P(DemoSlot, NeedsNoRepairOfTheLeadersPage)
+{
+    SaveImage image = demo::makeDemoSave(GetParam());
+    prepareOpenedImage(image, CharTables());
+    const SaveImage opened = image;
+    leaders::cleanUp(image);
+    EXPECT_TRUE(image == opened) << "first changed byte at " << differences(opened, image).front().offset;
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, DemoSlot, testing::Range(1, demo::kSlotCount + 1));

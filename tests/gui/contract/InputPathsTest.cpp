@@ -1,0 +1,587 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+#include "DemoGame.h"
+#include "core/EditorState.h"
+#include "hub/Hub.h"
+#include "hub/Pages.h"
+#include "gui/TestWindow.h"
+#include "gui/WindowDriver.h"
+#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CivilizationOps.h"
+#include "pages/colonies/CColonies.h"
+#include "pages/diplomacy/CDiplomacy.h"
+#include "pages/galaxy/CGalaxy.h"
+#include "pages/leaders/CLeader.h"
+#include "pages/planets/CPlanets.h"
+#include "pages/planets/PlanetOps.h"
+#include "pages/research/CResearch.h"
+#include "pages/ships/CShips.h"
+#include "pages/ships/CShips_Auto.h"
+#include "pages/ships/CShips_Weapons.h"
+#include "ui/Context.h"
+#include "ui/MapSurfaces.h"
+#include "ui/Page.h"
+#include "ui/Texts.h"
+#include "ui/Workspace.h"
+
+// Every way a user changes a field or a combo, on every page of the hub and its
+// companions, on every demo save: the change reaches the save as typing does, undo
+// puts every control back, and an untouched page keeps the save as it was.
+
+namespace kesr {
+namespace {
+
+// Answers every question alike and counts them; a picker a choice opens is cancelled.
+class AnswerAll final : public ui::Prompt {
+public:
+    ui::Answer answer = ui::Answer::Yes;
+    int asked = 0;
+
+    ui::Answer message(QWidget*, const ui::MessageRequest& request) override
+    {
+        ++asked;
+        if (request.buttons == Buttons::Ok)
+            return ui::Answer::Ok;
+        if (request.buttons == Buttons::OkCancel)
+            return answer == ui::Answer::Yes ? ui::Answer::Ok : ui::Answer::Cancel;
+        if (request.buttons == Buttons::YesNo && answer == ui::Answer::Cancel)
+            return ui::Answer::No;
+        return answer;
+    }
+    std::optional<QString> openFile(QWidget*, const ui::FileRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(QWidget*, const ui::FileRequest&) override { return std::nullopt; }
+    std::optional<QString> folder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+};
+
+// A page with the companions the user opens beside it.
+struct PageRow {
+    const char* name;  // the page's class
+    std::function<std::unique_ptr<ui::Page>(ui::Workspace&)> open;
+    std::function<void(ui::Page&)> openCompanions = {};
+};
+
+template <class P>
+std::unique_ptr<ui::Page> makePage(ui::Workspace& w)
+{
+    return std::make_unique<P>(w);
+}
+
+void clickAll(ui::Page& page, std::initializer_list<int> buttons)
+{
+    test::WindowDriver driver(page);
+    for (const int button : buttons)
+        driver.click(button);
+}
+
+const std::vector<PageRow>& pageRows()
+{
+    static const std::vector<PageRow> rows = {
+        {"CGalaxy", makePage<CGalaxy>},
+        {"CPlanets", makePage<CPlanets>},
+        {"CColonies", makePage<CColonies>},
+        {"CShips", makePage<CShips>,
+            [](ui::Page& page) {
+                clickAll(page, {CShips::kProperties, CShips::kWeapons, CShips::kDamage, CShips::kAutomate,
+                                   CShips::kNavigation, CShips::kMisc});
+                if (auto* weapons = page.findCompanion<CShips_Weapons>()) {
+                    test::WindowDriver driver(*weapons);
+                    driver.click(CShips_Weapons::kFirstAdjust);
+                }
+            }},
+        {"CCivilization", makePage<CCivilization>},
+        {"CResearch", makePage<CResearch>},
+        {"CDiplomacy", makePage<CDiplomacy>, [](ui::Page& page) { clickAll(page, {CDiplomacy::kTreaties0}); }},
+        {"CLeader", makePage<CLeader>},
+    };
+    return rows;
+}
+
+// The page and its companions that are shown, in a fixed order.
+std::vector<ui::Window*> windowsOf(ui::Page& page)
+{
+    std::vector<ui::Window*> windows{&page};
+    std::vector<ui::Window*> companions;
+    for (ui::Companion* companion : page.findChildren<ui::Companion*>())
+        if (companion->isVisible())
+            companions.push_back(companion);
+    std::sort(companions.begin(), companions.end(),
+        [](const ui::Window* a, const ui::Window* b) { return a->layout().number < b->layout().number; });
+    windows.insert(windows.end(), companions.begin(), companions.end());
+    return windows;
+}
+
+bool usable(ui::Window& window, int id)
+{
+    QWidget* widget = window.item(id);
+    return widget && widget->isEnabled() && widget->isVisibleTo(&window);
+}
+
+QLineEdit* lineOf(ui::Window& window, int id)
+{
+    QWidget* widget = window.item(id);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(widget);
+}
+
+// The fields a user can type into.
+std::vector<int> editableFields(ui::Window& window)
+{
+    std::vector<int> ids;
+    for (const ui::ControlInfo& c : window.layout().controls) {
+        const bool field = (c.kind == ui::ControlKind::Edit && !c.readOnly && !c.multiline)
+            || (c.kind == ui::ControlKind::Combo && c.editable);
+        if (field && usable(window, c.id) && lineOf(window, c.id))
+            ids.push_back(c.id);
+    }
+    return ids;
+}
+
+std::vector<int> choiceCombos(ui::Window& window)
+{
+    std::vector<int> ids;
+    for (const ui::ControlInfo& c : window.layout().controls)
+        if (c.kind == ui::ControlKind::Combo && usable(window, c.id) && window.rowCount(c.id) >= 2)
+            ids.push_back(c.id);
+    return ids;
+}
+
+// Another value of the kind the field holds: a number one less (or more), another name (keys can type it).
+QString otherValue(const QString& shown)
+{
+    QString digits = shown.trimmed();
+    const bool percent = digits.endsWith(QLatin1Char('%'));
+    if (percent)
+        digits.chop(1);
+    bool isNumber = false;
+    const qlonglong n = digits.trimmed().toLongLong(&isNumber);
+    if (isNumber)
+        return QString::number(n > 0 ? n - 1 : n + 1) + (percent ? QStringLiteral("%") : QString());
+    return shown == QLatin1String("Neuname") ? QStringLiteral("Altname") : QStringLiteral("Neuname");
+}
+
+// What every control shows: texts, states, rows and the selection; the help bars
+// are left out (they name the step undone).
+QStringList snapshot(ui::Page& page)
+{
+    QStringList out;
+    for (ui::Window* window : windowsOf(page)) {
+        for (const ui::ControlInfo& c : window->layout().controls) {
+            if (c.kind == ui::ControlKind::StatusBar || c.kind == ui::ControlKind::Picture)
+                continue;
+            QString line = QStringLiteral("%1/%2: \"%3\" %4 %5 %6")
+                               .arg(window->layout().number)
+                               .arg(c.id)
+                               .arg(window->text(c.id))
+                               .arg(static_cast<int>(window->checkState(c.id)))
+                               .arg(window->itemEnabled(c.id) ? QStringLiteral("on") : QStringLiteral("off"))
+                               .arg(window->currentRow(c.id));
+            if (c.kind == ui::ControlKind::List || c.kind == ui::ControlKind::Combo) {
+                const int rows = window->rowCount(c.id);
+                for (int r = 0; r < rows; ++r)
+                    line += QStringLiteral(" [%1|%2]").arg(window->rowText(c.id, r)).arg(window->rowData(c.id, r));
+            }
+            out << line;
+        }
+    }
+    return out;
+}
+
+// An entry of a field's own menu, by its name or its English text.
+QAction* menuAction(QMenu& menu, const char* name, const char* text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String(name)
+            || action->text().remove(QLatin1Char('&')).startsWith(QLatin1String(text)))
+            return action;
+    }
+    return nullptr;
+}
+
+// Chooses entry `row` of a combo from its list, as a click on the entry does.
+void choose(ui::Window& window, int id, int row)
+{
+    test::WindowDriver(window).pick(id, row);
+}
+
+class InputPaths : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        state.image = demo::makeDemoSave(GetParam());
+        openInHub(state);
+        original = state.image;
+        // A modal picker a choice opens is cancelled by the user.
+        QObject::connect(&dismiss, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        dismiss.start(5);
+    }
+
+    // Opens the page of `row` on the image as the test began, with its companions.
+    std::unique_ptr<ui::Page> open(const PageRow& row)
+    {
+        state.image = original;
+        prompt.asked = 0;
+        prompt.answer = ui::Answer::Yes;
+        std::unique_ptr<ui::Page> page = row.open(workspace);
+        if (row.openCompanions)
+            row.openCompanions(*page);
+        test::WindowDriver(*page).settle();
+        return page;
+    }
+
+    static ui::Window* windowNumbered(ui::Page& page, int number)
+    {
+        for (ui::Window* window : windowsOf(page))
+            if (window->layout().number == number)
+                return window;
+        return nullptr;
+    }
+
+    // Types `text` into field `id` of window `number` as keys do and presses OK: the image as the page keeps it.
+    SaveImage typedAndKept(const PageRow& row, int number, int id, const QString& text)
+    {
+        std::unique_ptr<ui::Page> page = open(row);
+        ui::Window* window = windowNumbered(*page, number);
+        if (!window) {
+            ADD_FAILURE() << "window " << number << " did not open";
+            return state.image;
+        }
+        test::WindowDriver driver(*window);
+        window->setText(id, text);
+        driver.key(id, Qt::Key_End);
+        test::WindowDriver(*page).click(page->commands().ok);
+        return state.image;
+    }
+
+    // The controls `pick` finds on the page of `row` and its companions: window number, control id.
+    std::vector<std::pair<int, int>> controlsOf(const PageRow& row, std::vector<int> (*pick)(ui::Window&))
+    {
+        std::vector<std::pair<int, int>> found;
+        std::unique_ptr<ui::Page> page = open(row);
+        for (ui::Window* window : windowsOf(*page))
+            for (const int id : pick(*window))
+                found.emplace_back(window->layout().number, id);
+        return found;
+    }
+
+    AnswerAll prompt;
+    ui::Context context{test::builtinTexts(), &prompt};
+    EditorState state;
+    ui::MapSurfaces surfaces;
+    ui::Workspace workspace{context, state, surfaces};
+    SaveImage original;
+    QTimer dismiss;
+};
+
+TEST_P(InputPaths, TheTableHoldsEveryPageOfTheHub)
+{
+    for (const PageEntry& entry : pageTable()) {
+        if (!entry.run)
+            continue;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* page = dynamic_cast<ui::Page*>(top); page && page->isVisible()) {
+                    shown = QString::fromLatin1(page->metaObject()->className());
+                    test::WindowDriver(*page).click(page->commands().cancel);
+                }
+        });
+        entry.run(workspace, nullptr);
+        const bool listed = std::any_of(pageRows().begin(), pageRows().end(),
+            [&](const PageRow& row) { return shown == QLatin1String("kesr::") + QLatin1String(row.name); });
+        EXPECT_TRUE(listed) << "hub button " << entry.button << " opens " << shown.toStdString();
+    }
+}
+
+TEST_P(InputPaths, OkAndApplyOnAnUntouchedPageKeepEveryByte)
+{
+    for (const PageRow& row : pageRows()) {
+        SCOPED_TRACE(row.name);
+        {
+            std::unique_ptr<ui::Page> page = open(row);
+            test::WindowDriver(*page).click(page->commands().apply);
+            EXPECT_TRUE(state.image == original) << "Apply";
+            test::WindowDriver(*page).click(page->commands().ok);
+            EXPECT_TRUE(state.image == original) << "OK";
+            EXPECT_EQ(prompt.asked, 0);
+        }
+    }
+}
+
+TEST_P(InputPaths, APasteByTheFieldsMenuIsKeptAsTypingIs)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    for (const PageRow& row : pageRows()) {
+        SCOPED_TRACE(row.name);
+        for (const auto& [number, id] : controlsOf(row, &editableFields)) {
+            SCOPED_TRACE("window " + std::to_string(number) + " field " + std::to_string(id));
+            std::unique_ptr<ui::Page> page = open(row);
+            ui::Window* window = windowNumbered(*page, number);
+            ASSERT_NE(window, nullptr);
+            QLineEdit* line = lineOf(*window, id);
+            ASSERT_NE(line, nullptr);
+            const QString value = otherValue(line->text());
+            clipboard->setText(value);
+            {
+                test::WindowDriver driver(*window);
+                std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+                QAction* selectAll = menuAction(*menu, "select-all", "Select All");
+                QAction* paste = menuAction(*menu, "edit-paste", "Paste");
+                ASSERT_TRUE(selectAll && paste);
+                selectAll->trigger();
+                paste->trigger();
+                driver.settle();
+            }
+            const QString pasted = value;
+            // The close box asks about the change; Cancel stays on the page.
+            const bool changed = !(state.image == original);
+            if (changed) {
+                prompt.answer = ui::Answer::Cancel;
+                page->close();
+                EXPECT_EQ(prompt.asked, 1) << "the close box asks about a kept paste";
+                EXPECT_FALSE(page->closed());
+            }
+            test::WindowDriver(*page).click(page->commands().ok);
+            const SaveImage pastedImage = state.image;
+            page.reset();
+
+            const SaveImage typedImage = typedAndKept(row, number, id, pasted);
+            EXPECT_TRUE(pastedImage == typedImage) << "pasting \"" << pasted.toStdString() << "\" keeps what typing it keeps";
+            EXPECT_EQ(changed, !(typedImage == original)) << "the paste is in the image before OK";
+        }
+    }
+}
+
+// Choosing an entry, then something else, then the first entry again: the combo
+// shows the first, and so it does when the page shows the image anew (undo, redo).
+TEST_P(InputPaths, ChoosingAnEntryAgainStoresIt)
+{
+    for (const PageRow& row : pageRows()) {
+        SCOPED_TRACE(row.name);
+        for (const auto& [number, id] : controlsOf(row, &choiceCombos)) {
+            SCOPED_TRACE("window " + std::to_string(number) + " combo " + std::to_string(id));
+            std::unique_ptr<ui::Page> page = open(row);
+            ui::Window* window = windowNumbered(*page, number);
+            ASSERT_NE(window, nullptr);
+            const int count = window->rowCount(id);
+            const int first = (std::max(window->currentRow(id), 0) + 1) % count;
+            choose(*window, id, first);
+            if (state.image == original)
+                continue;  // a choice of what to show, not of what the save holds
+            const QString chosen = window->text(id);
+            if (window->layout().control(id)->editable)
+                test::WindowDriver(*window).replaceText(id, otherValue(chosen));
+            else
+                choose(*window, id, (first + 1) % count);
+            if (!usable(*window, id) || window->rowCount(id) != count)
+                continue;  // the other choice changed what the combo offers
+            choose(*window, id, first);
+            const bool editable = window->layout().control(id)->editable;
+            if (!editable && window->text(id) != chosen)
+                continue;  // a rule put the choice elsewhere (a ship's specials stay packed)
+            EXPECT_EQ(window->text(id), chosen);
+            test::WindowDriver pageDriver(*page);
+            QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(window->text(id), chosen) << "the image holds the entry chosen again";
+        }
+    }
+}
+
+TEST_P(InputPaths, EveryEditAndItsUndoLeaveEveryControlAsItWas)
+{
+    const auto checkBoxes = [](ui::Window& window) {
+        std::vector<int> ids;
+        for (const ui::ControlInfo& c : window.layout().controls)
+            if ((c.kind == ui::ControlKind::Check || c.kind == ui::ControlKind::FlatCheck) && usable(window, c.id))
+                ids.push_back(c.id);
+        return ids;
+    };
+    const struct {
+        const char* what;
+        std::vector<int> (*controls)(ui::Window&);
+        void (*change)(ui::Window&, int);
+    } edits[] = {
+        {"field", editableFields,
+            [](ui::Window& w, int id) { test::WindowDriver(w).replaceText(id, otherValue(w.text(id))); }},
+        {"combo", choiceCombos,
+            [](ui::Window& w, int id) { choose(w, id, (std::max(w.currentRow(id), 0) + 1) % w.rowCount(id)); }},
+        {"check box", +checkBoxes, [](ui::Window& w, int id) { test::WindowDriver(w).click(id); }},
+    };
+    for (const PageRow& row : pageRows()) {
+        SCOPED_TRACE(row.name);
+        for (const auto& edit : edits) {
+            for (const auto& [number, id] : controlsOf(row, edit.controls)) {
+                SCOPED_TRACE(std::string(edit.what) + " " + std::to_string(id) + " of window " + std::to_string(number));
+                std::unique_ptr<ui::Page> page = open(row);
+                ui::Window* window = windowNumbered(*page, number);
+                ASSERT_NE(window, nullptr);
+                const QStringList before = snapshot(*page);
+                edit.change(*window, id);
+                if (state.image == original)
+                    continue;  // nothing to undo
+                test::WindowDriver pageDriver(*page);
+                QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+                test::WindowDriver(*page).settle();
+                EXPECT_TRUE(state.image == original);
+                const QStringList after = snapshot(*page);
+                for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+                    EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+                EXPECT_EQ(after.size(), before.size());
+            }
+        }
+    }
+}
+
+TEST_P(InputPaths, TheTaxRateTakesWhatIsTypedWithOrWithoutPerCent)
+{
+    const struct {
+        const char* keys;
+        int stored;
+    } cases[] = {{"15", 15}, {"45", 45}, {"5", 5}, {"45%", 45}, {" 30 %", 30}};
+    const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
+        [](const PageRow& r) { return std::string(r.name) == "CCivilization"; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::unique_ptr<ui::Page> page = open(row);
+        test::WindowDriver driver(*page);
+        driver.replaceText(CCivilization::kTaxRate, QString::fromLatin1(c.keys));
+        driver.click(CCivilization::kOk);
+        EXPECT_EQ(civilizations::profile(state.image, 0).taxRate, c.stored);
+    }
+}
+
+TEST_P(InputPaths, AMiddleClickPasteAndADropAreKept)
+{
+    const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
+        [](const PageRow& r) { return std::string(r.name) == "CCivilization"; });
+    QClipboard* clipboard = QApplication::clipboard();
+    const int id = CCivilization::kCivilizationName;
+    {
+        SCOPED_TRACE("drop");
+        std::unique_ptr<ui::Page> page = open(row);
+        QLineEdit* line = lineOf(*page, id);
+        ASSERT_NE(line, nullptr);
+        test::WindowDriver driver(*page);
+        QMimeData data;
+        data.setText(QStringLiteral("Neu"));
+        const QPointF at(line->width() - 2, line->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(line, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(line, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(line, &drop);
+        const QString dropped = line->text();
+        ASSERT_TRUE(dropped.endsWith(QStringLiteral("Neu")));
+        driver.settle();
+        driver.click(CCivilization::kOk);
+        EXPECT_EQ(ui::fromCp1252(civilizations::profile(state.image, 0).civilizationName), dropped);
+    }
+    if (!clipboard->supportsSelection()) {
+        GTEST_SKIP() << "this window system has no selection to paste with the middle button";
+    }
+    {
+        SCOPED_TRACE("middle click");
+        std::unique_ptr<ui::Page> page = open(row);
+        QLineEdit* line = lineOf(*page, id);
+        test::WindowDriver driver(*page);
+        line->clear();
+        clipboard->setText(QStringLiteral("Mitte"), QClipboard::Selection);
+        QTest::mouseClick(line, Qt::MiddleButton, Qt::NoModifier, QPoint(2, line->height() / 2));
+        driver.settle();
+        driver.click(CCivilization::kOk);
+        EXPECT_EQ(ui::fromCp1252(civilizations::profile(state.image, 0).civilizationName), QStringLiteral("Mitte"));
+    }
+}
+
+TEST_P(InputPaths, TheShipsAutomaticChangesRefuseWhatIsNoNumber)
+{
+    const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
+        [](const PageRow& r) { return std::string(r.name) == "CShips"; });
+    std::unique_ptr<ui::Page> page = open(row);
+    auto* automatic = page->findCompanion<CShips_Auto>();
+    ASSERT_NE(automatic, nullptr);
+    test::WindowDriver driver(*automatic);
+    driver.pick(CShips_Auto::kFilter, 1);  // all ships
+    driver.click(CShips_Auto::kFirstPercentButton);
+    const QString before = automatic->text(CShips_Auto::kFirstPercent);
+    // Pasted as a whole, the text is refused; typed, only its digits stay.
+    QApplication::clipboard()->setText(QStringLiteral("50%x"));
+    QLineEdit* line = lineOf(*automatic, CShips_Auto::kFirstPercent);
+    line->selectAll();
+    line->paste();
+    EXPECT_EQ(automatic->text(CShips_Auto::kFirstPercent), before);
+    driver.replaceText(CShips_Auto::kFirstPercent, QStringLiteral("50%x"));
+    EXPECT_EQ(automatic->text(CShips_Auto::kFirstPercent), QStringLiteral("50"));
+    driver.replaceText(CShips_Auto::kFirstPercent, QString());
+    driver.click(CShips_Auto::kApply);
+    EXPECT_TRUE(state.image == original) << "an empty field changes no ship";
+}
+
+// Deleting a planet renumbers those after it: the page goes on with the orbit the
+// user chose, and refilling it makes a planet there, not in another system.
+TEST_P(InputPaths, AfterADeletionThePlanetsPageEditsTheOrbitItShows)
+{
+    auto page = std::make_unique<CPlanets>(workspace);
+    test::WindowDriver driver(*page);
+    int star = planets::firstStar(state.image);
+    int orbit = -1;
+    for (int s = star; s >= 0 && s < planets::kMaxStars && orbit < 0; ++s) {
+        if (!planets::isStar(state.image, s))
+            continue;
+        const int planet = planets::firstPlanetOf(state.image, s);
+        if (planet >= 0 && planets::isPlanet(state.image, planet + 1)) {
+            star = s;
+            orbit = planets::planetView(state.image, planet).orbit;
+        }
+    }
+    ASSERT_GE(orbit, 0);
+    const auto bodies = [&] {
+        std::vector<int> kinds;
+        for (int s = 0; s < planets::kMaxStars; ++s)
+            for (int o = 0; o < planets::kOrbits; ++o)
+                if (s != star && planets::isStar(state.image, s)) {
+                    const int p = planets::planetAt(state.image, s, o);
+                    kinds.push_back(p < 0 ? -1 : planets::planetView(state.image, p).kind);
+                }
+        return kinds;
+    };
+    const std::vector<int> elsewhere = bodies();
+    page->selectOrbit(star, orbit);
+    driver.pick(CPlanets::kKind, 0);  // empty: the planet goes
+    ASSERT_LT(planets::planetAt(state.image, star, orbit), 0);
+    EXPECT_EQ(page->currentRecord(), -1);
+    EXPECT_FALSE(page->itemEnabled(CPlanets::kSize)) << "no planet's fields stay bound";
+    driver.pick(CPlanets::kKind, 3);  // a planet again, in the same orbit
+    EXPECT_GE(planets::planetAt(state.image, star, orbit), 0);
+    EXPECT_EQ(bodies(), elsewhere) << "no other system changed";
+    EXPECT_EQ(page->currentRecord(), planets::planetAt(state.image, star, orbit));
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoSaves, InputPaths, ::testing::Range(1, demo::kSlotCount + 1));
+
+} // namespace
+} // namespace kesr
