@@ -97,6 +97,8 @@ TEST_F(ShippedDescriptions, TheAbilityUnderTheMouseInBothLanguages)
         CCiv_Properties dialog(page, 0, CCivilization::kAbilities);
         WindowDriver driver(dialog);
         const auto& keys = civilizations::abilityDescriptionKeys();
+        // The pointer comes from elsewhere: a move to where it already is reports nothing.
+        driver.moveMouse(CCiv_Properties::kPicks);
         driver.moveMouse(CCiv_Properties::buttonOf(cybernetic));
         const QString shown = driver.text(CCiv_Properties::kDescription);
         EXPECT_EQ(shown, ui::fromCp1252(shipped(c.language, keys, civilizations::descriptionIndex(cybernetic))));
@@ -126,6 +128,7 @@ TEST_F(ShippedDescriptions, TheTechnologyUnderTheMouseInBothLanguages)
         switchTo(c.language);
         CResearch page(workspace);
         WindowDriver driver(page);
+        driver.moveMouse(CResearch::kTreeArea);
         driver.moveMouse(CResearch::kTree, QPoint(40, 18 * row + 6));
         const QString shown = driver.text(CResearch::kDescription);
         EXPECT_EQ(shown, ui::fromCp1252(shipped(c.language, research::descriptionKeys(), static_cast<std::size_t>(technology))));
@@ -151,6 +154,7 @@ TEST_F(ShippedDescriptions, TheSkillUnderTheMouseInBothLanguages)
         const int row = 2;  // the expert form of the first common skill
         ASSERT_TRUE(rows[row].isSkill());
         const QRect rect = list->visualRect(list->model()->index(row, 0));
+        driver.moveMouse(CLeader::kLeaders);
         driver.moveMouse(CLeader::kSkills, list->viewport()->mapTo(list, rect.center()));
         const std::string description
             = shipped(c.language, leaders::descriptionKeys(), static_cast<std::size_t>(rows[row].icon));
@@ -159,7 +163,7 @@ TEST_F(ShippedDescriptions, TheSkillUnderTheMouseInBothLanguages)
                              leaders::skillValue(rows[row], leader.level))));
         EXPECT_TRUE(shown.contains(ui::fromCp1252(leader.name))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.words))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QLatin1Char('%') + QLatin1Char('s')));
+        EXPECT_FALSE(shown.contains(QStringLiteral("%s")));
         EXPECT_TRUE(driver.grab(screenshot("leaders", c.language)));
     }
 }
