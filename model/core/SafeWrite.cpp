@@ -322,8 +322,17 @@ bool BackupKeeper::copyOf(const fs::path& file, std::uint64_t hash)
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string base = file.filename().string() + "." + timestamp();
-    for (int n = 1; n < 1000; ++n) {
-        const fs::path copy = folder / (n == 1 ? base + ".bak" : base + "-" + std::to_string(n) + ".bak");
+    const auto copyName = [&](int n) { return folder / (n == 1 ? base + ".bak" : base + "-" + std::to_string(n) + ".bak"); };
+    // Copies of one second are numbered on after the highest one there: a number that
+    // pruning freed is not taken again, or a newer copy would sort as the older one.
+    int first = 1;
+    for (int n = 999; n >= 1; --n)
+        if (fs::exists(fs::symlink_status(copyName(n), ec))) {
+            first = n + 1;
+            break;
+        }
+    for (int n = first; n < 1000; ++n) {
+        const fs::path copy = copyName(n);
         if (fs::exists(fs::symlink_status(copy, ec)))
             continue;
         if (!writeNewFile(copy, *bytes))

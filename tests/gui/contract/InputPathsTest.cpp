@@ -308,7 +308,7 @@ TEST_P(InputPaths, TheTableHoldsEveryPageOfTheHub)
                     test::WindowDriver(*page).click(page->commands().cancel);
                 }
         });
-        entry.run(workspace, nullptr);
+        entry.run(workspace, nullptr, std::nullopt, nullptr);
         const bool listed = std::any_of(pageRows().begin(), pageRows().end(),
             [&](const PageRow& row) { return shown == QLatin1String("kesr::") + QLatin1String(row.name); });
         EXPECT_TRUE(listed) << "hub button " << entry.button << " opens " << shown.toStdString();

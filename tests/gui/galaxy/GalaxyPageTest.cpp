@@ -106,7 +106,10 @@ TEST_F(GalaxyPageTest, OpensUpAndLeftOfTheHub)
     hub.show();
     Page page(workspace, &hub);
     page.show();
-    EXPECT_EQ(page.frameGeometry().topLeft() - hub.frameGeometry().topLeft(), QPoint(Page::kPlaceX, Page::kPlaceY));
+    // The offset counts from the hub's frame, less the frame's border and title bar.
+    const int border = (hub.frameGeometry().width() - hub.geometry().width()) / 2;
+    const int title = hub.frameGeometry().height() - hub.geometry().height() - border;
+    EXPECT_EQ(page.pos() - hub.frameGeometry().topLeft(), QPoint(Page::kPlaceX - border, Page::kPlaceY - title));
 }
 
 TEST_F(GalaxyPageTest, TypedFieldsGoIntoTheRecordAndCorrectionsShow)

@@ -541,6 +541,8 @@ TEST_F(ChooserHubTest, AnExchangeFileTheEditorWasStartedOnIsImportedOnceTheHubOp
 
     COverview hub(workspace);
     hub.importOnOpen(qpath(file));
+    // The import names what it overwrites and asks first.
+    prompt.answer(ui::Answer::Yes);
     bool askedParts = false;
     // The parts are chosen as always; no file dialog comes (the scripted prompt would fail it).
     QTimer::singleShot(100, &hub, [&] {
@@ -553,7 +555,7 @@ TEST_F(ChooserHubTest, AnExchangeFileTheEditorWasStartedOnIsImportedOnceTheHubOp
     hub.run();
     EXPECT_TRUE(askedParts);
     EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 777);
-    EXPECT_TRUE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls().size(), 1u);
 }
 
 TEST_F(ChooserHubTest, AChooserInAFolderWithoutSavesOffersTheDemoGame)

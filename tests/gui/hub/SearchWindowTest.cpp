@@ -16,6 +16,7 @@
 #include "hub/COverview.h"
 #include "hub/Hub.h"
 #include "pages/civilizations/CCivilization.h"
+#include "pages/colonies/CColonies.h"
 #include "pages/colonies/ColonyOps.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/leaders/CLeader.h"
@@ -100,6 +101,8 @@ TEST_F(SearchWindow, EnterOpensThePageOfEveryKindOfRecordWithItSelected)
         whenPageOpens([&](ui::Page& page) {
             if (auto* p = dynamic_cast<CGalaxy*>(&page))
                 shown = p->selectedRow();
+            else if (auto* p = dynamic_cast<CColonies*>(&page))
+                shown = p->selectedColony();
             else if (auto* p = dynamic_cast<CPlanets*>(&page))
                 shown = subject == Subject::Colony ? colonies::colonyOf(state.image, p->selectedPlanet()) : p->selectedPlanet();
             else if (auto* p = dynamic_cast<CShips*>(&page)) {
