@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <cstring>
 
 #include "core/LanguageFile.h"
@@ -169,8 +170,12 @@ std::string formatText(std::string_view pattern, const std::vector<PlaceholderVa
                 std::int64_t v = 0;
                 if (auto p = std::get_if<std::int64_t>(&args[next]))
                     v = *p;
-                else if (auto d = std::get_if<double>(&args[next]))
-                    v = static_cast<std::int64_t>(*d);
+                else if (auto d = std::get_if<double>(&args[next])) {
+                    // A number the integer cannot hold is written at its bound (NaN as 0).
+                    constexpr double kLimit = 9.2e18;
+                    v = *d != *d ? 0 : *d >= kLimit ? std::numeric_limits<std::int64_t>::max()
+                        : *d <= -kLimit ? std::numeric_limits<std::int64_t>::min() : static_cast<std::int64_t>(*d);
+                }
                 const std::string f = spec + "ll" + (conv == 'i' ? 'd' : conv);
                 if (std::snprintf(buf, sizeof buf, f.c_str(), static_cast<long long>(v)) >= 0)
                     out += buf;
