@@ -555,7 +555,8 @@ TEST_F(ChooserHubTest, AnExchangeFileTheEditorWasStartedOnIsImportedOnceTheHubOp
     hub.run();
     EXPECT_TRUE(askedParts);
     EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 777);
-    EXPECT_EQ(prompt.calls().size(), 1u);
+    ASSERT_EQ(prompt.calls().size(), 1u);
+    EXPECT_EQ(prompt.calls()[0].message.buttons, ui::Buttons::YesNo);
 }
 
 TEST_F(ChooserHubTest, AChooserInAFolderWithoutSavesOffersTheDemoGame)
