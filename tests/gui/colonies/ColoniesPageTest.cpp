@@ -88,7 +88,6 @@ TEST_F(ColoniesPageTest, ListsSortsAndFiltersTheColonies)
 
 TEST_F(ColoniesPageTest, TheMapAndTheListSelectEachOther)
 {
-    GTEST_SKIP() << "known fault: a click on the map after a row was chosen keeps the other system's colony current";
     CColonies page(workspace);
     WindowDriver driver(page);
     const int bertRow = page.findRow(CColonies::kColonies, bert);
@@ -98,9 +97,14 @@ TEST_F(ColoniesPageTest, TheMapAndTheListSelectEachOther)
     const galaxy::map::Geometry g = galaxy::map::geometry(state.image);
     page.clickMap({g.px(100), g.py(100)});
     EXPECT_EQ(page.selectedStar(), sol);
-    EXPECT_EQ(page.selectedColony(), anna) << "the system's first colony; its outpost is marked with it";
+    EXPECT_EQ(page.selectedColony(), outpost) << "the system's first row in the list (Horde before Volk); Anna's colony is marked with it";
+    EXPECT_EQ(page.currentRow(CColonies::kColonies), page.findRow(CColonies::kColonies, outpost));
     page.clickMap({g.px(300), g.py(300)});
     EXPECT_EQ(page.selectedColony(), bert);
+    EXPECT_EQ(page.selectedStar(), tau);
+    page.clickMap({g.px(200), g.py(200)});  // empty space: the selection stays
+    EXPECT_EQ(page.selectedColony(), bert);
+    EXPECT_TRUE(state.image == original) << "selecting changes no byte";
 }
 
 TEST_F(ColoniesPageTest, OpenAtRecordAndADoubleClickHandsOverToThePlanet)
