@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string_view>
+#include <vector>
 
 #include "core/CharTables.h"
 #include "core/LanguageTable.h"
@@ -38,6 +40,9 @@ struct EditorState {
     // What the open file held when it was read or last saved, to notice the game writing it.
     FileStamp fileStamp;
     std::filesystem::path stampPath; // the file the stamp belongs to (links followed)
+    // Per civilization: the ships whose crew level could not follow the last change of
+    // its crew bonus ability (already at the top or the bottom). Belongs to the open save.
+    std::map<int, std::vector<int>> crewsAtBound;
 
     int languageCount() const { return texts.languageCount(); }
 };

@@ -90,6 +90,7 @@ std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::p
     if (!r.image)
         return loadError(r.error, file);
     state.image = std::move(*r.image);
+    state.crewsAtBound.clear();
     state.slotNumber = -1;
     state.filePath = file;
     stampFile(state, state.image.bytes());
@@ -106,6 +107,7 @@ bool openSlot(EditorState& state, int slot)
     if (!r.image)
         return false;
     state.image = std::move(*r.image);
+    state.crewsAtBound.clear();
     state.filePath = s.path;
     state.slotNumber = s.slotNumber;
     stampFile(state, state.image.bytes());
@@ -199,6 +201,7 @@ std::optional<Message> reloadFromDisk(EditorState& state)
     if (!r.image)
         return loadError(r.error, state.filePath);
     state.image = std::move(*r.image);
+    state.crewsAtBound.clear();
     stampFile(state, state.image.bytes());
     openInHub(state);
     return std::nullopt;

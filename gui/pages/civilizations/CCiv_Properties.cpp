@@ -259,7 +259,7 @@ void CCiv_Properties::store()
     const int player = m_player;
     ui::WindowQuestions questions(context(), this);
     m_page.edit(EditKey::action(m_openedBy, player), [&](SaveImage& image) {
-        return civilizations::storeAbilities(image, player, m_selection, questions, m_clock);
+        return civilizations::storeAbilities(image, player, m_selection, questions, m_clock, &m_page.state().crewsAtBound);
     });
     finishWith(kClosed);
 }

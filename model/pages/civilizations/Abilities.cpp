@@ -472,7 +472,7 @@ bool pickUncreativeTechnologies(SaveImage& image, int player, Random& random)
 }
 
 StoreResult storeAbilities(SaveImage& image, int player, const AbilitySelection& s, Questions& questions,
-    const Clock& clock)
+    const Clock& clock, std::map<int, std::vector<int>>* crewsAtBound)
 {
     StoreResult result;
     if (!isPlayer(image, player))
@@ -531,16 +531,31 @@ StoreResult storeAbilities(SaveImage& image, int player, const AbilitySelection&
     const bool wasWarlord = held(rec, specialIndex(kWarlord));
     const bool warlord = isSelected(s, kWarlord);
     if (warlord != wasWarlord) {
+        // Ships the previous, opposite change could not move stay where they are.
+        std::vector<int> leave;
+        std::vector<int> atBound;
+        if (crewsAtBound) {
+            if (const auto it = crewsAtBound->find(player); it != crewsAtBound->end())
+                leave = std::move(it->second);
+            crewsAtBound->erase(player);
+        }
+        const int oppositeBound = warlord ? 0 : kMaxCrewLevel;
         for (RecordRef<ShipRecord> ship : inUse<ShipRecord>(image)) {
             if (ship.get(ShipRecord::kOwner) != player)
                 continue;
             const int level = ship.get(ShipRecord::kCrewLevel);
+            if (level == oppositeBound && std::find(leave.begin(), leave.end(), ship.index()) != leave.end())
+                continue;
             const int moved = std::clamp(level + (warlord ? 1 : -1), 0, kMaxCrewLevel);
-            if (moved != level) {
-                ship.set(ShipRecord::kCrewLevel, static_cast<std::uint8_t>(moved));
-                ++result.crewsChanged;
+            if (moved == level) {
+                atBound.push_back(ship.index());
+                continue;
             }
+            ship.set(ShipRecord::kCrewLevel, static_cast<std::uint8_t>(moved));
+            ++result.crewsChanged;
         }
+        if (crewsAtBound && !atBound.empty())
+            (*crewsAtBound)[player] = std::move(atBound);
     }
 
     for (int o = kFirstSpecial; o < kAbilityOptions; ++o) {

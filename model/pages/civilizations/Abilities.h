@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -125,8 +126,12 @@ struct StoreResult {
 // the research-tree adjustment (asking first), the crews of the civilization's
 // ships when "Kriegsherren" changes, the special abilities. Bytes whose ability
 // did not change keep their values.
+// `crewsAtBound` (player -> ships), when given, makes taking and dropping
+// "Kriegsherren" round-trip: a ship already at the top level when the ability is
+// taken (or at the bottom when it is dropped) is noted there, and the opposite
+// change leaves it where it is as long as it still stands at that level.
 StoreResult storeAbilities(SaveImage& image, int player, const AbilitySelection& selection, Questions& questions,
-    const Clock& clock = clockSeconds);
+    const Clock& clock = clockSeconds, std::map<int, std::vector<int>>* crewsAtBound = nullptr);
 
 // For "Unkreativ": in every research field of areas 0..7 except the basic ones,
 // one of its technologies that are not excluded stays researchable and the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -635,6 +637,46 @@ TEST(AbilitiesWarlord, CrewLevelsFollowTheAbility)
         EXPECT_EQ(civs.b.record<ShipRecord>(foreign).get(ShipRecord::kCrewLevel), 2);
         EXPECT_EQ(civs.b.record<ShipRecord>(freed).get(ShipRecord::kCrewLevel), 2) << "a free ship slot is left alone";
         EXPECT_EQ(at(civs.image(), 0, 2237), take ? 1 : 0);
+    }
+}
+
+// Taking and then dropping the ability (or the other way round), each confirmed on
+// its own, gives every crew back its level, also those at the top or the bottom;
+// a crew moved by hand in between moves as usual.
+TEST(AbilitiesWarlord, TakingAndDroppingRoundTrips)
+{
+    for (bool takeFirst : {true, false}) {
+        SCOPED_TRACE(takeFirst);
+        Civilizations civs;
+        if (!takeFirst)
+            put(civs.image(), 0, 2237, 1);
+        std::vector<int> own;
+        for (int level : {0, 1, 3, 4, 4}) {
+            const int i = civs.b.ship(0, 0, -1);
+            civs.b.record<ShipRecord>(i).set(ShipRecord::kCrewLevel, static_cast<std::uint8_t>(level));
+            own.push_back(i);
+        }
+        const SaveImage before = civs.image();
+        std::map<int, std::vector<int>> atBound;
+        NoQuestions none;
+        const auto toggle = [&] {
+            AbilitySelection s = civilizations::loadAbilities(civs.image(), 0);
+            civilizations::clickOption(s, civilizations::optionNamed("warlord"));
+            civilizations::storeAbilities(civs.image(), 0, s, none, civilizations::clockSeconds, &atBound);
+        };
+        toggle();
+        toggle();
+        EXPECT_TRUE(civs.image() == before);
+        EXPECT_TRUE(atBound.empty()) << "nothing is left over once the change is undone";
+
+        // One of the crews at the bound is set by hand in between: it moves as any other.
+        toggle();
+        const int byHand = own[takeFirst ? 3 : 0];
+        civs.b.record<ShipRecord>(byHand).set(ShipRecord::kCrewLevel, 2);
+        toggle();
+        EXPECT_EQ(civs.b.record<ShipRecord>(byHand).get(ShipRecord::kCrewLevel), takeFirst ? 1 : 3);
+        const int other = own[takeFirst ? 4 : 1];  // still round-trips
+        EXPECT_EQ(civs.b.record<ShipRecord>(other).get(ShipRecord::kCrewLevel), takeFirst ? 4 : 1);
     }
 }
 
