@@ -545,6 +545,9 @@ void CPlanets::runCopy()
     const std::vector<int> targets = dialog.targets();
     const planets::CopyOptions options = dialog.options();
     const int source = m_planet;
+    ui::WindowQuestions questions(context(), this);
+    if (!planets::confirmCopy(image(), source, targets, options, context().texts(), questions))
+        return;
     edit(EditKey::action(kCopy, source),
         [&](SaveImage& im) { return planets::copyPlanet(im, source, targets, options); });
     m_planet = m_star >= 0 && m_orbit >= 0 ? planets::planetAt(image(), m_star, m_orbit) : -1;

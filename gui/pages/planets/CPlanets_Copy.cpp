@@ -8,6 +8,7 @@
 
 #include "core/Format.h"
 #include "core/LanguageTable.h"
+#include "pages/colonies/ColonyList.h"
 #include "pages/planets/PlanetOps.h"
 #include "pages/planets/PlanetSprites.h"
 #include "ui/Context.h"
@@ -150,8 +151,21 @@ void CPlanets_Copy::drawRow(QPainter& painter, const QRect& rect, int row) const
     painter.setFont(font);
     static constexpr planetsprites::PlanetRowTexts kRowTexts{
         kOrbitNames, kDataErrorText, kDetailText, kGravityTexts, kMineralTexts, kSuffixTexts, kUninhabitableText};
-    planetsprites::drawPlanetRow(painter, m_sheet.image(), rect, planets::planetView(m_image, m_rows[static_cast<std::size_t>(row)].planet),
-        ctx, kRowTexts, ink);
+    const planets::PlanetView view = planets::planetView(m_image, m_rows[static_cast<std::size_t>(row)].planet);
+    planetsprites::drawPlanetRow(painter, m_sheet.image(), rect, view, ctx, kRowTexts, ink);
+    // What a copy would delete stands at the right: the owner and colony, outpost or capital.
+    if (view.colony < 0 || view.dataError)
+        return;
+    const bool capital = view.capital;
+    const int kindText = capital ? colonies::text::kCapital : view.outpost ? colonies::text::kOutpost : colonies::text::kColony;
+    QString tag = ctx.text(kindText);
+    if (!view.ownerName.empty())
+        tag = ui::fromCp1252(view.ownerName) + QStringLiteral(" \u00b7 ") + tag;
+    QFont bold = painter.font();
+    bold.setBold(capital);
+    painter.setFont(bold);
+    painter.setPen(capital ? QColor(192, 0, 0) : ink);
+    painter.drawText(QRect(rect.x(), rect.y() + 2, rect.width() - 4, 14), Qt::AlignRight | Qt::AlignTop, tag);
 }
 
 } // namespace kesr

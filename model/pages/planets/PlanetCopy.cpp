@@ -125,6 +125,45 @@ bool canCopyFrom(const SaveImage& image, int source)
     return kind >= 1 && kind < kKinds;
 }
 
+std::vector<LostColony> coloniesLostByCopy(const SaveImage& image, int source, const std::vector<int>& targets,
+    CopyOptions options)
+{
+    std::vector<LostColony> lost;
+    if (options.keepColonies || !canCopyFrom(image, source))
+        return lost;
+    for (const int t : targets) {
+        if (t == source || !isPlanet(image, t))
+            continue;
+        const int c = colonies::colonyOf(image, t);
+        if (c < 0 || !ColonyRecord::inUse(image, c)
+            || std::any_of(lost.begin(), lost.end(), [c](const LostColony& l) { return l.colony == c; }))
+            continue;
+        const PlanetView view = planetView(image, t);
+        lost.push_back({c, t, view.owner, view.capital, view.outpost});
+    }
+    std::stable_partition(lost.begin(), lost.end(), [](const LostColony& l) { return l.capital; });
+    return lost;
+}
+
+bool confirmCopy(const SaveImage& image, int source, const std::vector<int>& targets, CopyOptions options,
+    const LanguageTable& texts, Questions& questions)
+{
+    const std::vector<LostColony> lost = coloniesLostByCopy(image, source, targets, options);
+    if (lost.empty())
+        return true;
+    std::string names;
+    for (const LostColony& l : lost) {
+        const int id = l.capital ? text::kLostCapital : l.outpost ? text::kLostOutpost : text::kLostColony;
+        const std::string owner = l.owner >= 0 ? playerNames(image, l.owner).civilization : std::string("?");
+        if (!names.empty())
+            names += "; ";
+        names += formatText(texts.text(id), {planetName(image, l.planet), owner});
+    }
+    const Question q{text::kCopyDeletes, text::kCopyCaption, {std::move(names)}, Buttons::YesNo, Icon::Warning,
+        Answer::No};
+    return questions.ask(q) == Answer::Yes;
+}
+
 bool copyPlanet(SaveImage& image, int source, const std::vector<int>& targets, CopyOptions options)
 {
     if (!canCopyFrom(image, source))

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/LanguageTable.h"
+#include "core/Questions.h"
 #include "core/SaveImage.h"
 
 namespace kesr::planets {
@@ -37,6 +39,33 @@ struct CopyOptions {
     bool keepColonies = false;
     bool moveColony = false;
 };
+
+// A colony or outpost a copy deletes on one of its targets.
+struct LostColony {
+    int colony = -1;
+    int planet = -1;
+    int owner = -1;
+    bool capital = false;   // the planet is its owner's capital
+    bool outpost = false;
+};
+// The colonies a copy with these options deletes, capitals first, then in the
+// order of the targets.
+std::vector<LostColony> coloniesLostByCopy(const SaveImage& image, int source, const std::vector<int>& targets,
+    CopyOptions options);
+
+namespace text {
+inline constexpr int kCopyDeletes = 4168;      // "Das Kopieren löscht ... : %s. Trotzdem kopieren?"
+inline constexpr int kLostCapital = 4169;      // "%s (%s, Hauptstadt)"
+inline constexpr int kLostColony = 4170;       // "%s (%s, Kolonie)"
+inline constexpr int kLostOutpost = 4171;      // "%s (%s, Außenposten)"
+inline constexpr int kCopyCaption = 468;       // "Warnung"
+}
+
+// Before a copy that deletes colonies: asks, naming them (capitals first) in the
+// words of `texts`. True when nothing is lost or the answer is Yes.
+bool confirmCopy(const SaveImage& image, int source, const std::vector<int>& targets, CopyOptions options,
+    const LanguageTable& texts, Questions& questions);
+
 // Copies the source's properties onto `targets` (planet indices in list
 // order; the source itself and invalid ones are skipped). Returns whether
 // anything was copied.

@@ -239,6 +239,7 @@ PlanetView planetView(const SaveImage& image, int planet)
             const int colour = player.get(PlayerRecord::kFlagColour);
             v.ownerColour = inRange(colour, 8) ? colour : -1;
             v.ownerName = player.text(PlayerRecord::kCivilizationName);
+            v.capital = player.get(PlayerRecord::kCapital) == planet;
         }
     } else {
         v.colony = -1;

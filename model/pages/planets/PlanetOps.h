@@ -97,6 +97,7 @@ struct PlanetView {
     int owner = -1;              // a player number, -1 for a colony of no player
     int ownerColour = -1;        // flag colour 0..7, -1 outside the table
     bool outpost = false;
+    bool capital = false;        // the planet is its owner's capital
     int population = 0;
     int maximumPopulation = -1;
     std::string ownerName;       // civilization name, display characters

@@ -193,6 +193,35 @@ TEST_F(PlanetsDialogsTest, CopyMarksTargetsAndCopiesInOneStep)
     EXPECT_TRUE(state.image == original);
 }
 
+TEST_F(PlanetsDialogsTest, ACopyThatDeletesAColonyNamesItAndAsksFirst)
+{
+    Page page(workspace);
+    WindowDriver driver(page);
+    const SaveImage original = state.image;
+    page.selectOrbit(tau, 1);
+    const auto copyOntoSolOne = [this] {
+        onModal<CPlanets_Copy>([](CPlanets_Copy& dialog, WindowDriver& d) {
+            EXPECT_EQ(dialog.rowText(CPlanets_Copy::kList, 0), QStringLiteral("Sol - I"));
+            d.clickRow(CPlanets_Copy::kList, 0);
+            d.click(CPlanets_Copy::kCopy);
+        });
+    };
+    copyOntoSolOne();
+    prompt.answer(ui::Answer::No);
+    driver.click(Page::kCopy);
+    ASSERT_FALSE(prompt.calls().empty());
+    EXPECT_EQ(prompt.calls().back().message.text,
+        QStringLiteral("Das Kopieren löscht diese Kolonien samt ihren Schiffen im Bau: Sol I (Volk, Kolonie). Trotzdem kopieren?"));
+    EXPECT_TRUE(state.image == original) << "declined: nothing is copied";
+
+    copyOntoSolOne();
+    prompt.answer(ui::Answer::Yes);
+    driver.click(Page::kCopy);
+    EXPECT_FALSE(ColonyRecord::inUse(state.image, 0));
+    page.undo();
+    EXPECT_TRUE(state.image == original);
+}
+
 TEST_F(PlanetsDialogsTest, PageShots)
 {
     Page page(workspace);

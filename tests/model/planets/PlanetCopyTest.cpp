@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ImageBuilder.h"
+#include "core/LanguageTable.h"
+#include "core/Questions.h"
 #include "pages/civilizations/PlayerRecord.h"
 #include "pages/colonies/ColonyRecord.h"
 #include "pages/galaxy/StarRecord.h"
@@ -77,6 +79,42 @@ TEST(PlanetCopy, MovedColonyTakesItsCapitalAndNamesItsNewPlanet)
     EXPECT_EQ(f.b.record<ColonyRecord>(f.sourceColony).get(ColonyRecord::kPlanet), f.first);
     EXPECT_EQ(f.b.record<PlayerRecord>(0).get(PlayerRecord::kCapital), f.first);
     EXPECT_EQ(f.b.record<PlayerRecord>(1).get(PlayerRecord::kCapital), -1);
+}
+
+// What a copy deletes is named before it runs: capitals first, each colony once,
+// nothing when the targets keep their colonies or carry none.
+TEST(PlanetCopy, AsksBeforeDeletingColoniesCapitalsFirst)
+{
+    CopyFixture f;
+    const int outpost = f.b.colony(0, f.second, ColonyRecord::kOutpost);
+    LanguageTable texts;
+    texts.build(1);
+    const std::vector<int> targets{f.second, f.source, f.first, f.first};
+    const std::vector<LostColony> lost = coloniesLostByCopy(f.image(), f.source, targets, {});
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(lost[0].colony, f.firstColony);
+    EXPECT_TRUE(lost[0].capital);
+    EXPECT_EQ(lost[1].colony, outpost);
+    EXPECT_TRUE(lost[1].outpost);
+    EXPECT_TRUE(coloniesLostByCopy(f.image(), f.source, targets, {true, false}).empty());
+    EXPECT_TRUE(coloniesLostByCopy(f.image(), f.source, {f.source}, {}).empty());
+
+    const SaveImage before = f.image();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ScriptedAnswers answers{answer};
+        EXPECT_EQ(confirmCopy(f.image(), f.source, targets, {}, texts, answers), answer == Answer::Yes);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        const Question& q = answers.asked()[0];
+        EXPECT_EQ(q.textId, text::kCopyDeletes);
+        EXPECT_EQ(q.defaultAnswer, Answer::No);
+        const std::string names = std::get<std::string>(q.args.at(0));
+        const std::string civ0 = playerNames(f.image(), 0).civilization;
+        const std::string civ1 = playerNames(f.image(), 1).civilization;
+        EXPECT_EQ(names, "B II (" + civ1 + ", Hauptstadt); B III (" + civ0 + ", Au\xdf" "enposten)");
+    }
+    EXPECT_TRUE(f.image() == before) << "asking changes nothing";
+    NoQuestions none;
+    EXPECT_TRUE(confirmCopy(f.image(), f.source, {f.second}, {true, false}, texts, none));
 }
 
 // The governor player 0 kept at the source's system when its only colony there moves away.
