@@ -2,11 +2,11 @@
 // holes), next to one checksum pass over the image in the same run.
 #include <benchmark/benchmark.h>
 
-#include "core/ImageOps.h"
-#include "core/ImageRecord.h"
-#include "core/Record.h"
-#include "pages/galaxy/Lanes.h"
-#include "pages/galaxy/StarRecord.h"
+#include "records/ImageOps.h"
+#include "records/ImageRecord.h"
+#include "records/Record.h"
+#include "map/Lanes.h"
+#include "records/StarRecord.h"
 
 namespace {
 

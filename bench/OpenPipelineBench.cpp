@@ -4,7 +4,7 @@
 
 #include "DemoGame.h"
 #include "core/CharTables.h"
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 #include "hub/OpenSave.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "Session.h"
+#include "hub/Commands.h"
 #include "hub/Hub.h"
 #include "script/Registry.h"
 #include "script/Runner.h"

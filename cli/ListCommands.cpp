@@ -11,7 +11,7 @@
 #include "core/Cp1252.h"
 #include "core/TextIds.h"
 #include "hub/Search.h"
-#include "pages/colonies/ColonyList.h"
+#include "colonies/ColonyList.h"
 
 namespace kesr::cli {
 

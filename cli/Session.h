@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "hub/Hub.h"
 
 namespace kesr::cli {

@@ -11,9 +11,9 @@
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"
 #include "core/ProgramPaths.h"
-#include "pages/civilizations/Abilities.h"
-#include "pages/leaders/LeaderSkills.h"
-#include "pages/research/DescriptionKeys.h"
+#include "civilizations/Abilities.h"
+#include "leaders/LeaderSkills.h"
+#include "research/DescriptionKeys.h"
 
 namespace kesr::cli {
 

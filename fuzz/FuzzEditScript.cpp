@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "core/SaveImage.h"
+#include "hub/Commands.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "core/EditorState.h"
-#include "core/ImageRecord.h"
+#include "hub/EditorState.h"
+#include "records/ImageRecord.h"
 #include "hub/Exchange.h"
 #include "hub/Hub.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/leaders/LeaderRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/LeaderRecord.h"
 
 using namespace kesr;
 

@@ -8,12 +8,12 @@
 
 #include "FuzzSupport.h"
 #include "core/CharTables.h"
-#include "core/ImageOps.h"
-#include "core/ImageRecord.h"
-#include "core/RecordTables.h"
+#include "records/ImageOps.h"
+#include "records/ImageRecord.h"
+#include "records/RecordTables.h"
 #include "hub/OpenSave.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/planets/PlanetRecord.h"
+#include "records/StarRecord.h"
+#include "records/PlanetRecord.h"
 
 using namespace kesr;
 

@@ -18,6 +18,7 @@
 #include "FuzzSupport.h"
 #include "core/Random.h"
 #include "hub/Check.h"
+#include "hub/Commands.h"
 #include "script/RandomCommands.h"
 #include "script/Registry.h"
 

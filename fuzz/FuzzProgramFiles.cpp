@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/Format.h"
 #include "core/LanguageFile.h"
 

@@ -12,7 +12,7 @@
 
 #include "Commands.h"
 #include "core/Cp1252.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "hub/Hub.h"
 #include "ui/MapPainter.h"
 #include "ui/MapSurfaces.h"

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Workspace.h"

@@ -10,7 +10,7 @@
 
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/Format.h"
 #include "hub/Backups.h"
 #include "hub/DemoOffer.h"

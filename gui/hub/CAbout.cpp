@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/LanguageFile.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"

@@ -13,12 +13,13 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "hub/Commands.h"
 #include "ui/MapSurfaces.h"
 #include "app/Messages.h"
 #include "core/Cp1252.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/Cp1252.h"
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 #include "core/Random.h"
 #include "hub/COverview_Backups.h"
 #include "hub/COverview_Changes.h"

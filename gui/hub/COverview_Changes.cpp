@@ -4,7 +4,8 @@
 #include <QPainter>
 
 #include "core/Format.h"
-#include "core/ImageOps.h"
+#include "hub/Commands.h"
+#include "records/ImageOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "hub/Changes.h"
 #include "ui/Dialog.h"
 

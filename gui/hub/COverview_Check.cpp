@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "hub/Check.h"
 #include "ui/Dialog.h"
 

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "pages/galaxy/GalaxyOps.h"
+#include "galaxy/GalaxyOps.h"
 #include "ui/Texts.h"
 
 namespace kesr::ui {

@@ -4,7 +4,7 @@
 #include <QRect>
 
 #include "core/SaveImage.h"
-#include "pages/galaxy/MapScene.h"
+#include "map/MapScene.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Surface.h"
 

@@ -6,7 +6,7 @@
 #include <QHideEvent>
 #include <QScreen>
 
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 #include "ui/Context.h"
 #include "ui/Settings.h"
 

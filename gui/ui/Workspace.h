@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 

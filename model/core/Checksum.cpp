@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/ImageOps.h"
+#include "core/Checksum.h"
 
 namespace kesr {
 

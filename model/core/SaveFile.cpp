@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/FileRead.h"
-#include "core/ImageRecord.h"
 
 namespace kesr {
 
@@ -25,7 +24,7 @@ ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByt
         return {ReadError::WrongSize, std::nullopt};
     SaveImage image;
     std::copy(read.bytes.begin(), read.bytes.end(), image.data());
-    if (requireFormatByte && record<ImageRecord>(image).get(ImageRecord::kFormat) != ImageRecord::kSaveFormat)
+    if (requireFormatByte && image.bytes()[SaveImage::kFormatOffset] != SaveImage::kSaveFormat)
         return {ReadError::WrongFormat, std::nullopt};
     return {ReadError::None, std::move(image)};
 }

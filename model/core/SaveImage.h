@@ -12,6 +12,9 @@ namespace kesr {
 class SaveImage {
 public:
     static constexpr std::size_t kSize = 208000;
+    // The first byte names the file's format; the game writes kSaveFormat there.
+    static constexpr std::size_t kFormatOffset = 0;
+    static constexpr std::uint8_t kSaveFormat = 224;
 
     SaveImage() : m_bytes(kSize, 0) { }
 

@@ -7,7 +7,7 @@
 
 #include "core/CharTables.h"
 #include "core/SafeWrite.h"
-#include "core/SlotList.h"
+#include "hub/SlotList.h"
 #include "hub/Hub.h"
 
 namespace kesr {

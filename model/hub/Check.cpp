@@ -5,17 +5,17 @@
 #include <utility>
 
 #include "core/Format.h"
-#include "core/ImageOps.h"
-#include "core/ImageRecord.h"
-#include "core/Record.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/leaders/LeaderRefs.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/ImageOps.h"
+#include "records/ImageRecord.h"
+#include "records/Record.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "leaders/LeaderRefs.h"
+#include "records/PlanetRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 

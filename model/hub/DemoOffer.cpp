@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/SlotList.h"
+#include "hub/SlotList.h"
 
 namespace kesr {
 

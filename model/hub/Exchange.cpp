@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/ImageRecord.h"
+#include "records/ImageRecord.h"
 
 namespace kesr {
 

@@ -6,8 +6,8 @@
 
 #include "core/Bytes.h"
 #include "core/SaveImage.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/leaders/LeaderRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/LeaderRecord.h"
 
 namespace kesr {
 

@@ -7,7 +7,7 @@
 #include "core/Cp1252.h"
 #include "core/FileRead.h"
 #include "core/Format.h"
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 #include "core/SaveFile.h"
 #include "hub/OpenSave.h"
 #include "hub/FileTexts.h"

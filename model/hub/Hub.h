@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/Questions.h"
 #include "core/UndoHistory.h"
 #include "hub/Exchange.h"

@@ -1,8 +1,8 @@
 #include "hub/OpenSave.h"
 
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 #include "core/Format.h"
-#include "core/ImageRecord.h"
+#include "records/ImageRecord.h"
 #include "hub/Check.h"
 
 namespace kesr {

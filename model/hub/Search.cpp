@@ -7,14 +7,14 @@
 
 #include "core/Format.h"
 #include "core/TextIds.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/planets/PlanetOps.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipOps.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "planets/PlanetOps.h"
+#include "records/PlanetRecord.h"
+#include "ships/ShipOps.h"
+#include "records/ShipRecord.h"
 
 namespace kesr::search {
 

@@ -1,12 +1,12 @@
 #include "hub/Summary.h"
 
 #include "core/Format.h"
-#include "core/ImageRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/ImageRecord.h"
+#include "records/ColonyRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
+#include "records/PlanetRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 

@@ -2,39 +2,11 @@
 
 #include <algorithm>
 
-#include "pages/civilizations/AbilitiesScript.h"
-#include "pages/civilizations/CivilizationScript.h"
-#include "pages/diplomacy/DiplomacyScript.h"
-#include "pages/galaxy/GalaxyScript.h"
-#include "pages/leaders/LeaderScript.h"
-#include "pages/planets/PlanetScript.h"
-#include "pages/research/ResearchScript.h"
 #include "script/Runner.h"
-#include "pages/ships/ShipNavScript.h"
-#include "pages/ships/ShipScript.h"
-#include "pages/ships/ShipToolsScript.h"
-#include "pages/galaxy/GalaxyToolsScript.h"
-#include "script/Tables.h"
 
 namespace kesr::script {
 
 namespace {
-
-// Every page's rows, one line per page.
-void addPages(Registry& registry)
-{
-    civilizations::addAbilitiesScript(registry);
-    civilizations::addCivilizationScript(registry);
-    diplomacy::addDiplomacyScript(registry);
-    galaxy::addGalaxyScript(registry);
-    galaxy::addGalaxyToolsScript(registry);
-    leaders::addLeaderScript(registry);
-    planets::addPlanetScript(registry);
-    research::addResearchScript(registry);
-    ships::addShipNavScript(registry);
-    ships::addShipScript(registry);
-    ships::addShipToolsScript(registry);
-}
 
 [[noreturn]] void fault(const std::string& what)
 {
@@ -60,20 +32,6 @@ PendingWork* pendingWork() { return t_pending; }
 PendingScope::PendingScope(PendingWork& work) : m_previous(t_pending) { t_pending = &work; }
 
 PendingScope::~PendingScope() { t_pending = m_previous; }
-
-Registry buildRegistry()
-{
-    Registry registry;
-    addTables(registry);
-    addPages(registry);
-    return registry;
-}
-
-const Registry& registry()
-{
-    static const Registry built = buildRegistry();
-    return built;
-}
 
 // ---- parameters
 

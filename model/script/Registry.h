@@ -306,9 +306,4 @@ private:
     std::vector<Table> m_tables;
 };
 
-// The registry with every page's rows, built on first use.
-const Registry& registry();
-// A fresh registry with every page's rows.
-Registry buildRegistry();
-
 } // namespace kesr::script

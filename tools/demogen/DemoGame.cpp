@@ -11,16 +11,16 @@
 
 #include "core/CharTables.h"
 #include "core/Cp1252.h"
-#include "core/ImageRecord.h"
+#include "records/ImageRecord.h"
 #include "core/Random.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/research/ResearchTree.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "records/PlanetRecord.h"
+#include "research/ResearchTree.h"
+#include "records/ShipRecord.h"
 
 namespace kesr::demo {
 

@@ -10,12 +10,12 @@
 #include "core/Cp1252.h"
 #include "core/Descriptions.h"
 #include "core/LanguageFile.h"
-#include "pages/civilizations/Abilities.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/leaders/LeaderSkills.h"
-#include "pages/research/DescriptionKeys.h"
-#include "pages/research/ResearchOps.h"
-#include "pages/research/ResearchTree.h"
+#include "civilizations/Abilities.h"
+#include "records/PlayerRecord.h"
+#include "leaders/LeaderSkills.h"
+#include "research/DescriptionKeys.h"
+#include "research/ResearchOps.h"
+#include "research/ResearchTree.h"
 
 namespace kesr::descgen {
 

@@ -8,7 +8,7 @@
 #include "core/Descriptions.h"
 #include "core/LanguageTable.h"
 #include "core/ProgramPaths.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

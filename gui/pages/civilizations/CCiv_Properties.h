@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/civilizations/Abilities.h"
+#include "civilizations/Abilities.h"
 #include "ui/Page.h"
 
 namespace kesr {

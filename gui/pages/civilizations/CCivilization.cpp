@@ -10,7 +10,7 @@
 #include "core/TextIds.h"
 #include "pages/civilizations/CCiv_Properties.h"
 #include "pages/civilizations/CivilizationRow.h"
-#include "pages/civilizations/FlagColours.h"
+#include "civilizations/FlagColours.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

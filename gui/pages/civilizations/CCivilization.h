@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "pages/civilizations/CivilizationRow.h"
 #include "ui/Page.h"
 

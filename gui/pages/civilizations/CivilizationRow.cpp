@@ -11,7 +11,7 @@
 #include "core/Format.h"
 #include "core/LanguageTable.h"
 #include "core/TextIds.h"
-#include "pages/civilizations/FlagColours.h"
+#include "civilizations/FlagColours.h"
 #include "ui/Context.h"
 #include "ui/Page.h"
 #include "ui/Resources.h"

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 
 class QFont;
 class QPainter;

@@ -10,13 +10,13 @@
 #include <QPalette>
 #include <QRect>
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/LanguageTable.h"
 #include "core/TextIds.h"
 #include "pages/civilizations/CivilizationRow.h"
-#include "pages/colonies/ColonyOps.h"
-#include "pages/galaxy/MapScene.h"
-#include "pages/planets/PlanetOps.h"
+#include "colonies/ColonyOps.h"
+#include "map/MapScene.h"
+#include "planets/PlanetOps.h"
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
 #include "ui/Texts.h"

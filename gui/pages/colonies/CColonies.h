@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pages/colonies/ColonyList.h"
+#include "colonies/ColonyList.h"
 #include "ui/Page.h"
 
 class QPainter;

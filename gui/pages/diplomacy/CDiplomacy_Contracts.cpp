@@ -7,9 +7,9 @@
 #include <QScreen>
 
 #include "core/TextIds.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "pages/diplomacy/CDiplomacy.h"
-#include "pages/diplomacy/DiplomacyOps.h"
+#include "diplomacy/DiplomacyOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

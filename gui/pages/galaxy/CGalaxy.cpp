@@ -6,19 +6,19 @@
 #include <QPainter>
 #include <QRect>
 
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 #include "core/LanguageTable.h"
 #include "core/Random.h"
 #include "core/TextIds.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "pages/galaxy/CGalaxy_Add.h"
 #include "pages/galaxy/CGalaxy_Auto.h"
 #include "pages/galaxy/CGalaxy_AutoStreets.h"
 #include "pages/galaxy/CGalaxy_Hero.h"
 #include "pages/galaxy/CGalaxy_Splitter.h"
 #include "pages/galaxy/CGalaxy_Streets.h"
-#include "pages/galaxy/GalaxyAuto.h"
-#include "pages/galaxy/Pickers.h"
+#include "galaxy/GalaxyAuto.h"
+#include "galaxy/Pickers.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

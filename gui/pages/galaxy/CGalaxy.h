@@ -3,8 +3,8 @@
 #include <any>
 #include <optional>
 
-#include "pages/galaxy/GalaxyOps.h"
-#include "pages/galaxy/MapScene.h"
+#include "galaxy/GalaxyOps.h"
+#include "map/MapScene.h"
 #include "ui/MapPainter.h"
 #include "ui/Page.h"
 #include "ui/Surface.h"

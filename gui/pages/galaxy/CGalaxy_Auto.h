@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/galaxy/GalaxyAuto.h"
+#include "galaxy/GalaxyAuto.h"
 #include "ui/Dialog.h"
 
 namespace kesr {

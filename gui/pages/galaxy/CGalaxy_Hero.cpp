@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QRect>
 
-#include "pages/galaxy/Pickers.h"
+#include "galaxy/Pickers.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QRect>
 
-#include "pages/galaxy/GalaxyOps.h"
-#include "pages/galaxy/Pickers.h"
+#include "galaxy/GalaxyOps.h"
+#include "galaxy/Pickers.h"
 #include "ui/Context.h"
 
 namespace kesr {

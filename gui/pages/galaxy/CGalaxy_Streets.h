@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pages/galaxy/Lanes.h"
+#include "map/Lanes.h"
 #include "ui/Window.h"
 
 class QPainter;

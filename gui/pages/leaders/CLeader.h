@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "core/Descriptions.h"
-#include "pages/leaders/LeaderOps.h"
+#include "leaders/LeaderOps.h"
 #include "ui/Page.h"
 
 class QPainter;

@@ -9,15 +9,15 @@
 #include <QPainter>
 #include <QRect>
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/LanguageTable.h"
 #include "core/Random.h"
-#include "pages/colonies/ColonyOps.h"
-#include "pages/galaxy/MapScene.h"
+#include "colonies/ColonyOps.h"
+#include "map/MapScene.h"
 #include "pages/planets/CPlanets_Auto.h"
 #include "pages/planets/CPlanets_Copy.h"
-#include "pages/planets/PlanetAuto.h"
-#include "pages/planets/PlanetCopy.h"
+#include "planets/PlanetAuto.h"
+#include "planets/PlanetCopy.h"
 #include "pages/planets/PlanetSprites.h"
 #include "ui/Context.h"
 #include "ui/MapPainter.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pages/planets/PlanetOps.h"
+#include "planets/PlanetOps.h"
 #include "ui/Page.h"
 #include "ui/Surface.h"
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "pages/planets/PlanetOps.h"
+#include "planets/PlanetOps.h"
 #include "ui/Context.h"
 
 namespace kesr {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SaveImage.h"
-#include "pages/planets/PlanetAuto.h"
+#include "planets/PlanetAuto.h"
 #include "ui/Dialog.h"
 
 namespace kesr {

@@ -8,8 +8,8 @@
 
 #include "core/Format.h"
 #include "core/LanguageTable.h"
-#include "pages/colonies/ColonyList.h"
-#include "pages/planets/PlanetOps.h"
+#include "colonies/ColonyList.h"
+#include "planets/PlanetOps.h"
 #include "pages/planets/PlanetSprites.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"

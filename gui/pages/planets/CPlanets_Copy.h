@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/SaveImage.h"
-#include "pages/planets/PlanetCopy.h"
+#include "planets/PlanetCopy.h"
 #include "ui/Dialog.h"
 #include "ui/Surface.h"
 

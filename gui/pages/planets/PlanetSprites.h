@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPoint>
 
-#include "pages/planets/PlanetOps.h"
+#include "planets/PlanetOps.h"
 
 class QImage;
 class QPainter;

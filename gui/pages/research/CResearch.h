@@ -7,7 +7,7 @@
 
 #include "core/Descriptions.h"
 #include "pages/civilizations/CivilizationRow.h"
-#include "pages/research/ResearchOps.h"
+#include "research/ResearchOps.h"
 #include "ui/Page.h"
 
 class QPainter;

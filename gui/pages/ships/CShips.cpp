@@ -9,7 +9,7 @@
 #include <QRect>
 
 #include "core/TextIds.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "pages/ships/CShips_Auto.h"
 #include "pages/ships/CShips_Damage.h"
 #include "pages/ships/CShips_Misc.h"

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipOps.h"
 #include "ui/Page.h"
 
 class QPainter;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/Bounded.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "pages/ships/CShips.h"
-#include "pages/ships/ShipAuto.h"
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipAuto.h"
+#include "ships/ShipOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"
-#include "pages/ships/ShipDamage.h"
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipDamage.h"
+#include "ships/ShipOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "pages/ships/CShips.h"
-#include "pages/ships/ShipMisc.h"
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipMisc.h"
+#include "ships/ShipOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipOps.h"
 #include "ui/Page.h"
 
 namespace kesr {

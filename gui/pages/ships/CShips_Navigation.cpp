@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "pages/ships/CShips.h"
-#include "pages/ships/ShipNavigation.h"
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipNavigation.h"
+#include "ships/ShipOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/Format.h"
 #include "core/TextIds.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "pages/ships/CShips.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"

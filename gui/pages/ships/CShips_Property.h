@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipOps.h"
 #include "ui/Page.h"
 
 class QPainter;

@@ -8,7 +8,7 @@
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/CShips_Modify.h"
-#include "pages/ships/ShipOps.h"
+#include "ships/ShipOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
 

@@ -7,11 +7,11 @@
 #include "TempDir.h"
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "pages/civilizations/Abilities.h"
+#include "civilizations/Abilities.h"
 #include "pages/civilizations/CCiv_Properties.h"
 #include "pages/civilizations/CCivilization.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

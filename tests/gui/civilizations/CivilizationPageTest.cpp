@@ -18,8 +18,8 @@
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
 #include "pages/civilizations/CCivilization.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
 #include "ui/Controls.h"
 #include "ui/Resources.h"
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "DemoGame.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"

@@ -6,7 +6,7 @@
 
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/PlayerRecord.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/diplomacy/CDiplomacy_Contracts.h"
 

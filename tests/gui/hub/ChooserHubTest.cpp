@@ -15,7 +15,7 @@
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "app/CMainGUI.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
@@ -28,7 +28,7 @@
 #include "hub/Exchange.h"
 #include "hub/FileTexts.h"
 #include "pages/civilizations/CCivilization.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/PlayerRecord.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
 

@@ -20,7 +20,7 @@
 #include "TempDir.h"
 #include "app/CKesrApp.h"
 #include "app/CMainGUI.h"
-#include "core/ImageRecord.h"
+#include "records/ImageRecord.h"
 #include "core/SafeWrite.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"

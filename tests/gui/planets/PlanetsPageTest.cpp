@@ -3,17 +3,17 @@
 #include <QDir>
 
 #include "ImageBuilder.h"
-#include "core/EditorState.h"
-#include "core/ImageRecord.h"
+#include "hub/EditorState.h"
+#include "records/ImageRecord.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/PlayerRecord.h"
 #include "pages/colonies/CColonies.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
 #include "pages/planets/CPlanets.h"
-#include "pages/planets/PlanetRecord.h"
+#include "records/PlanetRecord.h"
 #include "ui/Context.h"
 #include "ui/Workspace.h"
 

@@ -6,9 +6,9 @@
 
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/PlayerRecord.h"
 #include "pages/research/CResearch.h"
-#include "pages/research/ResearchOps.h"
+#include "research/ResearchOps.h"
 
 namespace kesr {
 namespace {

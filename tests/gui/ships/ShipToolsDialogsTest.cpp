@@ -4,7 +4,7 @@
 
 #include "DemoGame.h"
 #include "ImageBuilder.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
@@ -12,8 +12,8 @@
 #include "pages/ships/CShips.h"
 #include "pages/ships/CShips_Auto.h"
 #include "pages/ships/CShips_Damage.h"
-#include "pages/ships/ShipDamage.h"
-#include "pages/ships/ShipRecord.h"
+#include "ships/ShipDamage.h"
+#include "records/ShipRecord.h"
 #include "ui/Context.h"
 #include "ui/Workspace.h"
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestPage.h"
 #include "gui/TestWindow.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/Abilities.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/research/ResearchTree.h"
-#include "pages/ships/ShipRecord.h"
+#include "civilizations/Abilities.h"
+#include "records/PlayerRecord.h"
+#include "research/ResearchTree.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/CivilizationOps.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/research/ResearchOps.h"
-#include "pages/research/ResearchTree.h"
-#include "pages/ships/ShipRecord.h"
+#include "civilizations/CivilizationOps.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
+#include "research/ResearchOps.h"
+#include "research/ResearchTree.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

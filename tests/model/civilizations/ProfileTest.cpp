@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ImageBuilder.h"
-#include "core/ImageOps.h"
-#include "pages/civilizations/CivilizationOps.h"
-#include "pages/civilizations/FlagColours.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/ImageOps.h"
+#include "civilizations/CivilizationOps.h"
+#include "civilizations/FlagColours.h"
+#include "records/PlayerRecord.h"
 
 namespace kesr {
 namespace {

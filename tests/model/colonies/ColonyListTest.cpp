@@ -7,12 +7,12 @@
 #include "DemoGame.h"
 #include "ImageBuilder.h"
 #include "core/Cp1252.h"
-#include "pages/colonies/ColonyList.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "colonies/ColonyList.h"
+#include "records/ColonyRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "records/PlanetRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

@@ -8,11 +8,11 @@
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "core/CharTables.h"
-#include "core/ImageOps.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/ImageOps.h"
+#include "records/PlayerRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ImageOps.h"
+#include "records/ImageOps.h"
 
 namespace kesr {
 namespace {

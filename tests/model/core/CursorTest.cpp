@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "core/RecordTables.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/planets/PlanetRecord.h"
+#include "records/RecordTables.h"
+#include "records/StarRecord.h"
+#include "records/PlanetRecord.h"
 
 namespace kesr {
 namespace {

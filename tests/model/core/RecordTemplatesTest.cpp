@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/Record.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/Record.h"
+#include "records/ColonyRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/ImageRecord.h"
-#include "core/Record.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/galaxy/GalaxyRecord.h"
+#include "records/ImageRecord.h"
+#include "records/Record.h"
+#include "records/PlayerRecord.h"
+#include "records/GalaxyRecord.h"
 
 namespace kesr {
 namespace {

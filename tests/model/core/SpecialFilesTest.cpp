@@ -7,7 +7,7 @@
 #include "TempDir.h"
 #include "core/CharTables.h"
 #include "core/Descriptions.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/FileRead.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"

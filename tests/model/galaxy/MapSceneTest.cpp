@@ -4,11 +4,11 @@
 #include <variant>
 
 #include "ImageBuilder.h"
-#include "pages/galaxy/GalaxyOps.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/MapScene.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/galaxy/StarRecord.h"
+#include "galaxy/GalaxyOps.h"
+#include "records/GalaxyRecord.h"
+#include "map/MapScene.h"
+#include "records/PlayerRecord.h"
+#include "records/StarRecord.h"
 
 namespace kesr {
 namespace {

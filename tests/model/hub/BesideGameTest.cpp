@@ -8,12 +8,12 @@
 
 #include "ImageBuilder.h"
 #include "TempDir.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/Questions.h"
 #include "hub/Backups.h"
 #include "hub/FileTexts.h"
 #include "hub/Hub.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/PlayerRecord.h"
 
 namespace kesr {
 namespace {

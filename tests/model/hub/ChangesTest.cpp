@@ -13,8 +13,9 @@
 #include "core/LanguageTable.h"
 #include "hub/Changes.h"
 #include "hub/Check.h"
+#include "hub/Commands.h"
 #include "hub/OpenSave.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/ShipRecord.h"
 #include "script/Compare.h"
 
 namespace kesr {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "core/RecordTables.h"
+#include "records/RecordTables.h"
 #include "hub/Exchange.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/LeaderRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

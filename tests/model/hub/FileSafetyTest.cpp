@@ -11,12 +11,12 @@
 #include "ImageBuilder.h"
 #include "SpecialFiles.h"
 #include "TempDir.h"
-#include "core/EditorState.h"
-#include "core/ImageRecord.h"
+#include "hub/EditorState.h"
+#include "records/ImageRecord.h"
 #include "hub/FileTexts.h"
 #include "hub/Hub.h"
 #include "hub/OpenSave.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/PlayerRecord.h"
 
 namespace kesr {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "ImageBuilder.h"
 #include "TempDir.h"
-#include "core/ImageOps.h"
-#include "core/ImageRecord.h"
+#include "records/ImageOps.h"
+#include "records/ImageRecord.h"
 #include "hub/Hub.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/galaxy/StarRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/StarRecord.h"
 
 namespace kesr {
 namespace {

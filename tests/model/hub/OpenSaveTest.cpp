@@ -6,16 +6,16 @@
 
 #include "ImageBuilder.h"
 #include "TempDir.h"
-#include "core/ImageOps.h"
-#include "core/ImageRecord.h"
+#include "records/ImageOps.h"
+#include "records/ImageRecord.h"
 #include "core/SafeWrite.h"
 #include "core/SaveFile.h"
-#include "core/SlotList.h"
+#include "hub/SlotList.h"
 #include "hub/OpenSave.h"
 #include "hub/Summary.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
 
 namespace kesr {
 namespace {

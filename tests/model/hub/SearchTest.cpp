@@ -8,14 +8,14 @@
 #include "ImageBuilder.h"
 #include "core/CharTables.h"
 #include "core/Cp1252.h"
-#include "core/EditorState.h"
+#include "hub/EditorState.h"
 #include "core/LanguageTable.h"
 #include "hub/Hub.h"
 #include "hub/Search.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "records/PlanetRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "ImageBuilder.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "records/PlanetRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr::test {
 

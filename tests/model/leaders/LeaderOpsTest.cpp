@@ -6,9 +6,9 @@
 #include "LeaderFixture.h"
 #include "core/LanguageTable.h"
 #include "core/Questions.h"
-#include "pages/leaders/LeaderOps.h"
-#include "pages/leaders/LeaderRefs.h"
-#include "pages/leaders/LeaderSkills.h"
+#include "leaders/LeaderOps.h"
+#include "leaders/LeaderRefs.h"
+#include "leaders/LeaderSkills.h"
 
 namespace kesr {
 namespace {

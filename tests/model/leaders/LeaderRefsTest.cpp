@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "LeaderFixture.h"
-#include "pages/leaders/LeaderOps.h"
-#include "pages/leaders/LeaderRefs.h"
+#include "leaders/LeaderOps.h"
+#include "leaders/LeaderRefs.h"
 
 namespace kesr {
 namespace {

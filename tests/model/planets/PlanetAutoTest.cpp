@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "core/ImageRecord.h"
+#include "records/ImageRecord.h"
 #include "core/Questions.h"
 #include "core/Random.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/planets/PlanetAuto.h"
-#include "pages/planets/PlanetOps.h"
-#include "pages/planets/PlanetRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "planets/PlanetAuto.h"
+#include "planets/PlanetOps.h"
+#include "records/PlanetRecord.h"
 
 namespace kesr {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/research/DescriptionKeys.h"
-#include "pages/research/ResearchOps.h"
+#include "records/PlayerRecord.h"
+#include "research/DescriptionKeys.h"
+#include "research/ResearchOps.h"
 
 namespace kesr::research {
 namespace {

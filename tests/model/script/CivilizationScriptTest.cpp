@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "civilizations/CivilizationOps.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 #include "ScriptLines.h"

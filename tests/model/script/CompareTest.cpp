@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/civilizations/CivilizationOps.h"
+#include "hub/Commands.h"
+#include "records/PlayerRecord.h"
+#include "civilizations/CivilizationOps.h"
 #include "script/Compare.h"
 
 namespace kesr::script {

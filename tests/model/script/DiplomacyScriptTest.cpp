@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/diplomacy/DiplomacyOps.h"
+#include "records/PlayerRecord.h"
+#include "diplomacy/DiplomacyOps.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 #include "ScriptLines.h"

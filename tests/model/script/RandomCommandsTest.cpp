@@ -9,6 +9,7 @@
 #include "core/CharTables.h"
 #include "core/Random.h"
 #include "hub/Check.h"
+#include "hub/Commands.h"
 #include "hub/OpenSave.h"
 #include "script/RandomCommands.h"
 #include "script/Registry.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/research/ResearchOps.h"
+#include "records/PlayerRecord.h"
+#include "research/ResearchOps.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 #include "ScriptLines.h"

@@ -5,6 +5,7 @@
 
 #include "core/LanguageTable.h"
 #include "core/Random.h"
+#include "hub/Commands.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 

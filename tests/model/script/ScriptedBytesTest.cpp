@@ -8,6 +8,7 @@
 #include "DemoGame.h"
 #include "core/CharTables.h"
 #include "core/Random.h"
+#include "hub/Commands.h"
 #include "hub/OpenSave.h"
 #include "script/RandomCommands.h"
 #include "script/Registry.h"

@@ -5,9 +5,9 @@
 
 #include "ImageBuilder.h"
 #include "core/Questions.h"
-#include "pages/ships/ShipAuto.h"
-#include "pages/ships/ShipOps.h"
-#include "pages/ships/ShipRecord.h"
+#include "ships/ShipAuto.h"
+#include "ships/ShipOps.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "ImageBuilder.h"
 #include "core/Flags.h"
-#include "pages/ships/ShipDamage.h"
-#include "pages/ships/ShipOps.h"
-#include "pages/ships/ShipRecord.h"
+#include "ships/ShipDamage.h"
+#include "ships/ShipOps.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

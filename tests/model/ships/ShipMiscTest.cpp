@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ImageBuilder.h"
-#include "pages/ships/ShipMisc.h"
-#include "pages/ships/ShipRecord.h"
+#include "ships/ShipMisc.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/ships/ShipMisc.h"
-#include "pages/ships/ShipNavigation.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
+#include "ships/ShipMisc.h"
+#include "ships/ShipNavigation.h"
+#include "records/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 #include "ScriptLines.h"

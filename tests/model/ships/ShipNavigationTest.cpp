@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/galaxy/GalaxyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipNavigation.h"
-#include "pages/ships/ShipOps.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/GalaxyRecord.h"
+#include "records/StarRecord.h"
+#include "records/PlanetRecord.h"
+#include "ships/ShipNavigation.h"
+#include "ships/ShipOps.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

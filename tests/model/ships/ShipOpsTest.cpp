@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/leaders/LeaderRefs.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipOps.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "leaders/LeaderRefs.h"
+#include "records/PlanetRecord.h"
+#include "ships/ShipOps.h"
+#include "records/ShipRecord.h"
 
 namespace kesr {
 namespace {

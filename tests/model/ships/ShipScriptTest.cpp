@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ImageBuilder.h"
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/ships/ShipOps.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "ships/ShipOps.h"
+#include "records/ShipRecord.h"
 #include "script/Registry.h"
 #include "script/Runner.h"
 #include "ScriptLines.h"

@@ -8,9 +8,9 @@
 #include "TempDir.h"
 #include "core/Descriptions.h"
 #include "core/LanguageFile.h"
-#include "pages/civilizations/Abilities.h"
-#include "pages/leaders/LeaderSkills.h"
-#include "pages/research/DescriptionKeys.h"
+#include "civilizations/Abilities.h"
+#include "leaders/LeaderSkills.h"
+#include "research/DescriptionKeys.h"
 
 namespace kesr {
 namespace {

@@ -5,12 +5,12 @@
 #include <QString>
 
 #include "ImageBuilder.h"
-#include "core/EditorState.h"
-#include "core/Record.h"
+#include "hub/EditorState.h"
+#include "records/Record.h"
 #include "core/SaveImage.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
-#include "pages/civilizations/PlayerRecord.h"
+#include "records/PlayerRecord.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Workspace.h"

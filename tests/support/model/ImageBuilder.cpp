@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "pages/civilizations/PlayerRecord.h"
-#include "pages/colonies/ColonyRecord.h"
-#include "pages/galaxy/StarRecord.h"
-#include "pages/leaders/LeaderRecord.h"
-#include "pages/planets/PlanetRecord.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/PlayerRecord.h"
+#include "records/ColonyRecord.h"
+#include "records/StarRecord.h"
+#include "records/LeaderRecord.h"
+#include "records/PlanetRecord.h"
+#include "records/ShipRecord.h"
 
 namespace kesr::test {
 

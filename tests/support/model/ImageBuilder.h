@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/ImageRecord.h"
-#include "core/Record.h"
+#include "records/ImageRecord.h"
+#include "records/Record.h"
 #include "core/SaveImage.h"
 
 namespace kesr::test {

@@ -1,5 +1,6 @@
 #include "ScriptLines.h"
 
+#include "hub/Commands.h"
 #include "script/Registry.h"
 
 namespace kesr::test {
