@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,18 +27,28 @@
 #include "hub/Pages.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
+#include "pages/civilizations/Abilities.h"
+#include "pages/civilizations/CCiv_Properties.h"
 #include "pages/civilizations/CCivilization.h"
 #include "civilizations/CivilizationOps.h"
 #include "pages/colonies/CColonies.h"
+#include "pages/colonies/ColonyOps.h"
+#include "pages/colonies/ColonyRecord.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/galaxy/CGalaxy.h"
+#include "pages/galaxy/CGalaxy_Streets.h"
+#include "pages/galaxy/GalaxyOps.h"
+#include "pages/galaxy/Lanes.h"
+#include "pages/galaxy/StarRecord.h"
 #include "pages/leaders/CLeader.h"
 #include "pages/planets/CPlanets.h"
 #include "planets/PlanetOps.h"
 #include "pages/research/CResearch.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/CShips_Auto.h"
+#include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
+#include "pages/ships/ShipRecord.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -206,6 +218,14 @@ QStringList snapshot(ui::Page& page)
     return out;
 }
 
+// Compares two snapshots control by control, so that a failure names the control.
+void expectSameControls(const QStringList& after, const QStringList& before)
+{
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+    EXPECT_EQ(after.size(), before.size());
+}
+
 // An entry of a field's own menu, by its name or its English text.
 QAction* menuAction(QMenu& menu, const char* name, const char* text)
 {
@@ -221,6 +241,32 @@ QAction* menuAction(QMenu& menu, const char* name, const char* text)
 void choose(ui::Window& window, int id, int row)
 {
     test::WindowDriver(window).pick(id, row);
+}
+
+const PageRow& rowNamed(const char* name)
+{
+    return *std::find_if(
+        pageRows().begin(), pageRows().end(), [&](const PageRow& r) { return std::string(r.name) == name; });
+}
+
+// Runs `steps` in the child dialog of type D that the next click opens, inside its
+// loop; `close` ends the loop should the steps leave it running.
+template <class D>
+void inChild(std::function<void(D&, test::WindowDriver&)> steps, int close)
+{
+    QTimer::singleShot(0, [steps, close] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<D*>(top);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            test::WindowDriver driver(*dialog);
+            steps(*dialog, driver);
+            if (dialog->isVisible())
+                driver.click(close);
+            return;
+        }
+        ADD_FAILURE() << "the dialog did not open";
+    });
 }
 
 class InputPaths : public ::testing::TestWithParam<int> {
@@ -430,6 +476,8 @@ TEST_P(InputPaths, EveryEditAndItsUndoLeaveEveryControlAsItWas)
             [](ui::Window& w, int id) { choose(w, id, (std::max(w.currentRow(id), 0) + 1) % w.rowCount(id)); }},
         {"check box", +checkBoxes, [](ui::Window& w, int id) { test::WindowDriver(w).click(id); }},
     };
+    // The pages on which an edit of each kind reached the image and was undone.
+    std::map<std::string, std::set<std::string>> undonePages;
     for (const PageRow& row : pageRows()) {
         SCOPED_TRACE(row.name);
         for (const auto& edit : edits) {
@@ -446,13 +494,13 @@ TEST_P(InputPaths, EveryEditAndItsUndoLeaveEveryControlAsItWas)
                 QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
                 test::WindowDriver(*page).settle();
                 EXPECT_TRUE(state.image == original);
-                const QStringList after = snapshot(*page);
-                for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
-                    EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
-                EXPECT_EQ(after.size(), before.size());
+                expectSameControls(snapshot(*page), before);
+                undonePages[edit.what].insert(row.name);
             }
         }
     }
+    for (const auto& edit : edits)
+        EXPECT_GE(undonePages[edit.what].size(), 2u) << edit.what << ": the edits of this kind reach more than one page";
 }
 
 TEST_P(InputPaths, TheTaxRateTakesWhatIsTypedWithOrWithoutPerCent)
@@ -579,6 +627,228 @@ TEST_P(InputPaths, AfterADeletionThePlanetsPageEditsTheOrbitItShows)
     EXPECT_GE(planets::planetAt(state.image, star, orbit), 0);
     EXPECT_EQ(bodies(), elsewhere) << "no other system changed";
     EXPECT_EQ(page->currentRecord(), planets::planetAt(state.image, star, orbit));
+}
+
+// A government stored from the abilities dialog is one step of the civilizations
+// page: undo restores every byte, every figure the page shows (the command points
+// an Imperial regime adds) and what the dialog shows when it is opened again.
+TEST_P(InputPaths, AGovernmentFromTheAbilitiesDialogUndoesWithEveryFigure)
+{
+    dismiss.stop();
+    std::unique_ptr<ui::Page> page = open(rowNamed("CCivilization"));
+    test::WindowDriver pageDriver(*page);
+    using Dialog = CCiv_Properties;
+    const auto button = [](const char* option) { return Dialog::buttonOf(civilizations::optionNamed(option)); };
+    // Opens the dialog, takes `option` (free mode lifts the point limits) and stores.
+    const auto storeGovernment = [&](const char* option) {
+        inChild<Dialog>(
+            [&](Dialog&, test::WindowDriver& d) {
+                if (!d.checked(Dialog::kFreeMode))
+                    d.click(Dialog::kFreeMode);
+                d.click(button(option));
+                EXPECT_TRUE(d.checked(button(option))) << option;
+                d.click(Dialog::kStore);
+            },
+            Dialog::kCancel);
+        pageDriver.click(CCivilization::kAbilities);
+        pageDriver.settle();
+    };
+    // The government radio buttons the dialog shows checked.
+    const auto shownGovernments = [&] {
+        std::vector<std::string> shown;
+        inChild<Dialog>(
+            [&](Dialog&, test::WindowDriver& d) {
+                for (const char* g : {"feudalism", "confederation", "dictatorship", "imperium", "democracy",
+                         "federation", "unification", "galactic_unification"})
+                    if (d.checked(button(g)))
+                        shown.emplace_back(g);
+            },
+            Dialog::kCancel);
+        pageDriver.click(CCivilization::kAbilities);
+        return shown;
+    };
+    const int player = page->currentRecord();
+    ASSERT_GE(player, 0);
+    const std::vector<std::string> governmentBefore = shownGovernments();
+    ASSERT_EQ(governmentBefore.size(), 1u);
+    const char* imperial = governmentBefore[0] == "imperium" ? "dictatorship" : "imperium";
+    const char* second = governmentBefore[0] == "democracy" ? "feudalism" : "democracy";
+    const QStringList before = snapshot(*page);
+
+    storeGovernment(imperial);
+    ASSERT_FALSE(state.image == original);
+    const SaveImage afterFirst = state.image;
+    const QStringList shownAfterFirst = snapshot(*page);
+    EXPECT_NE(shownAfterFirst, before);
+    EXPECT_EQ(pageDriver.text(CCivilization::kOtherPoints),
+        QString::number(civilizations::summarize(state.image, player).otherPoints));
+
+    // Undo after a second change comes back to the first.
+    storeGovernment(second);
+    ASSERT_FALSE(state.image == afterFirst);
+    QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+    pageDriver.settle();
+    EXPECT_TRUE(state.image == afterFirst);
+    expectSameControls(snapshot(*page), shownAfterFirst);
+    EXPECT_EQ(shownGovernments(), std::vector<std::string>{imperial});
+
+    QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+    pageDriver.settle();
+    EXPECT_TRUE(state.image == original) << "undo restores every byte";
+    expectSameControls(snapshot(*page), before);
+    EXPECT_EQ(shownGovernments(), governmentBefore);
+}
+
+// A lane blocked or freed in the lanes dialog and taken back by undo: the image is
+// as before and the dialog, opened again, lists every lane as before.
+TEST_P(InputPaths, UndoTakesBackALaneAndTheLanesDialogListsItAsBefore)
+{
+    dismiss.stop();
+    const auto sameRows = [](const std::vector<galaxy::LaneRow>& a, const std::vector<galaxy::LaneRow>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const galaxy::LaneRow& x, const galaxy::LaneRow& y) {
+            return x.star == y.star && x.current == y.current && x.computed == y.computed;
+        });
+    };
+    int tried = 0;
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "freeing a blocked lane" : "blocking a free lane");
+        // A system with a lane as the case needs.
+        int star = -1;
+        for (int s = 0; s < galaxy::kMaxStars && star < 0; ++s) {
+            if (!StarRecord::inUse(original, s) || galaxy::starView(original, s).blackHole())
+                continue;
+            for (const galaxy::LaneRow& lane : galaxy::laneRows(original, s))
+                if (lane.current == blocked)
+                    star = s;
+        }
+        if (star < 0)
+            continue;
+        ++tried;
+        std::unique_ptr<ui::Page> page = open(rowNamed("CGalaxy"));
+        auto& galaxyPage = static_cast<CGalaxy&>(*page);
+        test::WindowDriver pageDriver(galaxyPage);
+        galaxyPage.select(star);  // a system's row is its index
+        const QStringList shownBefore = snapshot(galaxyPage);
+        const auto listed = [&] {
+            std::vector<galaxy::LaneRow> rows;
+            QStringList names;
+            inChild<CGalaxy_Streets>(
+                [&](CGalaxy_Streets& lanes, test::WindowDriver&) {
+                    rows = lanes.rows();
+                    for (int r = 0; r < lanes.rowCount(CGalaxy_Streets::kLanes); ++r)
+                        names << lanes.rowText(CGalaxy_Streets::kLanes, r);
+                },
+                CGalaxy_Streets::kCancel);
+            pageDriver.click(CGalaxy::kLanesButton);
+            return std::make_pair(rows, names);
+        };
+        const auto [rowsBefore, namesBefore] = listed();
+        ASSERT_FALSE(rowsBefore.empty());
+        inChild<CGalaxy_Streets>(
+            [&](CGalaxy_Streets& lanes, test::WindowDriver& d) {
+                for (int r = 0; r < lanes.rowCount(CGalaxy_Streets::kLanes); ++r) {
+                    const std::int64_t i = lanes.rowData(CGalaxy_Streets::kLanes, r);
+                    if (lanes.rows()[static_cast<std::size_t>(i)].current == blocked) {
+                        d.clickRow(CGalaxy_Streets::kLanes, r, QPoint(175, 10));
+                        EXPECT_NE(lanes.rows()[static_cast<std::size_t>(i)].current, blocked);
+                        break;
+                    }
+                }
+                d.click(CGalaxy_Streets::kOk);
+            },
+            CGalaxy_Streets::kCancel);
+        pageDriver.click(CGalaxy::kLanesButton);
+        ASSERT_FALSE(state.image == original) << "the dialog wrote the lane";
+        EXPECT_FALSE(sameRows(listed().first, rowsBefore)) << "the dialog shows the lane written";
+
+        QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+        pageDriver.settle();
+        EXPECT_TRUE(state.image == original);
+        const auto [rowsAfter, namesAfter] = listed();
+        EXPECT_TRUE(sameRows(rowsAfter, rowsBefore)) << "the lanes list is as before";
+        EXPECT_EQ(namesAfter, namesBefore);
+        expectSameControls(snapshot(galaxyPage), shownBefore);
+    }
+    EXPECT_GT(tried, 0) << "the save has a system with lanes";
+}
+
+// A deletion on a page whose records it lists: what the page shows after it is the
+// record the next edit changes, not the record that moved into the deleted place.
+TEST_P(InputPaths, AfterADeletionTheNextEditLandsOnTheRecordShown)
+{
+    const struct {
+        const char* page;
+        int list;    // where the user chooses the record
+        int remove;  // the button that deletes it
+        std::vector<std::string> (*records)(const SaveImage&);  // what the page names each record by; empty: free
+        int nameWindow;  // the window of the name field (0: the page), or -1: the next edit is another deletion
+        int nameId;
+    } rows[] = {
+        {"CGalaxy", CGalaxy::kSystems, CGalaxy::kRemove,
+            [](const SaveImage& image) {
+                std::vector<std::string> names;
+                for (int s = 0; s < galaxy::kMaxStars; ++s)
+                    names.push_back(StarRecord::inUse(image, s) ? record<StarRecord>(image, s).text(StarRecord::kName) : "");
+                return names;
+            },
+            0, CGalaxy::kName},
+        {"CShips", CShips::kShipList, CShips::kRemove,
+            [](const SaveImage& image) {
+                std::vector<std::string> names;
+                for (int s = 0; s < ShipRecord::kLayout.capacity; ++s)
+                    names.push_back(ShipRecord::inUse(image, s) ? record<ShipRecord>(image, s).text(ShipRecord::kName) : "");
+                return names;
+            },
+            CShips_Property::kTemplate, CShips_Property::kName},
+        {"CColonies", CColonies::kColonies, CColonies::kDelete,
+            [](const SaveImage& image) {
+                std::vector<std::string> names;
+                for (int c = 0; c < ColonyRecord::kLayout.capacity; ++c)
+                    names.push_back(ColonyRecord::inUse(image, c) ? planets::planetName(image, colonies::planetOf(image, c)) : "");
+                return names;
+            },
+            -1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        const PageRow& pageRow = rowNamed(row.page);
+        std::unique_ptr<ui::Page> page = open(pageRow);
+        test::WindowDriver driver(*page);
+        ASSERT_GE(page->rowCount(row.list), 3);
+        // The second record goes: every record after it may be renumbered.
+        driver.pick(row.list, 1);
+        const int chosen = page->currentRecord();
+        ASSERT_GE(chosen, 0);
+        driver.click(row.remove);
+        driver.settle();
+        ASSERT_FALSE(state.image == original) << "the record was deleted";
+        const std::vector<std::string> afterDeletion = row.records(state.image);
+        const int shown = page->currentRecord();
+        ASSERT_GE(shown, 0) << "the page shows a record";
+        ASSERT_FALSE(afterDeletion[static_cast<std::size_t>(shown)].empty()) << "the record shown is in use";
+        // A system's row holds its row, which is its index; the other lists hold the record.
+        ASSERT_GE(page->currentRow(row.list), 0);
+        EXPECT_EQ(page->rowData(row.list, page->currentRow(row.list)), shown) << "the list marks the record shown";
+        const QString name = ui::fromCp1252(afterDeletion[static_cast<std::size_t>(shown)]);
+        if (row.nameWindow >= 0) {
+            ui::Window* window = row.nameWindow == 0 ? page.get() : windowNumbered(*page, row.nameWindow);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->text(row.nameId), name) << "the name field shows the record shown";
+            test::WindowDriver(*window).replaceText(row.nameId, QStringLiteral("Neuname"));
+            driver.click(page->commands().ok);
+        } else {
+            EXPECT_TRUE(page->rowText(row.list, page->currentRow(row.list)).endsWith(name)) << "the row names it";
+            driver.click(row.remove);
+        }
+        const std::vector<std::string> afterEdit = row.records(state.image);
+        ASSERT_EQ(afterEdit.size(), afterDeletion.size());
+        for (std::size_t i = 0; i < afterEdit.size(); ++i) {
+            if (static_cast<int>(i) != shown)
+                EXPECT_EQ(afterEdit[i], afterDeletion[i]) << "record " << i << " is not the one shown";
+            else
+                EXPECT_EQ(afterEdit[i], row.nameWindow >= 0 ? "Neuname" : "") << "the record shown";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSaves, InputPaths, ::testing::Range(1, demo::kSlotCount + 1));
