@@ -192,7 +192,7 @@ SaveImage fullGalaxy()
     image = setup().state.image;
     galaxy::LaneList lanes;
     NoQuestions none;
-    for (int i = galaxy::starCount(image); i < galaxy::kMaxStars; ++i) {
+    for (int i = starCount(image); i < galaxy::kMaxStars; ++i) {
         galaxy::addElement(image, galaxy::NewElement::System, "Neues System", lanes, none);
         const RecordRef<StarRecord> star = record<StarRecord>(image, i);
         star.set(StarRecord::kX, static_cast<std::int16_t>((i * 37) % 500));
@@ -314,7 +314,7 @@ SaveImage fullPlanets()
 {
     SaveImage image = fullGalaxy();
     for (int star = 0; star < planets::kMaxStars; ++star) {
-        if (planets::isBlackHole(image, star))
+        if (isBlackHole(image, star))
             record<StarRecord>(image, star).set(StarRecord::kStarType, 0);
         for (int orbit = 0; orbit < planets::kOrbits; ++orbit)
             planets::createPlanet(image, star, orbit, 3);

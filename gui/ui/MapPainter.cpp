@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "galaxy/GalaxyOps.h"
+#include "map/MapRows.h"
 #include "ui/Texts.h"
 
 namespace kesr::ui {

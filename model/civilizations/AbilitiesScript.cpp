@@ -8,7 +8,7 @@
 #include "civilizations/CivilizationOps.h"
 #include "records/PlayerRecord.h"
 #include "records/ShipRecord.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::civilizations {
 
@@ -104,8 +104,7 @@ StoreResult store(SaveImage& image, int player, const AbilitySelection& s, Quest
 int playerOf(const SaveImage& image, const Args& a)
 {
     const int p = a.index("P");
-    if (!isPlayer(image, p))
-        throw ScriptError("player " + std::to_string(p) + " is not in use");
+    script::requirePlayer(image, p);
     return p;
 }
 
@@ -128,8 +127,7 @@ std::vector<std::string> optionWords()
 StoreResult editAbilities(SaveImage& image, int player, const AbilityEdit& edit, Questions& questions,
     std::vector<std::string>& notes)
 {
-    if (!isPlayer(image, player))
-        throw ScriptError("player " + std::to_string(player) + " is not in use");
+    script::requirePlayer(image, player);
     AbilitySelection s = loadAbilities(image, player);
     if (s.freeMode && !edit.free)
         notes.push_back("the abilities hold custom values or lie outside the limits: free mode, as in the dialog");

@@ -25,16 +25,6 @@ bool editable(const SaveImage& image, int p) { return p >= 0 && p < kMaxPlayers 
 
 } // namespace
 
-int playerCount(const SaveImage& image)
-{
-    return PlayerRecord::count(image);
-}
-
-bool isPlayer(const SaveImage& image, int p)
-{
-    return PlayerRecord::inUse(image, p);
-}
-
 Summary summarize(const SaveImage& image, int p)
 {
     Summary s;

@@ -7,6 +7,7 @@
 
 #include "core/Bounded.h"
 #include "core/SaveImage.h"
+#include "records/Counts.h"
 
 namespace kesr::civilizations {
 
@@ -32,11 +33,6 @@ struct Summary {
 
 inline constexpr int kMaxPlayers = 8;
 inline constexpr int kRaces = 13;
-
-// Number of civilizations: the stored player count, clamped to the eight records.
-int playerCount(const SaveImage& image);
-// Whether `player` names a record within the player count.
-bool isPlayer(const SaveImage& image, int player);
 
 Summary summarize(const SaveImage& image, int player);
 

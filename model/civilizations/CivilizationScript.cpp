@@ -6,18 +6,18 @@
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
 #include "records/PlanetRecord.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::civilizations {
 
 namespace {
 
+using script::number;
 using script::FieldAccess;
 using script::Region;
 using script::SetResult;
 using script::Value;
 
-std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
 
 std::vector<Region> ownRecord(const SaveImage&, int player) { return {script::regionOf<PlayerRecord>(player)}; }
 

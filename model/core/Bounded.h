@@ -7,6 +7,9 @@
 
 namespace kesr {
 
+// Whether `value` indexes a table of `count` entries.
+constexpr bool inRange(int value, int count) { return value >= 0 && value < count; }
+
 // Width of the value behind a bounded number field.
 enum class FieldWidth { Int, Word, Byte };
 

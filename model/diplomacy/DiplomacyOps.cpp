@@ -80,11 +80,6 @@ int slotOf(int p, int o)
     return o < p ? o : o - 1;
 }
 
-bool isPlayer(const SaveImage& image, int p)
-{
-    return p >= 0 && p < kMaxPlayers && PlayerRecord::inUse(image, p);
-}
-
 bool isPair(const SaveImage& image, int p, int o)
 {
     return p != o && isPlayer(image, p) && isPlayer(image, o);

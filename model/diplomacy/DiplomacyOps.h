@@ -7,6 +7,7 @@
 
 #include "core/Bounded.h"
 #include "core/SaveImage.h"
+#include "records/Counts.h"
 
 namespace kesr::diplomacy {
 
@@ -30,8 +31,6 @@ int slotPlayer(int player, int slot);
 // The slot in which `player`'s page shows `other` (-1 for itself or out of range).
 int slotOf(int player, int other);
 
-// Whether `player` is a civilization of the image (0..7 and within the player count).
-bool isPlayer(const SaveImage& image, int player);
 // Whether (player, other) is a pair of two different civilizations of the image:
 // the only pairs whose values the page and the treaties dialog write.
 bool isPair(const SaveImage& image, int player, int other);

@@ -6,12 +6,14 @@
 
 #include "records/PlayerRecord.h"
 #include "diplomacy/DiplomacyOps.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::diplomacy {
 
 namespace {
 
+using script::number;
+using script::requirePlayer;
 using script::Args;
 using script::FieldAccess;
 using script::Outcome;
@@ -24,18 +26,12 @@ const std::vector<std::string> kTreatyWords = {"nothing", "non_aggression", "all
     "war_unclear", "war"};
 const std::vector<std::string> kMissionWords = {"spy", "sabotage", "hide"};
 
-std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
 
 int indexOf(const std::vector<std::string>& words, const std::string& word)
 {
     return static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
 }
 
-void requirePlayer(const SaveImage& image, int p)
-{
-    if (!isPlayer(image, p))
-        throw ScriptError("player " + std::to_string(p) + " is not in use");
-}
 
 // A pair of two different civilizations of the image: the only pairs the page writes.
 void requirePair(const SaveImage& image, int p, int o)

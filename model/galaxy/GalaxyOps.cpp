@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "core/Bounded.h"
 #include "records/ImageOps.h"
 #include "records/ImageRecord.h"
 #include "records/Record.h"
@@ -25,25 +26,6 @@ constexpr int kNewX = 20;
 constexpr int kNewY = 20;
 constexpr std::array<std::uint8_t, kSpecialEntries> kSpecialCodes{0, 2, 3, 4, 5, 6, 7, 8, 10, 11};
 
-bool inRange(int value, int count)
-{
-    return value >= 0 && value < count;
-}
-
-bool isStar(const SaveImage& image, int star)
-{
-    return inRange(star, starCount(image)) && StarRecord::inUse(image, star);
-}
-
-bool isBlackHole(const SaveImage& image, int star)
-{
-    return isStar(image, star) && record<StarRecord>(image, star).get(StarRecord::kStarType) == StarRecord::kBlackHole;
-}
-
-int playerCount(const SaveImage& image)
-{
-    return std::clamp<int>(record<ImageRecord>(image).get(ImageRecord::kPlayerCount), 0, kMaxPlayers);
-}
 
 // The partner a wormhole byte names, -1 for none or a byte outside the table.
 int partnerOf(ConstRecordRef<StarRecord> star)
@@ -121,36 +103,6 @@ void dropLaneBit(RecordRef<StarRecord> star, int removed)
 Question lanesQuestion()
 {
     return {kLanesQuestionText, kLanesQuestionCaption, {}, Buttons::YesNoCancel, Icon::Warning, Answer::Yes};
-}
-
-int starCount(const SaveImage& image)
-{
-    return std::clamp<int>(record<ImageRecord>(image).get(ImageRecord::kStarCount), 0, kMaxStars);
-}
-
-int nebulaCount(const SaveImage& image)
-{
-    return NebulaRecord::count(image);
-}
-
-Element elementOfRow(const SaveImage& image, int row)
-{
-    const int stars = starCount(image);
-    if (inRange(row, stars))
-        return {Element::Kind::Star, row};
-    if (inRange(row - stars, nebulaCount(image)))
-        return {Element::Kind::Nebula, row - stars};
-    return {};
-}
-
-int rowCount(const SaveImage& image)
-{
-    return starCount(image) + nebulaCount(image);
-}
-
-int rowOfNebula(const SaveImage& image, int nebula)
-{
-    return starCount(image) + nebula;
 }
 
 Statistics statistics(const SaveImage& image)
@@ -282,7 +234,7 @@ bool setGalaxySize(SaveImage& image, int factor, bool relative, LaneList& lanes)
 
 void setName(SaveImage& image, int star, std::string_view text)
 {
-    if (!isStar(image, star))
+    if (!isListedStar(image, star))
         return;
     const RecordRef<StarRecord> s = record<StarRecord>(image, star);
     // Nothing of an older, longer name survives behind the terminator.
@@ -299,7 +251,7 @@ BoundedResult commitPosition(SaveImage& image, Element element, Axis axis, std::
         const RecordRef<NebulaRecord> n = record<NebulaRecord>(image, element.index);
         return commitBounded(n, axis == Axis::X ? NebulaRecord::kX : NebulaRecord::kY, 0, max, text);
     }
-    if (!element.isStar() || !isStar(image, element.index))
+    if (!element.isStar() || !isListedStar(image, element.index))
         return {0, false, std::nullopt};
     const RecordRef<StarRecord> s = record<StarRecord>(image, element.index);
     const Field<std::int16_t> field = axis == Axis::X ? StarRecord::kX : StarRecord::kY;
@@ -316,7 +268,7 @@ BoundedResult commitPosition(SaveImage& image, Element element, Axis axis, std::
 
 bool setStarType(SaveImage& image, int star, int type, LaneList& lanes, Questions& questions)
 {
-    if (!isStar(image, star) || !inRange(type, StarRecord::kStarTypes + 1))
+    if (!isListedStar(image, star) || !inRange(type, StarRecord::kStarTypes + 1))
         return false;
     const RecordRef<StarRecord> s = record<StarRecord>(image, star);
     const int old = s.get(StarRecord::kStarType);
@@ -351,7 +303,7 @@ bool setNebulaForm(SaveImage& image, int nebula, int form)
 
 bool setStarSize(SaveImage& image, int star, int size)
 {
-    if (!isStar(image, star) || !inRange(size, StarRecord::kStarSizes))
+    if (!isListedStar(image, star) || !inRange(size, StarRecord::kStarSizes))
         return false;
     const RecordRef<StarRecord> s = record<StarRecord>(image, star);
     if (s.get(StarRecord::kStarSize) == size)
@@ -362,7 +314,7 @@ bool setStarSize(SaveImage& image, int star, int size)
 
 bool setWormhole(SaveImage& image, int star, int partner, bool adjust)
 {
-    if (!isStar(image, star) || partner == star || (partner != -1 && !isStar(image, partner)))
+    if (!isListedStar(image, star) || partner == star || (partner != -1 && !isListedStar(image, partner)))
         return false;
     const RecordRef<StarRecord> s = record<StarRecord>(image, star);
     const int raw = s.get(StarRecord::kWormhole);
@@ -408,7 +360,7 @@ void releaseSpecial(SaveImage& image, int star, int oldCode, int newCode)
 
 bool setSpecialEntry(SaveImage& image, int star, int entry)
 {
-    if (!isStar(image, star) || !inRange(entry, kSpecialEntries))
+    if (!isListedStar(image, star) || !inRange(entry, kSpecialEntries))
         return false;
     const RecordRef<StarRecord> s = record<StarRecord>(image, star);
     const int old = s.get(StarRecord::kSpecial);
@@ -422,7 +374,7 @@ bool setSpecialEntry(SaveImage& image, int star, int entry)
 
 bool toggleFlag(SaveImage& image, int star, int player, PlayerFlag flag)
 {
-    if (!isStar(image, star) || !inRange(player, playerCount(image)))
+    if (!isListedStar(image, star) || !inRange(player, playerCount(image)))
         return false;
     const RecordRef<StarRecord> s = record<StarRecord>(image, star);
     const Field<std::uint8_t> field = flag == PlayerFlag::Visited ? StarRecord::kVisited : StarRecord::kExtraInfo;
@@ -432,7 +384,7 @@ bool toggleFlag(SaveImage& image, int star, int player, PlayerFlag flag)
 
 bool deletePlanets(SaveImage& image, int star, Questions& questions)
 {
-    if (!isStar(image, star))
+    if (!isListedStar(image, star))
         return false;
     if (questions.ask({kDeletePlanetsText, kDeletePlanetsCaption, {}, Buttons::YesNo, Icon::Warning, Answer::Yes})
         != Answer::Yes)
@@ -515,12 +467,12 @@ std::optional<int> removeRow(SaveImage& image, int row, LaneList& lanes, Questio
         record<GalaxyRecord>(image).set(GalaxyRecord::kNebulaCount, static_cast<std::uint8_t>(last));
         return rowCount(image) > 0 ? 0 : -1;
     }
-    if (!element.isStar() || !isStar(image, element.index))
+    if (!element.isStar() || !isListedStar(image, element.index))
         return std::nullopt;
     const int removed = element.index;
     if (!deletePlanets(image, removed, questions))
         return std::nullopt;
-    if (isBlackHole(image, removed))
+    if (isListedBlackHole(image, removed))
         lanes.setAll();
     else
         lanes.remove(removed);
@@ -573,7 +525,7 @@ int previousStar(const SaveImage& image, int row)
     const int start = selected ? row - 1 : kMaxStars - 1;
     for (int step = 0; step < kMaxStars; ++step) {
         const int i = ((start - step) % kMaxStars + kMaxStars) % kMaxStars;
-        if (isStar(image, i))
+        if (isListedStar(image, i))
             return i;
     }
     return -1;
@@ -585,7 +537,7 @@ int nextStar(const SaveImage& image, int row)
     const int start = selected ? row + 1 : 0;
     for (int step = 0; step < kMaxStars; ++step) {
         const int i = (start + step) % kMaxStars;
-        if (isStar(image, i))
+        if (isListedStar(image, i))
             return i;
     }
     return -1;
@@ -599,7 +551,7 @@ bool applyChanges(SaveImage& image, LaneList& lanes, Questions& questions)
         if (star.get(StarRecord::kWormhole) == StarRecord::kNoPartner)
             continue;
         const int partner = partnerOf(star);
-        if (isBlackHole(image, star.index()) || (partner >= 0 && isBlackHole(image, partner))) {
+        if (isListedBlackHole(image, star.index()) || (partner >= 0 && isListedBlackHole(image, partner))) {
             star.set(StarRecord::kWormhole, StarRecord::kNoPartner);
             changed = true;
         }
@@ -634,13 +586,13 @@ bool applyChanges(SaveImage& image, LaneList& lanes, Questions& questions)
         const int status = ship.get(ShipRecord::kStatus);
         if (place == ShipRecord::kNoPlace)
             continue;
-        if (status == ShipRecord::kInOrbit && isStar(image, place)) {
+        if (status == ShipRecord::kInOrbit && isListedStar(image, place)) {
             const ConstRecordRef<StarRecord> star = record<StarRecord>(std::as_const(image), place);
             ship.set(ShipRecord::kX, star.get(StarRecord::kX));
             ship.set(ShipRecord::kY, star.get(StarRecord::kY));
         } else if (status == ShipRecord::kLeaving) {
             const int system = place - 2 * ShipRecord::kStatusStride;
-            if (!isStar(image, system))
+            if (!isListedStar(image, system))
                 continue;
             const ConstRecordRef<StarRecord> star = record<StarRecord>(std::as_const(image), system);
             if (ship.get(ShipRecord::kX) == star.get(StarRecord::kX) && ship.get(ShipRecord::kY) == star.get(StarRecord::kY)) {

@@ -9,6 +9,8 @@
 #include "core/Questions.h"
 #include "core/SaveImage.h"
 #include "map/Lanes.h"
+#include "records/Counts.h"
+#include "map/MapRows.h"
 
 namespace kesr::galaxy {
 
@@ -38,21 +40,6 @@ Question lanesQuestion();
 
 // ---- what the page lists
 
-// Star records 0..count-1 are in use (the table is kept compacted); clamped to the table.
-int starCount(const SaveImage& image);
-int nebulaCount(const SaveImage& image);
-
-// A row of the page's list: the star records first, then the nebulae.
-struct Element {
-    enum class Kind { None, Star, Nebula };
-    Kind kind = Kind::None;
-    int index = -1;
-    bool isStar() const { return kind == Kind::Star; }
-    bool isNebula() const { return kind == Kind::Nebula; }
-};
-Element elementOfRow(const SaveImage& image, int row);
-int rowCount(const SaveImage& image);
-int rowOfNebula(const SaveImage& image, int nebula);
 
 struct Statistics {
     int systems = 0;

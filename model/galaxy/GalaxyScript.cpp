@@ -9,12 +9,13 @@
 #include "records/GalaxyRecord.h"
 #include "records/StarRecord.h"
 #include "records/ShipRecord.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::galaxy {
 
 namespace {
 
+using script::number;
 using script::Args;
 using script::FieldAccess;
 using script::Outcome;
@@ -34,7 +35,6 @@ const std::string& newSystemName()
     return name;
 }
 
-std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
 
 void requireStar(const SaveImage& image, int star)
 {

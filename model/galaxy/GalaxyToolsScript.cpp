@@ -18,7 +18,7 @@
 #include "records/LeaderRecord.h"
 #include "records/PlanetRecord.h"
 #include "records/ShipRecord.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::galaxy {
 

@@ -7,6 +7,7 @@
 
 #include "core/Format.h"
 #include "core/TextIds.h"
+#include "records/Counts.h"
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
 #include "records/StarRecord.h"
@@ -78,7 +79,7 @@ bool isLeader(const SaveImage& image, int leader)
 bool inUse(const SaveImage& image, RecordId id)
 {
     switch (id.subject) {
-    case Subject::System: return planets::isStar(image, id.index);
+    case Subject::System: return isStar(image, id.index);
     case Subject::Planet: return planets::isPlanet(image, id.index);
     case Subject::Colony: return isColony(image, id.index);
     case Subject::Ship: return ships::isListed(image, id.index);
@@ -145,7 +146,7 @@ std::string describe(const SaveImage& image, const LanguageTable& texts, RecordI
     const int i = id.index;
     switch (id.subject) {
     case Subject::System:
-        return format(texts, planets::isBlackHole(image, i) ? text::kBlackHole : text::kSystem, {planets::starName(image, i)});
+        return format(texts, isBlackHole(image, i) ? text::kBlackHole : text::kSystem, {planets::starName(image, i)});
     case Subject::Planet: {
         const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, i);
         const int kind = p.get(PlanetRecord::kKind);
@@ -177,7 +178,7 @@ std::string describe(const SaveImage& image, const LanguageTable& texts, RecordI
         if (l.get(LeaderRecord::kStatus) == LeaderRecord::kAssigned) {
             if (profession == LeaderRecord::kShipOfficer && ships::isListed(image, location))
                 where = format(texts, text::kLeaderShip, {shipName(image, location)});
-            else if (profession == LeaderRecord::kColonyLeader && planets::isStar(image, location))
+            else if (profession == LeaderRecord::kColonyLeader && isStar(image, location))
                 where = format(texts, text::kLeaderSystem, {planets::starName(image, location)});
         }
         return where.empty() ? format(texts, text::kLeader, {name, job}) : format(texts, text::kLeaderAt, {name, job, where});

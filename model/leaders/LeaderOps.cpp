@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Bounded.h"
 #include "records/Record.h"
-#include "civilizations/CivilizationOps.h"
+#include "records/Counts.h"
 #include "records/ColonyRecord.h"
 #include "records/StarRecord.h"
 #include "records/LeaderRecord.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr std::size_t kFirstOwnSkillByte = 4;
 constexpr std::size_t kSkillBytes = 7;
 
-bool hasEmployer(int owner) { return owner >= 0 && owner < civilizations::kMaxPlayers; }
+bool hasEmployer(int owner) { return inRange(owner, PlayerRecord::kLayout.capacity); }
 
 RecordRef<LeaderRecord> leaderAt(SaveImage& image, int leader) { return record<LeaderRecord>(image, leader); }
 
@@ -190,7 +191,7 @@ void setStatus(SaveImage& image, int leader, int status)
 void setEmployer(SaveImage& image, int leader, int player)
 {
     const RecordRef<LeaderRecord> rec = leaderAt(image, leader);
-    if (!rec || (player != LeaderRecord::kNoEmployer && !civilizations::isPlayer(image, player)))
+    if (!rec || (player != LeaderRecord::kNoEmployer && !isPlayer(image, player)))
         return;
     if (!enabling(rec.get(LeaderRecord::kStatus)).employer || rec.get(LeaderRecord::kEmployer) == player)
         return;

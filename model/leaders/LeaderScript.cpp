@@ -5,19 +5,20 @@
 #include <cctype>
 #include <string>
 
-#include "civilizations/CivilizationOps.h"
+#include "records/PlayerRecord.h"
 #include "records/StarRecord.h"
 #include "leaders/LeaderOps.h"
 #include "records/LeaderRecord.h"
 #include "leaders/LeaderRefs.h"
 #include "leaders/LeaderSkills.h"
 #include "records/ShipRecord.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::leaders {
 
 namespace {
 
+using script::number;
 using script::Args;
 using script::FieldAccess;
 using script::Outcome;
@@ -54,7 +55,6 @@ std::vector<std::string> skillWords()
     return words;
 }
 
-std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
 
 std::string leaderText(int leader) { return "leader " + std::to_string(leader); }
 
@@ -96,8 +96,8 @@ void requireEmployer(const SaveImage& image, int leader, int player)
     const Profile p = profile(image, leader);
     if (!enabling(p.status).employer)
         throw ScriptError(leaderText(leader) + " with status " + std::to_string(p.status) + " has no employer to change");
-    if (player >= 0 && !civilizations::isPlayer(image, player))
-        throw ScriptError("player " + std::to_string(player) + " is not in use");
+    if (player >= 0)
+        script::requirePlayer(image, player);
 }
 
 void requirePlace(const SaveImage& image, int leader, int place)
@@ -125,7 +125,7 @@ std::vector<Region> fieldTouches(const SaveImage&, int) { return referenceTables
 std::vector<std::string> employerWords()
 {
     std::vector<std::string> words = {"none"};
-    for (int p = 0; p < civilizations::kMaxPlayers; ++p)
+    for (int p = 0; p < PlayerRecord::kLayout.capacity; ++p)
         words.push_back(std::to_string(p));
     return words;
 }
@@ -276,7 +276,7 @@ void addFields(script::Registry& registry)
 
     FieldAccess& employer = registry.field("leader", "employer");
     employer.min = -1;
-    employer.max = civilizations::kMaxPlayers - 1;
+    employer.max = PlayerRecord::kLayout.capacity - 1;
     employer.clamps = false;
     employer.set = [get = employer.get](SaveImage& image, int l, int, const Value& v, Questions& q) {
         const int p = static_cast<int>(number(v));

@@ -22,11 +22,6 @@ Point position(ConstRecordRef<StarRecord> star)
     return {static_cast<double>(star.get(StarRecord::kX)), static_cast<double>(star.get(StarRecord::kY))};
 }
 
-bool isBlackHole(ConstRecordRef<StarRecord> star)
-{
-    return star.get(StarRecord::kStarType) == StarRecord::kBlackHole;
-}
-
 void setLaneBit(RecordRef<StarRecord> star, int other, bool blocked)
 {
     if (other < 0 || other >= StarRecord::kLaneBits)

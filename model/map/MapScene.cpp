@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include "core/Bounded.h"
+#include "records/Counts.h"
 #include "records/ImageRecord.h"
 #include "records/Record.h"
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
-#include "galaxy/GalaxyOps.h"
+#include "map/MapRows.h"
 #include "records/GalaxyRecord.h"
 #include "records/StarRecord.h"
 #include "records/PlanetRecord.h"
@@ -46,10 +48,6 @@ constexpr std::array<Colour, 8> kListHighlight{{
     {86, 86, 255}, {192, 127, 0}, {221, 221, 255}, {255, 192, 0},
 }};
 
-bool inRange(int value, int count)
-{
-    return value >= 0 && value < count;
-}
 
 // The star records the map shows: those in use within the star count.
 template <class F>
@@ -59,11 +57,6 @@ void forEachStar(const SaveImage& image, F&& f)
     for (int i = 0; i < count; ++i)
         if (StarRecord::inUse(image, i))
             f(record<StarRecord>(image, i));
-}
-
-bool isBlackHole(ConstRecordRef<StarRecord> star)
-{
-    return star.get(StarRecord::kStarType) == StarRecord::kBlackHole;
 }
 
 Point pixelOf(const Geometry& g, ConstRecordRef<StarRecord> star)
@@ -83,11 +76,6 @@ Label nameLabel(const Geometry& g, ConstRecordRef<StarRecord> star, Colour colou
     const ConstByteSpan name = star.chars(StarRecord::kName, Label::kMaxLength);
     std::copy(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}), label.chars.begin());
     return label;
-}
-
-int playerCount(const SaveImage& image)
-{
-    return std::clamp<int>(record<ImageRecord>(image).get(ImageRecord::kPlayerCount), 0, kMaxPlayers);
 }
 
 // The owners of the colonies on the planets of `star`, in orbit order; owners

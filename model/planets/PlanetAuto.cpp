@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 
+#include "core/Bounded.h"
 #include "records/ImageRecord.h"
 #include "records/Record.h"
 #include "records/PlayerRecord.h"
@@ -45,7 +46,6 @@ constexpr int kSystemTargets = 7;
 constexpr int kNewPlanets = 7;
 constexpr std::uint8_t kSplinter = StarRecord::kSpecialSplinterColony;
 
-bool inRange(int value, int count) { return value >= 0 && value < count; }
 
 int ownerOf(const SaveImage& image, int planet)
 {

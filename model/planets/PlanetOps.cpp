@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/Bounded.h"
 #include "records/ImageOps.h"
 #include "records/ImageRecord.h"
 #include "records/Record.h"
@@ -41,7 +42,6 @@ constexpr std::array<std::array<int, kSizes>, kClasses> kTolerantBonus{{
 constexpr int kCityPlanning = 3;        // technology number
 constexpr std::uint8_t kResearched = 3;
 
-bool inRange(int value, int count) { return value >= 0 && value < count; }
 
 template <class A>
 int at(const A& table, int i)
@@ -58,16 +58,6 @@ int colonyOwner(const SaveImage& image, int colony)
 }
 
 } // namespace
-
-bool isStar(const SaveImage& image, int star)
-{
-    return inRange(star, kMaxStars) && StarRecord::inUse(image, star);
-}
-
-bool isBlackHole(const SaveImage& image, int star)
-{
-    return isStar(image, star) && record<StarRecord>(image, star).get(StarRecord::kStarType) == StarRecord::kBlackHole;
-}
 
 bool isPlanet(const SaveImage& image, int planet)
 {
@@ -92,11 +82,6 @@ int firstStar(const SaveImage& image)
         if (isStar(image, s))
             return s;
     return -1;
-}
-
-int playerCount(const SaveImage& image)
-{
-    return std::clamp<int>(record<ImageRecord>(image).get(ImageRecord::kPlayerCount), 0, 8);
 }
 
 std::string starName(const SaveImage& image, int star)

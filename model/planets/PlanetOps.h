@@ -9,6 +9,7 @@
 #include "core/Bounded.h"
 #include "core/Questions.h"
 #include "core/SaveImage.h"
+#include "records/Counts.h"
 #include "map/MapScene.h"
 
 namespace kesr::planets {
@@ -33,15 +34,12 @@ inline constexpr int kDeleteOutpostText = 470;
 
 // ---- queries
 
-bool isStar(const SaveImage& image, int star);
-bool isBlackHole(const SaveImage& image, int star);
 // A planet record named by the slot of its system and orbit.
 bool isPlanet(const SaveImage& image, int planet);
 // The planet in orbit `orbit` of `star`, or -1.
 int planetAt(const SaveImage& image, int star, int orbit);
 // The first star record in use, or -1.
 int firstStar(const SaveImage& image);
-int playerCount(const SaveImage& image);
 
 // The name of a star record in use (display characters), empty otherwise.
 std::string starName(const SaveImage& image, int star);

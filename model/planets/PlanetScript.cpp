@@ -17,7 +17,7 @@
 #include "planets/PlanetOps.h"
 #include "records/PlanetRecord.h"
 #include "records/ShipRecord.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::planets {
 

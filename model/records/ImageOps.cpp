@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/Bounded.h"
 #include "records/ImageRecord.h"
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
@@ -43,7 +44,6 @@ bool closeGaps(SaveImage& image, std::array<int, N>& remap, int& count, MakeFree
     return moved;
 }
 
-bool inRange(int v, int capacity) { return v >= 0 && v < capacity; }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "records/Record.h"
@@ -82,6 +83,8 @@ struct StarRecord : RecordKind<RecordLayout{96979, 113, 72}> {
 };
 
 static_assert(fieldsFit<StarRecord>());
+
+inline bool isBlackHole(ConstRecordRef<StarRecord> star) { return star && star.get(StarRecord::kStarType) == StarRecord::kBlackHole; }
 
 inline bool StarRecord::inUse(const SaveImage& image, int index)
 {

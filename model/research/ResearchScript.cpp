@@ -7,7 +7,7 @@
 #include "records/PlayerRecord.h"
 #include "research/ResearchOps.h"
 #include "records/ShipRecord.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::research {
 
@@ -26,8 +26,7 @@ std::vector<Region> ownRecord(const SaveImage&, const Args& a)
 int playerOf(const SaveImage& image, const Args& a)
 {
     const int p = a.index("P");
-    if (!PlayerRecord::inUse(image, p))
-        throw ScriptError("player " + std::to_string(p) + " is not in use");
+    script::requirePlayer(image, p);
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "records/Counts.h"
 #include "script/Runner.h"
 
 namespace kesr::script {
@@ -14,6 +15,12 @@ namespace {
 }
 
 } // namespace
+
+void requirePlayer(const SaveImage& image, int player)
+{
+    if (!isPlayer(image, player))
+        throw ScriptError("player " + std::to_string(player) + " is not in use");
+}
 
 // ---- pending work
 

@@ -153,6 +153,12 @@ enum class ValueType { Integer, Text, Bytes };
 // An integer, or a text in the image's display characters (Windows-1252).
 using Value = std::variant<std::int64_t, std::string>;
 
+// The number of a value whose parameter or field is declared an integer.
+inline std::int64_t number(const Value& value) { return std::get<std::int64_t>(value); }
+
+// Refuses a player number outside the civilizations of the image.
+void requirePlayer(const SaveImage& image, int player);
+
 struct SetResult {
     Value stored;                     // the value as the field now holds it
     bool clamped = false;             // the value was brought into the field's range

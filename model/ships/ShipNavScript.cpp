@@ -12,11 +12,13 @@
 #include "ships/ShipOps.h"
 #include "records/ShipRecord.h"
 #include "ships/ShipScriptParts.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::ships {
 
 namespace {
+
+using script::number;
 
 using scriptparts::ownRecord;
 using scriptparts::requireShip;
@@ -29,7 +31,6 @@ using script::Value;
 
 const std::vector<std::string> kStatusWords{"orbit", "hyperspace", "leaving"};
 
-std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
 
 int statusOf(const SaveImage& image, int ship) { return record<ShipRecord>(image, ship).get(ShipRecord::kStatus); }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/Bounded.h"
 #include "core/Cp1252.h"
 #include "records/Record.h"
 #include "records/PlayerRecord.h"
@@ -46,7 +47,6 @@ ConstRecordRef<S> listedShip(const SaveImage& image, int ship)
     return isListed(image, ship) ? record<S>(image, ship) : ConstRecordRef<S>{};
 }
 
-bool inRange(int value, int count) { return value >= 0 && value < count; }
 
 bool isCivilization(const SaveImage& image, int owner) { return inRange(owner, civilizations(image)); }
 

@@ -9,11 +9,13 @@
 #include "ships/ShipOps.h"
 #include "records/ShipRecord.h"
 #include "ships/ShipScriptParts.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::ships {
 
 namespace {
+
+using script::number;
 
 using scriptparts::ownRecord;
 using scriptparts::requireShip;
@@ -24,7 +26,6 @@ using script::Region;
 using script::SetResult;
 using script::Value;
 
-std::int64_t number(const Value& v) { return std::get<std::int64_t>(v); }
 
 // A ship with the leader table (commander changes, removal and reset touch both).
 std::vector<Region> withLeaders(int ship)

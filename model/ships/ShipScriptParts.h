@@ -7,7 +7,7 @@
 #include "ships/ShipOps.h"
 #include "records/ShipRecord.h"
 #include "script/Registry.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 // What the ships' script files share: how a ship is named in messages, the check
 // that it is in use, and its own record as the bytes a setter may change.

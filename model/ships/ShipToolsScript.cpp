@@ -14,7 +14,7 @@
 #include "ships/ShipOps.h"
 #include "records/ShipRecord.h"
 #include "ships/ShipScriptParts.h"
-#include "hub/Tables.h"
+#include "script/RecordFields.h"
 
 namespace kesr::ships {
 

@@ -77,7 +77,7 @@ CCivilization::CCivilization(ui::Workspace& workspace, QWidget* parent)
     setSaveTitle(kTitleText);
 
     summarizeAll();
-    const int players = civilizations::playerCount(image());
+    const int players = playerCount(image());
     fillLists();
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
         m_rows.paint(painter, row, index, rowState.selected);
@@ -104,7 +104,7 @@ bool CCivilization::openAt(RecordId record)
 void CCivilization::fillLists()
 {
     const ui::Context& ctx = context();
-    const int players = civilizations::playerCount(image());
+    const int players = playerCount(image());
     for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
     for (int i = 0; i < civilizations::kRaces; ++i)
@@ -121,7 +121,7 @@ void CCivilization::fillLists()
 
 bool CCivilization::hasPlayer() const
 {
-    return m_player >= 0 && m_player < civilizations::kMaxPlayers && civilizations::isPlayer(image(), m_player);
+    return m_player >= 0 && m_player < civilizations::kMaxPlayers && isPlayer(image(), m_player);
 }
 
 void CCivilization::select(int player)
@@ -135,7 +135,7 @@ void CCivilization::select(int player)
 void CCivilization::summarizeAll()
 {
     m_summaries.assign(civilizations::kMaxPlayers, {});
-    const int players = civilizations::playerCount(image());
+    const int players = playerCount(image());
     for (int p = 0; p < players && p < civilizations::kMaxPlayers; ++p)
         m_summaries[static_cast<std::size_t>(p)] = civilizations::summarize(image(), p);
 }
@@ -269,7 +269,7 @@ void CCivilization::onClick(int id)
 void CCivilization::openAbilities(int player)
 {
     commitPending();
-    if (player < 0 || player >= civilizations::kMaxPlayers || !civilizations::isPlayer(image(), player))
+    if (player < 0 || player >= civilizations::kMaxPlayers || !isPlayer(image(), player))
         return;
     {
         // Its store is a step of this page, named by the abilities button.

@@ -87,7 +87,7 @@ void CivilizationRow::paint(QPainter& painter, const QRect& row, int player, boo
     const ui::Context& ctx = m_page.context();
     const SaveImage& image = m_page.image();
     painter.fillRect(row, selected ? rows::kSelectedRowColour : rows::kRowColour);
-    if (!civilizations::isPlayer(image, player))
+    if (!isPlayer(image, player))
         return;
     const civilizations::Profile p = civilizations::profile(image, player);
     const int x = row.x();

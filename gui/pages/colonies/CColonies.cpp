@@ -75,7 +75,7 @@ void CColonies::fillFilter()
     const ui::Context& ctx = context();
     clearRows(kOwnerFilter);
     addRow(kOwnerFilter, ctx.text(colonies::text::kEveryOwner), -1);
-    for (int p = 0; p < planets::playerCount(image()); ++p) {
+    for (int p = 0; p < playerCount(image()); ++p) {
         const planets::PlayerNames names = planets::playerNames(image(), p);
         addRow(kOwnerFilter, ctx.format(kPlayerEntryText, {names.civilization, names.leader}), p);
     }
@@ -138,7 +138,7 @@ void CColonies::drawMap()
 void CColonies::clickMap(QPoint pixel)
 {
     const std::optional<galaxy::map::Hold> hold = galaxy::map::hitTest(image(), {pixel.x(), pixel.y()});
-    if (!hold || !planets::isStar(image(), hold->row))
+    if (!hold || !isStar(image(), hold->row))
         return;
     // The system's colonies: the first becomes the current row, the others are marked with it.
     const std::vector<int> here = colonies::coloniesAt(m_rows, hold->row);

@@ -84,7 +84,7 @@ CDiplomacy::CDiplomacy(ui::Workspace& workspace, QWidget* parent)
     setSaveTitle(kTitleText);
 
     const ui::Context& ctx = context();
-    const int players = civilizations::playerCount(image());
+    const int players = playerCount(image());
     for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
     for (int s = 0; s < dip::kSlots; ++s) {
@@ -106,7 +106,7 @@ CDiplomacy::CDiplomacy(ui::Workspace& workspace, QWidget* parent)
 
 bool CDiplomacy::hasPlayer() const
 {
-    return dip::isPlayer(image(), m_player);
+    return isPlayer(image(), m_player);
 }
 
 void CDiplomacy::select(int player)

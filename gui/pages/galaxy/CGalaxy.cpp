@@ -118,7 +118,7 @@ CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
         drawPlayer(painter, row, index, rowState.selected);
     });
 
-    if (state().highlighted < 0 || state().highlighted >= civilizations::playerCount(image()))
+    if (state().highlighted < 0 || state().highlighted >= playerCount(image()))
         state().highlighted = -2;
     setCurrentRow(kHighlight, state().highlighted + 2);
 
@@ -144,7 +144,7 @@ void CGalaxy::fillLists()
     const ui::Context& ctx = context();
     addRow(kHighlight, ctx.text(kNoHighlightText), -2);
     addRow(kHighlight, ctx.text(kOccupiedText), -1);
-    const int players = civilizations::playerCount(image());
+    const int players = playerCount(image());
     for (int p = 0; p < players; ++p) {
         const civilizations::Profile profile = civilizations::profile(image(), p);
         addRow(kHighlight, ctx.format(kPlayerEntryText, {profile.civilizationName, profile.leaderName}), p);
@@ -161,7 +161,7 @@ void CGalaxy::fillWormholes()
 {
     clearRows(kWormhole);
     addRow(kWormhole, context().text(kNoWormholeText), -1);
-    const int stars = galaxy::starCount(image());
+    const int stars = starCount(image());
     for (int i = 0; i < stars; ++i)
         addRow(kWormhole, ui::fromCp1252(galaxy::starView(image(), i).name), i);
 }
@@ -744,7 +744,7 @@ void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool s
 {
     painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
     const galaxy::Element element = galaxy::elementOfRow(image(), m_row);
-    if (!element.isStar() || !civilizations::isPlayer(image(), player))
+    if (!element.isStar() || !isPlayer(image(), player))
         return;
     const galaxy::StarView s = galaxy::starView(image(), element.index);
     const QImage& sheet = workspace().surfaces.sprites.image();

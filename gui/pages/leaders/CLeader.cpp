@@ -159,7 +159,7 @@ void CLeader::fillEmployers()
     const ui::Context& ctx = context();
     clearRows(kEmployer);
     addRow(kEmployer, ctx.text(kNoEmployerText), -1);
-    const int players = civilizations::playerCount(image());
+    const int players = playerCount(image());
     for (int p = 0; p < players; ++p) {
         const civilizations::Profile profile = civilizations::profile(image(), p);
         addRow(kEmployer, ctx.format(kEmployerText, {profile.leaderName, profile.civilizationName}), p);
@@ -277,7 +277,7 @@ void CLeader::showSkills()
 void CLeader::showOverview(int employer)
 {
     const ui::Context& ctx = context();
-    if (!civilizations::isPlayer(image(), employer)) {
+    if (!isPlayer(image(), employer)) {
         setText(kOverviewEmployer, ctx.text(kNoOwnerText));
         setText(kOverviewOfficers, ctx.format(kOfficersText, {std::int64_t{0}}));
         setText(kOverviewColonyLeaders, ctx.format(kColonyLeadersText, {std::int64_t{0}}));
@@ -501,7 +501,7 @@ void CLeader::drawLeader(QPainter& painter, const QRect& row, int leader, bool s
 
     // The employer's flag colour, for a leader who works for it.
     QColor box = kRowColour;
-    if (leaders::countsForEmployer(p.status) && civilizations::isPlayer(image(), p.employer)) {
+    if (leaders::countsForEmployer(p.status) && isPlayer(image(), p.employer)) {
         const civilizations::Rgb rgb = civilizations::flagColour(civilizations::profile(image(), p.employer).flagColour);
         box = QColor(rgb.red, rgb.green, rgb.blue);
     }

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include "hub/EditorState.h"
+#include "core/Bounded.h"
 #include "core/LanguageTable.h"
 #include "core/Random.h"
 #include "colonies/ColonyOps.h"
@@ -83,7 +84,6 @@ constexpr QRect kRightArrow(199, 143, 10, 18);
 constexpr int kOrbitTop = 17;
 constexpr int kOrbitHeight = 27;
 
-bool inRange(int v, int n) { return v >= 0 && v < n; }
 
 } // namespace
 
@@ -106,7 +106,7 @@ CPlanets::CPlanets(ui::Workspace& workspace, QWidget* parent)
         drawRow(painter, rect, row, rowState.selected);
     });
     // The shared highlight holds a player or this page's own choice less six.
-    if (!inRange(state().highlighted, planets::playerCount(image())))
+    if (!inRange(state().highlighted, playerCount(image())))
         state().highlighted = -kHighlightOffset;
     setCurrentRow(kHighlight, state().highlighted + kHighlightOffset);
     setCurrentRow(kFilter, 0);
@@ -117,7 +117,7 @@ CPlanets::CPlanets(ui::Workspace& workspace, QWidget* parent)
 void CPlanets::fillCombos()
 {
     const ui::Context& ctx = context();
-    const int players = planets::playerCount(image());
+    const int players = playerCount(image());
     for (int i = 0; i < planets::kFixedModes; ++i)
         addRow(kFilter, ctx.text(kFilterEntries + i), i);
     addRow(kHighlight, ctx.text(kHighlightNone), 0);
@@ -170,7 +170,7 @@ void CPlanets::selectStar(int star, bool moveListRow)
 {
     if (star != m_star)
         commitPending();
-    m_star = planets::isStar(image(), star) ? star : -1;
+    m_star = isStar(image(), star) ? star : -1;
     m_planet = planets::firstPlanetOf(image(), m_star);
     m_orbit = m_planet >= 0 ? planets::planetView(image(), m_planet).orbit : 0;
     if (m_star < 0)
@@ -213,7 +213,7 @@ void CPlanets::refresh(const ui::Changes&)
     // What the user chose is an orbit of a system; a deletion renumbers the planets
     // after it (and undo brings them back), so the planet is found there anew: none
     // where the orbit is empty now.
-    if (!planets::isStar(image(), m_star))
+    if (!isStar(image(), m_star))
         m_star = -1;
     m_planet = m_star >= 0 && m_orbit >= 0 ? planets::planetAt(image(), m_star, m_orbit) : -1;
     const int row = currentRow(kList);
@@ -249,7 +249,7 @@ void CPlanets::showPlanet()
     const bool hasPlanet = planetSelected();
     setCurrentRow(kKind, hasPlanet && inRange(v.kind, planets::kKinds) ? v.kind : 0);
     // Nothing grows around a black hole, and a kind needs an orbit to stand in.
-    setItemEnabled(kKind, m_star >= 0 && m_orbit >= 0 && !planets::isBlackHole(image(), m_star));
+    setItemEnabled(kKind, m_star >= 0 && m_orbit >= 0 && !isBlackHole(image(), m_star));
     const bool fields = hasPlanet && v.kind == 3;
     for (const int id : {kSize, kGravity, kMinerals, kSpecial, kClimate, kBaseFood, kLandscape, kSoilEnrichment})
         setItemEnabled(id, fields);
@@ -371,7 +371,7 @@ void CPlanets::drawMap()
 void CPlanets::clickMap(QPoint pixel)
 {
     const std::optional<galaxy::map::Hold> hold = galaxy::map::hitTest(image(), {pixel.x(), pixel.y()});
-    if (hold && planets::isStar(image(), hold->row))
+    if (hold && isStar(image(), hold->row))
         selectStar(hold->row, true);
 }
 
@@ -392,7 +392,7 @@ void CPlanets::clickOrbitView(QPoint pixel)
 
 void CPlanets::selectOrbit(int star, int orbit)
 {
-    if (!planets::isStar(image(), star) || !inRange(orbit, planets::kOrbits))
+    if (!isStar(image(), star) || !inRange(orbit, planets::kOrbits))
         return;
     selectStar(star, true);
     clickOrbitView({0, kOrbitTop + kOrbitHeight * orbit});
@@ -403,7 +403,7 @@ bool CPlanets::openAt(RecordId record)
     int planet = -1;
     switch (record.subject) {
     case Subject::System:
-        if (!planets::isStar(image(), record.index))
+        if (!isStar(image(), record.index))
             return false;
         selectStar(record.index, true);
         scrollToRow(kList, currentRow(kList));
@@ -470,7 +470,7 @@ void CPlanets::onSelect(int id)
         return;
     }
     case kHighlight:
-        if (!inRange(row, kHighlightOffset + planets::playerCount(image())))
+        if (!inRange(row, kHighlightOffset + playerCount(image())))
             return;
         state().highlighted = row - kHighlightOffset;
         drawMap();

@@ -98,7 +98,7 @@ void CPlanets_Auto::fillCombos(const SaveImage& image)
         addRow(kOrbitTarget, ctx.text(kOrbitTargetTexts + i), i);
     for (int i = 0; i < 6; ++i)
         addRow(kPropertyTarget, ctx.text(kPropertyTargetTexts + i), i);
-    for (int p = 0; p < planets::playerCount(image); ++p) {
+    for (int p = 0; p < playerCount(image); ++p) {
         const std::vector<PlaceholderValue> arg{planets::playerNames(image, p).civilization};
         addRow(kCountTarget, ctx.format(kCountPlayerText, arg), rowCount(kCountTarget));
         addRow(kOrbitTarget, ctx.format(kOrbitPlayerSystems, arg), rowCount(kOrbitTarget));

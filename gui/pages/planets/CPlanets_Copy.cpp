@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QRect>
 
+#include "core/Bounded.h"
 #include "core/Format.h"
 #include "core/LanguageTable.h"
 #include "colonies/ColonyList.h"
@@ -30,7 +31,6 @@ constexpr int kMineralTexts = 573;
 constexpr int kSuffixTexts = 578;          // by special entry: none, gold, gems, natives, splinter, artefacts, Vandor
 constexpr int kUninhabitableText = 585;
 
-bool inRange(int v, int n) { return v >= 0 && v < n; }
 
 // The row texts of the language in use, so that the list sorts what it shows.
 planets::RowPatterns rowPatterns(const ui::Context& context)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include "core/Bounded.h"
 #include "core/LanguageTable.h"
 #include "ui/Context.h"
 
@@ -26,7 +27,6 @@ constexpr std::array<QRgb, 8> kMapColours{
     qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(153, 153, 153),
     qRgb(153, 153, 255), qRgb(192, 127, 0), qRgb(221, 221, 255), qRgb(255, 192, 0)};
 
-bool inRange(int v, int n) { return v >= 0 && v < n; }
 
 QColor colourOf(const std::array<QRgb, 8>& table, int colour)
 {

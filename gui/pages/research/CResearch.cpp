@@ -86,7 +86,7 @@ CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
     setCurrentRow(kFilter, research::kAllAreas);
     setCurrentRow(kTreeArea, 0);
     showArea(0);
-    if (civilizations::playerCount(image()) > 0) {
+    if (playerCount(image()) > 0) {
         setCurrentRow(kCivilizations, 0);
         select(0);
     }
@@ -101,7 +101,7 @@ void CResearch::loadDescriptions()
 void CResearch::fillLists()
 {
     const ui::Context& ctx = context();
-    const int players = civilizations::playerCount(image());
+    const int players = playerCount(image());
     for (int p = 0; p < players; ++p)
         addRow(kCivilizations, QString(), p);
     for (int e = 0; e < research::kFilters; ++e)
@@ -119,7 +119,7 @@ QString CResearch::rangedText(int first, int count, int value) const
 
 bool CResearch::hasPlayer() const
 {
-    return m_player >= 0 && m_player < civilizations::kMaxPlayers && civilizations::isPlayer(image(), m_player);
+    return m_player >= 0 && m_player < civilizations::kMaxPlayers && isPlayer(image(), m_player);
 }
 
 CResearch::Remembered& CResearch::remembered()
@@ -452,7 +452,7 @@ void CResearch::beforeKeep()
 {
     const int selected = m_player;
     edit(EditKey::action(kOk, selected), [&](SaveImage& image) {
-        const int players = civilizations::playerCount(image);
+        const int players = playerCount(image);
         for (int p = 0; p < players && p < civilizations::kMaxPlayers; ++p) {
             if (p == selected || research::treeChanged(image, backup(), p))
                 research::normaliseTree(image, p);

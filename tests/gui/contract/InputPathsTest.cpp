@@ -27,19 +27,19 @@
 #include "hub/Pages.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
-#include "pages/civilizations/Abilities.h"
+#include "civilizations/Abilities.h"
 #include "pages/civilizations/CCiv_Properties.h"
 #include "pages/civilizations/CCivilization.h"
 #include "civilizations/CivilizationOps.h"
 #include "pages/colonies/CColonies.h"
-#include "pages/colonies/ColonyOps.h"
-#include "pages/colonies/ColonyRecord.h"
+#include "colonies/ColonyOps.h"
+#include "records/ColonyRecord.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/CGalaxy_Streets.h"
-#include "pages/galaxy/GalaxyOps.h"
-#include "pages/galaxy/Lanes.h"
-#include "pages/galaxy/StarRecord.h"
+#include "galaxy/GalaxyOps.h"
+#include "map/Lanes.h"
+#include "records/StarRecord.h"
 #include "pages/leaders/CLeader.h"
 #include "pages/planets/CPlanets.h"
 #include "planets/PlanetOps.h"
@@ -48,7 +48,7 @@
 #include "pages/ships/CShips_Auto.h"
 #include "pages/ships/CShips_Property.h"
 #include "pages/ships/CShips_Weapons.h"
-#include "pages/ships/ShipRecord.h"
+#include "records/ShipRecord.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -598,7 +598,7 @@ TEST_P(InputPaths, AfterADeletionThePlanetsPageEditsTheOrbitItShows)
     int star = planets::firstStar(state.image);
     int orbit = -1;
     for (int s = star; s >= 0 && s < planets::kMaxStars && orbit < 0; ++s) {
-        if (!planets::isStar(state.image, s))
+        if (!isStar(state.image, s))
             continue;
         const int planet = planets::firstPlanetOf(state.image, s);
         if (planet >= 0 && planets::isPlanet(state.image, planet + 1)) {
@@ -611,7 +611,7 @@ TEST_P(InputPaths, AfterADeletionThePlanetsPageEditsTheOrbitItShows)
         std::vector<int> kinds;
         for (int s = 0; s < planets::kMaxStars; ++s)
             for (int o = 0; o < planets::kOrbits; ++o)
-                if (s != star && planets::isStar(state.image, s)) {
+                if (s != star && isStar(state.image, s)) {
                     const int p = planets::planetAt(state.image, s, o);
                     kinds.push_back(p < 0 ? -1 : planets::planetView(state.image, p).kind);
                 }

@@ -112,7 +112,7 @@ void prepareWalk(CPlanets& page)
 {
     for (int star = 0; star < planets::kMaxStars; ++star)
         for (int orbit = 0; orbit < planets::kOrbits; ++orbit)
-            if (planets::isStar(page.image(), star) && !planets::isBlackHole(page.image(), star)
+            if (isStar(page.image(), star) && !isBlackHole(page.image(), star)
                 && planets::planetAt(page.image(), star, orbit) < 0) {
                 page.selectOrbit(star, orbit);
                 return;

@@ -163,7 +163,7 @@ TEST_F(GalaxyPageTest, AddRemoveAndTheArrows)
         d.click(CGalaxy_Add::kAdd);
     });
     driver.click(Page::kAdd);
-    EXPECT_EQ(galaxy::starCount(state.image), 3);
+    EXPECT_EQ(starCount(state.image), 3);
     EXPECT_EQ(page.selectedRow(), 2);
     EXPECT_EQ(driver.text(Page::kName), QStringLiteral("Neues System"));
     EXPECT_EQ(driver.text(Page::kBlackHoleCount), QStringLiteral("1"));
@@ -175,7 +175,7 @@ TEST_F(GalaxyPageTest, AddRemoveAndTheArrows)
 
     prompt.answer(ui::Answer::Yes);
     driver.click(Page::kRemove);
-    EXPECT_EQ(galaxy::starCount(state.image), 2);
+    EXPECT_EQ(starCount(state.image), 2);
     EXPECT_EQ(galaxy::starView(state.image, 0).name, "Tau");
     EXPECT_EQ(page.rowCount(Page::kSystems), 3);
     EXPECT_EQ(page.rowCount(Page::kWormhole), 3);
@@ -232,7 +232,7 @@ TEST_F(GalaxyPageTest, ScreenshotsOfEveryState)
             break;
         }
     }
-    const int nebulaRow = galaxy::starCount(state.image);
+    const int nebulaRow = starCount(state.image);
     if (nebulaRow < page.rowCount(Page::kSystems)) {
         driver.pick(Page::kSystems, nebulaRow);
         shot(driver, "nebula");

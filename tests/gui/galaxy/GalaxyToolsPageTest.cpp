@@ -121,7 +121,7 @@ TEST_F(GalaxyToolsPageTest, AutomationRulesAndWipe)
     prompt.answer(ui::Answer::No);
     onModal<CGalaxy_Auto>([](CGalaxy_Auto&, WindowDriver& d) { d.click(CGalaxy_Auto::kWipe); });
     driver.click(Page::kAuto);
-    EXPECT_EQ(galaxy::starCount(state.image), 3);
+    EXPECT_EQ(starCount(state.image), 3);
     ASSERT_EQ(prompt.calls().size(), asked + 1);
     EXPECT_EQ(prompt.calls().back().message.buttons, ui::Buttons::YesNo);
     EXPECT_EQ(prompt.calls().back().message.text, context.text(galaxy::kWipeQuestionText));
@@ -129,7 +129,7 @@ TEST_F(GalaxyToolsPageTest, AutomationRulesAndWipe)
     prompt.answer(ui::Answer::Yes);
     onModal<CGalaxy_Auto>([](CGalaxy_Auto&, WindowDriver& d) { d.click(CGalaxy_Auto::kWipe); });
     driver.click(Page::kAuto);
-    EXPECT_EQ(galaxy::starCount(state.image), 0);
+    EXPECT_EQ(starCount(state.image), 0);
     EXPECT_EQ(page.selectedRow(), -1);
     EXPECT_EQ(page.rowCount(Page::kSystems), 0);
     EXPECT_EQ(page.rowCount(Page::kWormhole), 1);
@@ -139,10 +139,10 @@ TEST_F(GalaxyToolsPageTest, AutomationRulesAndWipe)
     // The page keeps working: a system can be added, and undo brings the galaxy back.
     onModal<CGalaxy_Add>([](CGalaxy_Add&, WindowDriver& d) { d.click(CGalaxy_Add::kAdd); });
     driver.click(Page::kAdd);
-    EXPECT_EQ(galaxy::starCount(state.image), 1);
+    EXPECT_EQ(starCount(state.image), 1);
     page.undo();
     page.undo();
-    EXPECT_EQ(galaxy::starCount(state.image), 3);
+    EXPECT_EQ(starCount(state.image), 3);
     EXPECT_EQ(page.rowCount(Page::kSystems), 3);
 }
 

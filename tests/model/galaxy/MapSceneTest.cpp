@@ -32,7 +32,7 @@ struct Galaxy {
     }
     int nebula(int x, int y, int form)
     {
-        const int k = galaxy::nebulaCount(b.image());
+        const int k = nebulaCount(b.image());
         const RecordRef<NebulaRecord> n = b.record<NebulaRecord>(k);
         n.set(NebulaRecord::kX, static_cast<std::int16_t>(x));
         n.set(NebulaRecord::kY, static_cast<std::int16_t>(y));
