@@ -483,8 +483,16 @@ SaveOutcome COverview::saveAs()
 void COverview::leave(int message)
 {
     if (hasUnsavedChanges(m_state)) {
-        switch (context().ask(this, kUnsavedQuestion, kWarningCaption, {}, ui::Buttons::YesNoCancel, ui::Icon::Warning,
-            ui::Answer::Yes)) {
+        ui::MessageRequest request;
+        request.text = context().text(kUnsavedQuestion);
+        request.caption = context().text(kWarningCaption);
+        request.buttons = ui::Buttons::YesNoCancel;
+        request.icon = ui::Icon::Warning;
+        request.defaultButton = ui::Answer::Yes;
+        // What would be lost, before the user decides; the question comes back after.
+        request.extraButton = context().text(changetext::kShowChanges);
+        request.onExtra = [this] { showChanges(); };
+        switch (context().prompt().message(this, request)) {
         case ui::Answer::Yes:
             // Leaves also when the save reported an error; stays when the user kept
             // a file the game changed and saved nothing.

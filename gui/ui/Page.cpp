@@ -320,6 +320,28 @@ void Page::finish()
     postQuit();
 }
 
+InSight Page::inSight() const
+{
+    InSight sight;
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    // The lists with their current rows, OK, Apply, Cancel and the help bar; then
+    // the other buttons and the combos.
+    for (const ControlInfo& control : layout().controls) {
+        const QWidget* w = item(control.id);
+        if (!w || !w->isVisible())
+            continue;
+        const bool command = control.id == m_commands.ok || control.id == m_commands.apply || control.id == m_commands.cancel;
+        if (control.kind == ControlKind::List || control.kind == ControlKind::StatusBar || command)
+            sight.essential.push_back(onScreen(w));
+        else if (control.kind == ControlKind::Button || control.kind == ControlKind::Combo)
+            sight.controls.push_back(onScreen(w));
+    }
+    if (m_coverable > 0)
+        if (const QWidget* w = item(m_coverable); w && w->isVisible())
+            sight.cover = onScreen(w);
+    return sight;
+}
+
 // ---- companion
 
 Companion::Companion(Page& page, int templateNumber)
@@ -355,19 +377,12 @@ void Companion::showBeside(Beside wished)
         for (const QPointer<Companion>& other : m_page.m_companions)
             if (other && other != this && other->isVisible())
                 taken.push_back(other->frameGeometry());
-        // The page's OK, Apply and Cancel stay in sight if anything of the page can.
-        for (const int id : {m_page.m_commands.ok, m_page.m_commands.apply, m_page.m_commands.cancel}) {
-            if (!m_page.layout().control(id))
-                continue;
-            if (const QWidget* button = m_page.item(id); button && button->isVisible())
-                taken.push_back(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
-        }
         const QScreen* screen = m_page.screen();
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
         if (const auto remembered = rememberedPlace())
             move(*remembered);
         else
-            move(placeBeside(m_page.frameGeometry(), frameGeometry().size(), room, taken, wished));
+            move(placeBeside(m_page.frameGeometry(), frameGeometry().size(), room, taken, wished, m_page.inSight()));
         m_placedAt = pos();
     }
     show();

@@ -76,6 +76,8 @@ public:
     // Whether OK, Cancel or an answer to the question has closed the page.
     bool closed() const { return m_closed; }
     const PageCommands& commands() const { return m_commands; }
+    // What of the page its companions leave in sight, in screen coordinates.
+    InSight inSight() const;
 
     // Runs `operation(SaveImage&)` as one step of the page: the image changes, the
     // step is recorded for undo, the page and its companions refresh. Returns what
@@ -140,6 +142,9 @@ public:
 
 protected:
     void setCommands(const PageCommands& commands) { m_commands = commands; }
+    // The control a companion may cover when the screen has no room beside the page
+    // (the map); the page's lists, buttons and help bar stay in sight longest.
+    void setCoverable(int id) { m_coverable = id; }
     // Closes the page as OK does and has the hub open the page that edits `record` at it.
     void openElsewhere(RecordId record);
     // Title text `textId` ("%s - ...") filled with the save's name.
@@ -198,6 +203,7 @@ private:
     SaveImage m_shadow;  // the image as of the last recorded step
     std::uint16_t m_checksum;
     PageCommands m_commands;
+    int m_coverable = 0;
     UndoHistory m_history;
     // The page's own state before and after each step, beside the history's stacks.
     struct StateStep {

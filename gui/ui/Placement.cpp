@@ -42,7 +42,8 @@ QPoint ontoScreen(QPoint at, QSize size, const QRect& screen)
 
 } // namespace
 
-QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std::vector<QRect>& taken, Beside wished)
+QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std::vector<QRect>& taken, Beside wished,
+    const InSight& sight)
 {
     const auto freeOf = [&](const QRect& r, bool companionsToo) {
         if (r.intersects(page))
@@ -62,27 +63,58 @@ QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std
                 return r.topLeft();
         }
     }
-    // No room beside the page: the place on the screen, beside the page or in a
-    // corner of the screen, that covers least of the page and the other windows.
-    const auto coveredArea = [](const QRect& r, const QRect& other) {
-        const QRect covered = r.intersected(other);
-        return qint64(covered.width()) * covered.height();
-    };
+    // No room beside the page. Candidates: beside the page pushed onto the screen,
+    // on the area that may be covered, beside each window already there, and the
+    // corners of the screen.
     std::vector<QPoint> candidates;
     for (const Beside where : order(wished))
-        candidates.push_back(ontoScreen(corner(page, size, where), size, screen));
+        candidates.push_back(corner(page, size, where));
+    const QRect cover = sight.cover.isValid() ? sight.cover.intersected(page) : QRect();
+    if (cover.isValid()) {
+        candidates.push_back(cover.topLeft());
+        candidates.push_back({cover.right() + 1 - size.width(), cover.top()});
+        candidates.push_back({cover.left(), cover.bottom() + 1 - size.height()});
+        candidates.push_back({cover.center().x() - size.width() / 2, cover.top()});
+    }
+    for (const QRect& t : taken) {
+        const int tops[] = {t.top(), cover.isValid() ? cover.top() : t.top(), t.bottom() + 1 - size.height()};
+        for (const int top : tops) {
+            candidates.push_back({t.right() + 1, top});
+            candidates.push_back({t.left() - size.width(), top});
+        }
+        candidates.push_back({t.left(), t.bottom() + 1});
+    }
     for (const QPoint c : {screen.topLeft(), screen.topRight(), screen.bottomLeft(), screen.bottomRight()})
-        candidates.push_back(ontoScreen(c, size, screen));
-    QPoint best = candidates.front();
+        candidates.push_back(c);
+    // Then everywhere else on the screen, coarsely: the places above win a tie.
+    constexpr int kStep = 16;
+    for (int y = screen.top(); y + size.height() <= screen.bottom() + 1; y += kStep)
+        for (int x = screen.left(); x + size.width() <= screen.right() + 1; x += kStep)
+            candidates.push_back({x, y});
+
+    const auto coveredArea = [](const QRect& r, const QRect& other) {
+        const QRect covered = r.intersected(other);
+        return covered.isValid() ? qint64(covered.width()) * covered.height() : 0;
+    };
+    // Hiding the list, OK or the help bar weighs as much as standing on another
+    // window, then another control, then the page beside the map.
+    constexpr qint64 kEssentialWeight = 1024;
+    constexpr qint64 kWindowWeight = kEssentialWeight;
+    constexpr qint64 kControlWeight = 16;
+    QPoint best;
     qint64 least = -1;
-    for (const QPoint at : candidates) {
-        const QRect r(at, size);
-        qint64 area = coveredArea(r, page);
+    for (const QPoint candidate : candidates) {
+        const QRect r(ontoScreen(candidate, size, screen), size);
+        qint64 cost = coveredArea(r, page) - coveredArea(r, cover);
+        for (const QRect& c : sight.essential)
+            cost += kEssentialWeight * coveredArea(r, c);
+        for (const QRect& c : sight.controls)
+            cost += kControlWeight * coveredArea(r, c);
         for (const QRect& t : taken)
-            area += coveredArea(r, t);
-        if (least < 0 || area < least) {
-            least = area;
-            best = at;
+            cost += kWindowWeight * coveredArea(r, t);
+        if (least < 0 || cost < least) {
+            least = cost;
+            best = r.topLeft();
         }
     }
     return best;

@@ -17,12 +17,21 @@ enum class Beside {
     Below,        // under the page, left edges level
 };
 
+// What of a page a window beside it leaves in sight, in screen coordinates.
+struct InSight {
+    std::vector<QRect> essential;  // its lists with their current rows, OK, Apply, Cancel, help bar: covered last
+    std::vector<QRect> controls;   // its other buttons and combos
+    QRect cover;                  // what may be covered first when nothing else is free (the map)
+};
+
 // The top-left corner for a window of `size` beside `page` on `screen`. The wished
 // place comes first; when it leaves the screen, covers the page or a window in
 // `taken`, the other places beside the page are tried (the same side first), then
-// the places that only avoid the page, and last the place on the screen (beside
-// the page or in a corner) that covers least of the page and of `taken`. So a window covers the page only when the screen has
-// no room for it.
-QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std::vector<QRect>& taken, Beside wished);
+// the places that only avoid the page. Where the screen has no room beside the
+// page, the window goes where it hides least of `sight.essential`, then of the
+// windows in `taken` (side by side, not stacked) and of `sight.controls`, then of
+// the page outside `sight.cover`: over the map, beside the others.
+QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std::vector<QRect>& taken, Beside wished,
+    const InSight& sight = {});
 
 } // namespace kesr::ui

@@ -1,7 +1,9 @@
 #include "ui/Prompt.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kesr::ui {
 
@@ -80,7 +82,15 @@ Answer DesktopPrompt::message(QWidget* parent, const MessageRequest& request)
     box.setStandardButtons(buttons);
     if (buttons.testFlag(standardButton(request.defaultButton)))
         box.setDefaultButton(standardButton(request.defaultButton));
-    switch (box.exec()) {
+    QAbstractButton* extra = nullptr;
+    if (!request.extraButton.isEmpty() && request.onExtra)
+        extra = box.addButton(request.extraButton, QMessageBox::ActionRole);
+    int result = box.exec();
+    while (extra && box.clickedButton() == extra) {
+        request.onExtra();
+        result = box.exec();
+    }
+    switch (result) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Ok: return Answer::Ok;

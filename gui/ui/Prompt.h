@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct MessageRequest {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     Answer defaultButton = Answer::Ok;
+    // A button of the editor's own beside the standard ones ("Änderungen anzeigen"):
+    // pressing it runs `onExtra` and then asks the same question again, so the
+    // answer is always one of the standard buttons. None when empty.
+    QString extraButton;
+    std::function<void()> onExtra;
 };
 
 struct FileFilter {

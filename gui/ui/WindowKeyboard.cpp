@@ -38,6 +38,14 @@ private:
     QAbstractButton* m_button;
 };
 
+constexpr int kFieldGap = 24;   // a field's label ends at most this far left of it
+constexpr int kLabelAbove = 8;  // or stands at most this far above it
+
+bool isFieldKind(ControlKind kind)
+{
+    return kind == ControlKind::Edit || kind == ControlKind::List || kind == ControlKind::Combo;
+}
+
 bool isButtonKind(ControlKind kind)
 {
     return kind == ControlKind::Check || kind == ControlKind::Radio;
@@ -66,6 +74,40 @@ void Window::linkLabelsAndTabOrder()
             labelWidget->installEventFilter(new BuddyClick(buttonWidget, labelWidget));
             break;
         }
+    }
+
+    // A field, list or combo without a caption of its own is named by the label on
+    // its left in the same row, else by the label just above it: the label is its
+    // buddy, so a mnemonic in the label reaches it and a screen reader names it.
+    for (const ControlInfo& field : controls) {
+        if (!isFieldKind(field.kind))
+            continue;
+        auto* fieldWidget = m_controls[field.id].widget;
+        if (!fieldWidget)
+            continue;
+        const ControlInfo* best = nullptr;
+        int bestDistance = 0;
+        for (const ControlInfo& label : controls) {
+            if (label.kind != ControlKind::Label || label.textId < 0)
+                continue;
+            int distance = -1;
+            const int gapLeft = field.rect.left() - (label.rect.right() + 1);
+            const int gapAbove = field.rect.top() - (label.rect.bottom() + 1);
+            if (gapLeft >= -2 && gapLeft <= kFieldGap
+                && std::abs(label.rect.center().y() - field.rect.center().y()) <= std::max(field.rect.height(), 24) / 2)
+                distance = std::max(gapLeft, 0);
+            else if (gapAbove >= -2 && gapAbove <= kLabelAbove && label.rect.left() >= field.rect.left() - 4
+                && label.rect.left() < field.rect.right())
+                distance = kFieldGap + std::max(gapAbove, 0);
+            if (distance >= 0 && (!best || distance < bestDistance)) {
+                best = &label;
+                bestDistance = distance;
+            }
+        }
+        if (!best)
+            continue;
+        if (auto* labelWidget = qobject_cast<QLabel*>(m_controls[best->id].widget); labelWidget && !labelWidget->buddy())
+            labelWidget->setBuddy(fieldWidget);
     }
 
     // Reading order: the controls of a group box together, the group boxes and the

@@ -60,31 +60,14 @@ void CDiplomacy_Contracts::open(int other)
     m_other = other;
     load(true);
     if (!m_placed) {
-        placeBesidePage();
+        // Right of the page, level with its top, else where it hides least of the
+        // page's rows and buttons; or where the user last moved it.
+        showBeside(ui::Beside::RightTop);
         m_placed = true;
     }
     show();
     raise();
     activateWindow();
-}
-
-void CDiplomacy_Contracts::placeBesidePage()
-{
-    // At the page's top edge: to its right, else to its left, else wherever the
-    // screen has room, so that the page's slots stay in sight.
-    constexpr int kGap = 8;
-    const QRect pageFrame = page().frameGeometry();
-    QRect frame = frameGeometry();
-    frame.moveTopLeft(QPoint(pageFrame.right() + 1 + kGap, pageFrame.top()));
-    if (const QScreen* screen = page().screen()) {
-        const QRect room = screen->availableGeometry();
-        if (frame.right() > room.right())
-            frame.moveRight(pageFrame.left() - 1 - kGap);
-        if (frame.left() < room.left())
-            frame.moveRight(room.right());
-        frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
-    }
-    move(frame.topLeft());
 }
 
 void CDiplomacy_Contracts::follow(int record)

@@ -56,7 +56,6 @@ private:
     // Shows the pair; the amount fields only when `amounts` (a new pair, undo or redo).
     void load(bool amounts);
     EditKey key(int control, bool field) const;
-    void placeBesidePage();
 
     int m_other = -1;
     bool m_placed = false;

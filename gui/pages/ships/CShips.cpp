@@ -87,6 +87,7 @@ CShips::CShips(ui::Workspace& workspace, QWidget* parent)
     , m_sheet(ui::bitmap(kShipSheet))
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
+    setCoverable(kMap);
     setSaveTitle(kTitleText);
 
     setRowPainter(kShipList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {

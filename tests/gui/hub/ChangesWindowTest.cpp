@@ -190,6 +190,46 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
     EXPECT_EQ(hubDriver.statusText(1), QString());
 }
 
+TEST_F(ChangesWindowTest, LeavingWithChangesOffersTheChangesWindowAndAsksAgain)
+{
+    open(2);
+    COverview hub(workspace);
+    WindowDriver hubDriver(hub);
+    hub.show();
+    edit();
+
+    // "Änderungen anzeigen" in the question: the window lists what would be lost, then the
+    // question comes back; Cancel keeps the hub and the changes.
+    prompt.pressExtra().answer(ui::Answer::Cancel);
+    inWindow([&] { hubDriver.click(COverview::kBack); }, [&](Changes& window, WindowDriver& d) {
+        EXPECT_EQ(window.mode(), Changes::Mode::Changes);
+        expectSameAsDiff(window, state.savedImage, state.image);
+        EXPECT_EQ(d.text(Changes::kCounts), QString::fromUtf8("Geänderte Felder: 5 in 5 Datensätzen"));
+    });
+    ASSERT_EQ(prompt.calls().size(), 2U);
+    for (const auto& call : prompt.calls()) {
+        EXPECT_EQ(call.message.text, QString::fromUtf8(
+            "Alle Änderungen gehen verloren, wollen Sie vorher die Daten speichern?"));
+        EXPECT_EQ(call.message.buttons, ui::Buttons::YesNoCancel);
+        EXPECT_EQ(call.message.extraButton, QString::fromUtf8("Änderungen an&zeigen"));
+    }
+    EXPECT_TRUE(hasUnsavedChanges(state));
+
+    // In English, after the window the user leaves without saving.
+    hubDriver.menu(COverview::kMenuLanguage + 1);
+    prompt.pressExtra().answer(ui::Answer::No);
+    const int code = hubDriver.runLoop(ui::kHubLoop, [&] {
+        inWindow([&] { hubDriver.menu(COverview::kMenuEnd); }, [&](Changes& window, WindowDriver& d) {
+            expectSameAsDiff(window, state.savedImage, state.image);
+            EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
+        });
+    });
+    EXPECT_EQ(code, 2);
+    ASSERT_EQ(prompt.calls().size(), 4U);
+    EXPECT_EQ(prompt.calls()[3].message.extraButton, "Show &changes");
+    EXPECT_TRUE(hasUnsavedChanges(state));
+}
+
 TEST_F(ChangesWindowTest, TakesOverAValueThroughItsSetterAsOneStepOfTheHub)
 {
     open(1);

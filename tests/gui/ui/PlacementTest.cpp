@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ui/Placement.h"
+#include "ui/Template.h"
 
 namespace kesr::ui {
 namespace {
@@ -40,13 +44,113 @@ TEST(Placement, BesideThePageWhereTheScreenHasRoom)
         {"a little room on the left", QRect(380, 200, 520, 300), {}, Beside::RightTop, {380, 200}},
         // Not stacked on a window there already.
         {"a little room on the left, taken", QRect(380, 200, 520, 300), {QRect(380, 200, 200, 100)}, Beside::RightTop,
-            {380, 400}},
+            {380, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QPoint at = placeBeside(kPage, kSize, c.screen, c.taken, c.wished);
         EXPECT_EQ(at, c.expected);
         EXPECT_TRUE(c.screen.contains(QRect(at, kSize)));
+    }
+}
+
+// A window manager's frame around a template's client area.
+constexpr int kBorder = 1;
+constexpr int kTitle = 24;
+
+QSize frameSize(int number)
+{
+    const Template* t = findTemplate(number);
+    return t ? t->size + QSize(2 * kBorder, kTitle + kBorder) : QSize();
+}
+
+qint64 area(const QRect& r) { return r.isValid() ? qint64(r.width()) * r.height() : 0; }
+
+// The ships page (with its map) and the diplomacy page (without one) centred on the
+// screens players have, and their companions opened one after the other as a player
+// opens them: each stays on the screen, hides none of the page's lists, combos,
+// buttons or help bar where the screen has room, and stands beside the others
+// instead of on them.
+TEST(Placement, CompanionsOfTheShipsAndDiplomacyPagesOnCommonScreens)
+{
+    struct Opened {
+        int templateNumber;
+        Beside wished;
+        bool besideThePage;  // clear of the page entirely
+        bool overTheMap;     // where it must cover the page: more of the map than of anything else
+        bool keepsEssentials = true;  // hides none of the controls the case keeps in sight
+        bool clearOfOthers = true;    // not on a companion opened before
+    };
+    struct Case {
+        const char* what;
+        QSize screen;
+        int page;
+        int map;  // 0: the page has none
+        std::vector<int> mustStay;  // controls no companion may hide (12000: the help bar)
+        std::vector<Opened> opened;
+    };
+    // The ships list, OK, Apply, Cancel and the help bar; the diplomacy page's OK, Apply, Cancel and help bar.
+    const std::vector<int> kShipsKept = {1555, 1556, 1557, 1558, 12000};
+    const std::vector<int> kDiplomacyKept = {1537, 1538, 1539, 12000};
+    const Case cases[] = {
+        {"ships at 1920x1080", {1920, 1080}, 259, 1561, kShipsKept,
+            {{261, Beside::RightTop, true, false}, {263, Beside::RightBottom, true, false},
+                {262, Beside::RightTop, true, false}}},
+        {"ships at 1366x768", {1366, 768}, 259, 1561, kShipsKept,
+            // The screen has no room for three beside the first without touching the page's controls.
+            {{261, Beside::RightTop, false, true}, {263, Beside::RightBottom, false, false, false},
+                {262, Beside::RightTop, false, false, false}}},
+        {"ships at 1366x768, weapons then damage", {1366, 768}, 259, 1561, kShipsKept,
+            // Two big ones: no place on this screen keeps clear of both lists, OK and the help bar.
+            {{260, Beside::Below, false, false, false}, {264, Beside::RightBottom, false, false, false, false}}},
+        {"treaties at 1920x1080", {1920, 1080}, 258, 0, kDiplomacyKept, {{267, Beside::RightTop, true, false}}},
+        {"treaties at 1366x768", {1366, 768}, 258, 0, kDiplomacyKept, {{267, Beside::RightTop, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Template* page = findTemplate(c.page);
+        ASSERT_NE(page, nullptr);
+        const QRect screen(QPoint(0, 0), c.screen);
+        QRect frame(QPoint(0, 0), frameSize(c.page));
+        frame.moveCenter(screen.center());
+        ASSERT_TRUE(screen.contains(frame));
+        const QPoint client = frame.topLeft() + QPoint(kBorder, kTitle);
+        InSight sight;
+        const QRect helpBar(client.x(), client.y() + page->size.height() - 22, page->size.width(), 22);
+        for (const ControlInfo& control : page->controls) {
+            const bool kept = std::find(c.mustStay.begin(), c.mustStay.end(), control.id) != c.mustStay.end();
+            if (control.kind == ControlKind::StatusBar)
+                sight.essential.push_back(helpBar);
+            else if (control.kind == ControlKind::List || kept)
+                sight.essential.push_back(control.rect.translated(client));
+            else if (control.kind == ControlKind::Combo || control.kind == ControlKind::Button)
+                sight.controls.push_back(control.rect.translated(client));
+        }
+        std::vector<QRect> mustStay;
+        for (const int id : c.mustStay)
+            mustStay.push_back(id == 12000 ? helpBar : page->control(id)->rect.translated(client));
+        if (c.map)
+            sight.cover = page->control(c.map)->rect.translated(client);
+
+        std::vector<QRect> taken;
+        for (const Opened& o : c.opened) {
+            SCOPED_TRACE(o.templateNumber);
+            const QSize size = frameSize(o.templateNumber);
+            const QRect at(placeBeside(frame, size, screen, taken, o.wished, sight), size);
+            EXPECT_TRUE(screen.contains(at));
+            EXPECT_EQ(!at.intersects(frame), o.besideThePage);
+            // The list with its current row, OK, Apply, Cancel and the help bar stay in sight.
+            for (const QRect& kept : mustStay)
+                EXPECT_TRUE(!o.keepsEssentials || !at.intersects(kept)) << "hides " << kept.x() << "," << kept.y();
+            if (o.overTheMap) {
+                const qint64 onMap = area(at.intersected(sight.cover));
+                EXPECT_GT(onMap, 0);
+                EXPECT_GE(onMap, area(at.intersected(frame)) - onMap);
+            }
+            for (const QRect& other : taken)
+                EXPECT_TRUE(!o.clearOfOthers || !at.intersects(other)) << "stacked on another companion";
+            taken.push_back(at);
+        }
     }
 }
 

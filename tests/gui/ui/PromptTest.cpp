@@ -105,6 +105,68 @@ TEST(DesktopPrompt, MessageBoxShowsTheRequestAndReturnsTheButton)
     EXPECT_TRUE(seen);
 }
 
+TEST(DesktopPrompt, AnExtraButtonRunsItsActionAndTheSameQuestionComesBack)
+{
+    MessageRequest request;
+    request.text = QStringLiteral("Alle Änderungen gehen verloren");
+    request.buttons = Buttons::YesNoCancel;
+    request.extraButton = QStringLiteral("Änderungen an&zeigen");
+    int shown = 0;
+    int ran = 0;
+    request.onExtra = [&] { ++ran; };
+    QTimer clicker;
+    clicker.setInterval(10);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QAbstractButton* extra = nullptr;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == request.extraButton)
+                extra = button;
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(box->buttonRole(extra), QMessageBox::ActionRole);
+        // The first time the extra button, then No: the answer is a standard one.
+        if (++shown == 1) {
+            extra->click();
+        } else {
+            EXPECT_EQ(box->text(), request.text);
+            box->button(QMessageBox::No)->click();
+            clicker.stop();
+        }
+    });
+    clicker.start();
+    DesktopPrompt prompt;
+    EXPECT_EQ(prompt.message(nullptr, request), Answer::No);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(Prompt, AScriptedExtraButtonRunsItsActionOnlyWhereTheBoxHasOne)
+{
+    test::ScriptedPrompt prompt;
+    prompt.pressExtra().pressExtra().answer(Answer::Yes);
+    MessageRequest request;
+    request.text = QStringLiteral("Speichern?");
+    request.buttons = Buttons::YesNoCancel;
+    request.extraButton = QStringLiteral("Änderungen anzeigen");
+    int ran = 0;
+    request.onExtra = [&] { ++ran; };
+    EXPECT_EQ(prompt.message(nullptr, request), Answer::Yes);
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(prompt.calls().size(), 3U);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            test::ScriptedPrompt other;
+            other.pressExtra();
+            MessageRequest plain;
+            plain.text = QStringLiteral("Ohne");
+            plain.buttons = Buttons::YesNo;
+            EXPECT_EQ(other.message(nullptr, plain), Answer::No);
+        },
+        "has none");
+}
+
 TEST(DesktopPrompt, SaveDialogOffersTheFiltersAndThePresetName)
 {
     FileRequest request;

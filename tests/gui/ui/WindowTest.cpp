@@ -1,8 +1,11 @@
+#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 
 #include "core/LanguageTable.h"
 #include "gui/ScriptedPrompt.h"
@@ -289,6 +293,66 @@ TEST_F(WindowTest, PlaceWindowMovesByTheDialogsBorders)
     placeWindow(nullptr, &other, 0, 0);
     placeWindow(&dialog, nullptr, 0, 0);
     EXPECT_EQ(other.pos(), QPoint(30 + frame.left() - border, 40 + frame.top() - top));
+}
+
+} // namespace
+} // namespace kesr::ui
+
+namespace kesr::ui {
+namespace {
+
+// The label left of a field in its row, or just above it, is the field's buddy:
+// its mnemonic moves the focus there and a screen reader names the field by it.
+TEST(WindowBuddies, AFieldsLabelIsItsBuddyAndItsMnemonicReachesIt)
+{
+    test::ScriptedPrompt prompt;
+    Context context(test::builtinTexts(), &prompt);
+    Window window(context, kTestTemplate);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* label = qobject_cast<QLabel*>(window.item(1017));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), window.item(1000));
+    window.setText(1017, QStringLiteral("&Galaxie:"));
+    window.item(1001)->setFocus();
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(window.item(1000)->hasFocus());
+}
+
+// Over every window: each field, list and combo with a label beside it or above it
+// (by the template's geometry) is that label's buddy, unless the label already
+// names a check box or another field nearer to it.
+TEST(WindowBuddies, EveryLabelledFieldOfEveryTemplateHasItsLabelAsBuddy)
+{
+    test::ScriptedPrompt prompt;
+    Context context(test::builtinTexts(), &prompt);
+    int linked = 0;
+    for (const int number : templateNumbers()) {
+        const Template* layout = findTemplate(number);
+        ASSERT_NE(layout, nullptr);
+        Window window(context, number);
+        for (const ControlInfo& field : layout->controls) {
+            if (field.kind != ControlKind::Edit && field.kind != ControlKind::List && field.kind != ControlKind::Combo)
+                continue;
+            for (const ControlInfo& info : layout->controls) {
+                if (info.kind != ControlKind::Label || info.textId < 0)
+                    continue;
+                const bool left = field.rect.left() - info.rect.right() - 1 >= 0
+                    && field.rect.left() - info.rect.right() - 1 <= 12
+                    && std::abs(info.rect.center().y() - field.rect.center().y()) <= 4;
+                if (!left)
+                    continue;
+                const auto* label = qobject_cast<QLabel*>(window.item(info.id));
+                ASSERT_NE(label, nullptr);
+                // "[x] Abgaben an [ 5 ]": the label is the check box's caption.
+                if (qobject_cast<QAbstractButton*>(label->buddy()))
+                    continue;
+                EXPECT_EQ(label->buddy(), window.item(field.id)) << number << "/" << field.id << " label " << info.id;
+                ++linked;
+            }
+        }
+    }
+    EXPECT_GT(linked, 50);
 }
 
 } // namespace

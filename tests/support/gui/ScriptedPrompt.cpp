@@ -28,6 +28,12 @@ ScriptedPrompt& ScriptedPrompt::answer(ui::Answer answer)
     return *this;
 }
 
+ScriptedPrompt& ScriptedPrompt::pressExtra()
+{
+    m_script.push_back({Kind::Message, ui::Answer::Cancel, std::nullopt, true});
+    return *this;
+}
+
 ScriptedPrompt& ScriptedPrompt::chooseOpen(std::optional<QString> path)
 {
     m_script.push_back({Kind::OpenFile, ui::Answer::Cancel, std::move(path)});
@@ -66,7 +72,18 @@ std::optional<ScriptedPrompt::Step> ScriptedPrompt::next(Kind kind, const QStrin
 ui::Answer ScriptedPrompt::message(QWidget*, const ui::MessageRequest& request)
 {
     m_calls.push_back({Kind::Message, request, {}});
-    const std::optional<Step> step = next(Kind::Message, request.text);
+    std::optional<Step> step = next(Kind::Message, request.text);
+    while (step && step->extra) {
+        if (request.extraButton.isEmpty() || !request.onExtra) {
+            ADD_FAILURE() << "prompt script presses an extra button, but the message box \""
+                          << request.text.toStdString() << "\" has none";
+            step.reset();
+            break;
+        }
+        request.onExtra();
+        m_calls.push_back({Kind::Message, request, {}});
+        step = next(Kind::Message, request.text);
+    }
     if (step)
         return step->answer;
     switch (request.buttons) {

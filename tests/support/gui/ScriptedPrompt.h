@@ -27,6 +27,9 @@ public:
 
     // The next message box is answered with `answer`.
     ScriptedPrompt& answer(ui::Answer answer);
+    // The next message box's own extra button is pressed; the box then asks again and
+    // takes the next answer of the script.
+    ScriptedPrompt& pressExtra();
     // The next open-file, save-file or folder dialog returns `path` (none: the user cancels).
     ScriptedPrompt& chooseOpen(std::optional<QString> path);
     ScriptedPrompt& chooseSave(std::optional<QString> path);
@@ -45,6 +48,7 @@ private:
         Kind kind;
         ui::Answer answer = ui::Answer::Cancel;
         std::optional<QString> path;
+        bool extra = false;
     };
 
     std::optional<Step> next(Kind kind, const QString& what);
