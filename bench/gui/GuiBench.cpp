@@ -14,10 +14,10 @@
 #include "records/ImageOps.h"
 #include "core/Questions.h"
 #include "records/StarRecord.h"
-#include "hub/COverview.h"
-#include "hub/COverview_Changes.h"
+#include "hub/CHub.h"
+#include "hub/CHub_Changes.h"
 #include "hub/Hub.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "galaxy/GalaxyOps.h"
 #include "map/Lanes.h"
@@ -150,8 +150,8 @@ void openHub(benchmark::State& state)
     Setup& s = setup();
     for (auto _ : state) {
         s.state.image = s.demo;
-        COverview hub(s.workspace);
-        benchmark::DoNotOptimize(hub.item(COverview::kStars));
+        CHub hub(s.workspace);
+        benchmark::DoNotOptimize(hub.item(CHub::kStars));
     }
 }
 BENCHMARK(openHub)->Unit(benchmark::kMillisecond);
@@ -162,8 +162,8 @@ void openCivilizationsPage(benchmark::State& state)
     s.state.image = s.demo;
     openInHub(s.state);
     for (auto _ : state) {
-        CCivilization page(s.workspace);
-        benchmark::DoNotOptimize(page.item(CCivilization::kTreasury));
+        CCivilizations page(s.workspace);
+        benchmark::DoNotOptimize(page.item(CCivilizations::kTreasury));
     }
 }
 BENCHMARK(openCivilizationsPage)->Unit(benchmark::kMillisecond);
@@ -173,9 +173,9 @@ void commitAField(benchmark::State& state)
     Setup& s = setup();
     s.state.image = s.demo;
     openInHub(s.state);
-    CCivilization page(s.workspace);
+    CCivilizations page(s.workspace);
     page.show();
-    QWidget* field = page.item(CCivilization::kTreasury);
+    QWidget* field = page.item(CCivilizations::kTreasury);
     int n = 0;
     for (auto _ : state) {
         QTest::keyClick(field, n++ % 2 ? Qt::Key_1 : Qt::Key_Backspace);
@@ -361,8 +361,8 @@ void openChangesEveryShipChanged(benchmark::State& state)
     std::vector<HubStep> steps;
     int rows = 0;
     for (auto _ : state) {
-        COverview_Changes window(s.context, s.state, steps, nullptr);
-        rows = window.rowCount(COverview_Changes::kList);
+        CHub_Changes window(s.context, s.state, steps, nullptr);
+        rows = window.rowCount(CHub_Changes::kList);
         benchmark::DoNotOptimize(rows);
     }
     if (rows < 1000)

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/CMainGUI.h"
+#include "app/CChooser.h"
 #include "app/Messages.h"
-#include "hub/COverview.h"
+#include "hub/CHub.h"
 #include "hub/Hub.h"
 #include "ui/Settings.h"
 
@@ -27,13 +27,13 @@ CKesrApp::CKesrApp(std::string_view programPath)
 
 int CKesrApp::runChooser()
 {
-    CMainGUI chooser(m_workspace);
+    CChooser chooser(m_workspace);
     return chooser.run();
 }
 
 int CKesrApp::runHub()
 {
-    COverview hub(m_workspace);
+    CHub hub(m_workspace);
     if (m_pendingImport)
         hub.importOnOpen(*std::exchange(m_pendingImport, std::nullopt));
     return hub.run();

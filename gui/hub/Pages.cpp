@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "hub/COverview.h"
-#include "pages/civilizations/CCivilization.h"
+#include "hub/CHub.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "pages/research/CResearch.h"
 #include "pages/diplomacy/CDiplomacy.h"
-#include "pages/leaders/CLeader.h"
+#include "pages/leaders/CLeaders.h"
 #include "pages/ships/CShips.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/planets/CPlanets.h"
@@ -34,24 +34,24 @@ int runPage(ui::Workspace& workspace, QWidget* hub, std::optional<RecordId> at, 
 
 // Every page button of the hub; a button whose page is not built yet has no way to run it.
 constexpr PageEntry kPages[] = {
-    {COverview::kStars, &runPage<CGalaxy>},
-    {COverview::kPlanets, &runPage<CPlanets>},
-    {COverview::kColonies, &runPage<CColonies>},
-    {COverview::kShips, &runPage<CShips>},
-    {COverview::kCivilizations, &runPage<CCivilization>},
-    {COverview::kResearch, &runPage<CResearch>},
-    {COverview::kDiplomacy, &runPage<CDiplomacy>},
-    {COverview::kLeaders, &runPage<CLeader>},
+    {CHub::kStars, &runPage<CGalaxy>},
+    {CHub::kPlanets, &runPage<CPlanets>},
+    {CHub::kColonies, &runPage<CColonies>},
+    {CHub::kShips, &runPage<CShips>},
+    {CHub::kCivilizations, &runPage<CCivilizations>},
+    {CHub::kResearch, &runPage<CResearch>},
+    {CHub::kDiplomacy, &runPage<CDiplomacy>},
+    {CHub::kLeaders, &runPage<CLeaders>},
 };
 
 // Where each kind of record is edited.
 constexpr std::pair<Subject, int> kEditedOn[] = {
-    {Subject::System, COverview::kStars},
-    {Subject::Planet, COverview::kPlanets},
-    {Subject::Colony, COverview::kColonies},
-    {Subject::Ship, COverview::kShips},
-    {Subject::Leader, COverview::kLeaders},
-    {Subject::Civilization, COverview::kCivilizations},
+    {Subject::System, CHub::kStars},
+    {Subject::Planet, CHub::kPlanets},
+    {Subject::Colony, CHub::kColonies},
+    {Subject::Ship, CHub::kShips},
+    {Subject::Leader, CHub::kLeaders},
+    {Subject::Civilization, CHub::kCivilizations},
 };
 
 } // namespace

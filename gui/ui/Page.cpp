@@ -365,10 +365,6 @@ void Companion::followRecord(int record)
     follow(record);
 }
 
-void Companion::postToPage(int message, std::intptr_t first, std::intptr_t second)
-{
-    m_page.post(message, first, second);
-}
 
 void Companion::showBeside(Beside wished)
 {

@@ -51,7 +51,7 @@ struct Changes {
 // and Ctrl+Y redo it; the help bar names the step. The page reads the image
 // through image(), which gives no way to write it.
 //
-//     CCivilization page(workspace);
+//     CCivilizations page(workspace);
 //     const int code = page.run();  // 1 closed, 0 the session ended
 class Page : public Window {
     Q_OBJECT
@@ -244,8 +244,6 @@ public:
         return std::forward<Operation>(operation)(m_page.m_workspace.state.image);
     }
 
-    // Posts a message to the page.
-    void postToPage(int message, std::intptr_t first = 0, std::intptr_t second = 0);
     // Shows the companion and raises it. A hidden companion goes where the user
     // last moved one of its kind (in this session or an earlier one); else it is
     // placed beside the page, where it covers neither the page nor its other

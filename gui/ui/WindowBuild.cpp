@@ -27,7 +27,8 @@
 #include "ui/Texts.h"
 
 // Building a window from its template, its controls by id, texts, states, menus,
-// the help bar and the bounded fields.
+// and the placing of windows. The help bar is in WindowHelpBar.cpp, the pending
+// field in WindowPending.cpp.
 
 namespace kesr::ui {
 
@@ -537,93 +538,6 @@ void Window::setMenuText(int command, const QString& text)
 {
     if (QAction* action = menuItem(command))
         action->setText(text);
-}
-
-// ---- help bar
-
-void Window::setHelpText(int id, int textId)
-{
-    if (id != kBackground)
-        control(id);
-    m_helpTexts[id] = textId;
-    m_lastHelpControl = kBackground - 1;
-}
-
-int Window::helpText(int id) const
-{
-    const auto it = m_helpTexts.find(id);
-    return it == m_helpTexts.end() ? -1 : it->second;
-}
-
-QString Window::statusText(int part) const
-{
-    const Control* entry = find(kHelpBar);
-    auto* bar = entry ? qobject_cast<StatusBar*>(entry->widget) : nullptr;
-    return bar ? bar->text(part) : QString();
-}
-
-void Window::setStatusText(int part, const QString& text)
-{
-    const Control* entry = find(kHelpBar);
-    if (auto* bar = entry ? qobject_cast<StatusBar*>(entry->widget) : nullptr)
-        bar->setText(part, text);
-}
-
-void Window::setStatusParts(std::vector<int> rightEdges)
-{
-    const Control* entry = find(kHelpBar);
-    if (auto* bar = entry ? qobject_cast<StatusBar*>(entry->widget) : nullptr)
-        bar->setParts(std::move(rightEdges));
-}
-
-void Window::updateHelp(int id)
-{
-    // The text changes only when the pointer reaches another control and the text differs.
-    if (id == m_lastHelpControl)
-        return;
-    m_lastHelpControl = id;
-    const auto it = m_helpTexts.find(id);
-    if (it == m_helpTexts.end())
-        return;
-    const QString help = m_context.text(it->second);
-    if (statusText(0) != help)
-        setStatusText(0, help);
-}
-
-// ---- fields
-
-void Window::fieldEdited(int id)
-{
-    if (m_pendingField != -1 && m_pendingField != id)
-        commitPending();
-    m_pendingField = id;
-    dispatch(id, Notify::EditChanged);
-    // A key's release commits what it typed; a change without a key (the field's menu, a
-    // middle-click paste, a drop, an input method) is committed as soon as the field has
-    // finished it, before anything else the user does can reach the window.
-    if (id != m_keyField)
-        QMetaObject::invokeMethod(this, [this, id] {
-            if (m_pendingField == id)
-                commitPending();
-        }, Qt::QueuedConnection);
-}
-
-void Window::commitPending()
-{
-    const int field = m_pendingField;
-    m_pendingField = -1;
-    if (field != -1)
-        commitField(field);
-}
-
-BoundedResult Window::readBounded(
-    int id, std::int64_t current, std::int64_t min, std::int64_t max, bool isSigned, FieldWidth width)
-{
-    const QString typed = text(id).left(kBoundedTextLength);
-    BoundedResult result = applyBoundedNumber(toCp1252(typed), current, min, max, isSigned, width);
-    if (result.text)
-        setText(id, fromCp1252(*result.text));
-    return result;
 }
 
 // ---- placing windows

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kHitReach = 8;
 constexpr int kHitSize = 17;
-constexpr int kDragDistanceSquared = 64;
 constexpr int kBlackHoleHalf = 12;
 constexpr double kPixelLimit = 1.0e6;
 

@@ -151,6 +151,10 @@ struct Hold {
     Point corner;    // where the sprite was drawn last
 };
 std::optional<Hold> hitTest(const SaveImage& image, Point mouse);
+// How far (squared, in pixels) the mouse must go from where it held something on
+// the map before that is dragged.
+inline constexpr int kDragDistanceSquared = 64;
+
 // Whether the mouse has gone far enough from the held sprite for a drag.
 bool dragStarts(const Hold& hold, Point mouse);
 // The mouse held inside the galaxy.

@@ -9,7 +9,7 @@
 #include "core/LanguageTable.h"
 #include "core/TextIds.h"
 #include "civilizations/CivilizationOps.h"
-#include "pages/diplomacy/CDiplomacy_Contracts.h"
+#include "pages/diplomacy/CDiplomacy_Treaties.h"
 #include "diplomacy/DiplomacyOps.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -128,14 +128,6 @@ void CDiplomacy::beforeKeep()
     showSlots();
 }
 
-void CDiplomacy::onMessage(int message, std::intptr_t first, std::intptr_t second)
-{
-    if (message == kTreatiesChanged) {
-        showSlots();
-        return;
-    }
-    ui::Page::onMessage(message, first, second);
-}
 
 QImage CDiplomacy::portrait(int race) const
 {
@@ -285,7 +277,7 @@ void CDiplomacy::openTreaties(int slot)
     const int o = dip::slotPlayer(m_player, slot);
     if (!dip::isPair(image(), m_player, o))
         return;
-    auto& treaties = companion<CDiplomacy_Contracts>();
+    auto& treaties = companion<CDiplomacy_Treaties>();
     treaties.open(o);
 }
 

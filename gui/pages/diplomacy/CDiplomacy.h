@@ -16,8 +16,6 @@ class CDiplomacy final : public ui::Page {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 258;
-    // Posted by the treaties dialog after a change of the treaty status.
-    static constexpr int kTreatiesChanged = 2561;
 
     // Control ids of the template. Slot 0 has ids of its own; slot s = 1..6 counts
     // from kSlotBase + kSlotStride * (s - 1) in the order of SlotRole.
@@ -63,7 +61,6 @@ protected:
     void onSelect(int id) override;
     void onClick(int id) override;
     void commitField(int id) override;
-    void onMessage(int message, std::intptr_t first, std::intptr_t second) override;
     void refresh(const ui::Changes& changes) override;
     void beforeKeep() override;
 

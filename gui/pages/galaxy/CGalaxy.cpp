@@ -13,10 +13,10 @@
 #include "civilizations/CivilizationOps.h"
 #include "pages/galaxy/CGalaxy_Add.h"
 #include "pages/galaxy/CGalaxy_Auto.h"
-#include "pages/galaxy/CGalaxy_AutoStreets.h"
+#include "pages/galaxy/CGalaxy_LanesQuestion.h"
 #include "pages/galaxy/CGalaxy_Hero.h"
-#include "pages/galaxy/CGalaxy_Splitter.h"
-#include "pages/galaxy/CGalaxy_Streets.h"
+#include "pages/galaxy/CGalaxy_SplinterColony.h"
+#include "pages/galaxy/CGalaxy_Lanes.h"
 #include "galaxy/GalaxyAuto.h"
 #include "galaxy/Pickers.h"
 #include "ui/Context.h"
@@ -80,10 +80,10 @@ public:
     {
         if (question.textId != galaxy::kLanesQuestionText)
             return m_others.ask(question);
-        CGalaxy_AutoStreets dialog(m_page.context(), &m_page);
+        CGalaxy_LanesQuestion dialog(m_page.context(), &m_page);
         switch (dialog.exec()) {
-        case CGalaxy_AutoStreets::kRecompute: return Answer::Yes;
-        case CGalaxy_AutoStreets::kReleaseAll: return Answer::No;
+        case CGalaxy_LanesQuestion::kRecompute: return Answer::Yes;
+        case CGalaxy_LanesQuestion::kReleaseAll: return Answer::No;
         default: return Answer::Cancel;
         }
     }
@@ -483,8 +483,8 @@ void CGalaxy::setSpecial(int control, int star, int entry)
     commitPending();
     bool picked = false;
     if (entry == kSplinterEntry) {
-        CGalaxy_Splitter picker(context(), image(), star, this);
-        if (picker.exec() == CGalaxy_Splitter::kAccepted) {
+        CGalaxy_SplinterColony picker(context(), image(), star, this);
+        if (picker.exec() == CGalaxy_SplinterColony::kAccepted) {
             const int orbit = picker.chosen();
             picked = edit(key, [&](SaveImage& image) { return galaxy::setSplinterColony(image, star, orbit); });
         }
@@ -534,10 +534,10 @@ void CGalaxy::openLanes()
         return;
     int code = 0;
     {
-        CGalaxy_Streets lanes(*this, element.index);
+        CGalaxy_Lanes lanes(*this, element.index);
         code = runChild(lanes);
     }
-    if (code == CGalaxy_Streets::kRecomputeAllCode) {
+    if (code == CGalaxy_Lanes::kRecomputeAllCode) {
         edit(EditKey::action(kLanesButton), [&](SaveImage& image) {
             galaxy::recomputeAllLanes(image);
             m_lanes.clear();

@@ -13,9 +13,9 @@
 #include "pages/ships/CShips_Auto.h"
 #include "pages/ships/CShips_Damage.h"
 #include "pages/ships/CShips_Misc.h"
-#include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_WeaponEditor.h"
 #include "pages/ships/CShips_Navigation.h"
-#include "pages/ships/CShips_Property.h"
+#include "pages/ships/CShips_Design.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
@@ -406,7 +406,7 @@ void CShips::onRowClick(int id, int row, QPoint inRow)
 void CShips::onDoubleClick(int id)
 {
     if ((id == kShipList || id == kFleet) && !m_listed.empty() && ships::isListed(image(), m_current)) {
-        CShips_Property& properties = companion<CShips_Property>();
+        CShips_Design& properties = companion<CShips_Design>();
         properties.showBeside();
     }
 }
@@ -477,7 +477,7 @@ void CShips::toggleCompanion(int id)
     if (!ships::isListed(image(), m_current))
         return;
     switch (id) {
-    case kProperties: showOrHide(companion<CShips_Property>()); break;
+    case kProperties: showOrHide(companion<CShips_Design>()); break;
     case kWeapons: showOrHide(companion<CShips_Weapons>()); break;
     case kNavigation: showOrHide(companion<CShips_Navigation>()); break;
     case kDamage: showOrHide(companion<CShips_Damage>()); break;
@@ -543,11 +543,11 @@ void CShips::resetShip()
 
 void CShips::dropCompanionFields()
 {
-    if (auto* p = findCompanion<CShips_Property>())
+    if (auto* p = findCompanion<CShips_Design>())
         p->dropPending();
     if (auto* w = findCompanion<CShips_Weapons>())
         w->dropPending();
-    if (auto* m = findCompanion<CShips_Modify>())
+    if (auto* m = findCompanion<CShips_WeaponEditor>())
         m->dropPending();
     if (auto* d = findCompanion<CShips_Damage>())
         d->dropPending();
@@ -581,47 +581,23 @@ void CShips::refresh(const ui::Changes& changes)
             if (!ships::isListed(image(), s))
                 m_marks[static_cast<std::size_t>(s)] = -1;
         fillFleet();
-    }
-    showCurrent();
-    showStatistics();
-    updateReset();
-    redrawMap();
-}
-
-void CShips::onMessage(int message, std::intptr_t first, std::intptr_t second)
-{
-    switch (message) {
-    case kRecordChanged:
-        updateReset();
-        (void)first;
-        (void)second;
-        break;
-    case kRedraw:
-        showCurrent();
-        showStatistics();
-        if (first == 1)
-            redrawMap();
-        else {
-            redrawRows(kShipList);
-            redrawRows(kFleet);
-        }
-        break;
-    case kOwnerClassMoved:
-        showStatistics();
-        break;
-    case kShipsRemoved:
+    } else if (std::any_of(m_listed.begin(), m_listed.end(), [&](int s) { return !ships::isListed(image(), s); })) {
+        // A tool removed ships: the list is filled anew and its first ship becomes current.
         std::erase_if(m_fleet, [&](int s) { return !ships::isListed(image(), s); });
         for (int s = 0; s < ships::kShips; ++s)
             if (!ships::isListed(image(), s))
                 m_marks[static_cast<std::size_t>(s)] = -1;
         refill(-1);
-        showStatistics();
-        break;
-    default:
-        ui::Page::onMessage(message, first, second);
-        break;
+        fillFleet();
     }
+    showCurrent();
+    showStatistics();
+    updateReset();
+    redrawRows(kShipList);
+    redrawRows(kFleet);
+    redrawMap();
 }
+
 
 void CShips::beforeKeep()
 {

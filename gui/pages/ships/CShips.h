@@ -61,21 +61,6 @@ public:
         kAutomate = 1609,
     };
 
-    // Messages between the page and its design dialogs: a record changed (first:
-    // the sender, second: 1 when only Reset is to be looked at again), the page is
-    // to redraw (first: 1 the map too), a ship moved between owner classes.
-    static constexpr int kRecordChanged = 2305;
-    static constexpr int kRedraw = 5121;
-    static constexpr int kOwnerClassMoved = 5122;
-    // Ships were removed elsewhere: the list is filled anew and its first ship becomes current.
-    static constexpr int kShipsRemoved = 5123;
-    // Senders.
-    static constexpr int kFromProperties = 1;
-    static constexpr int kFromWeapons = 2;
-    static constexpr int kFromDamage = 8;
-    static constexpr int kFromAuto = 32;
-    static constexpr int kFromNavigation = 4;
-    static constexpr int kFromMisc = 16;
 
     explicit CShips(ui::Workspace& workspace, QWidget* parent = nullptr);
 
@@ -94,7 +79,6 @@ protected:
     void onDoubleClick(int id) override;
     void onRowClick(int id, int row, QPoint inRow) override;
     bool onInput(const ui::InputEvent& input) override;
-    void onMessage(int message, std::intptr_t first, std::intptr_t second) override;
     void refresh(const ui::Changes& changes) override;
     void beforeKeep() override;
 

@@ -183,19 +183,15 @@ void CShips_Auto::applyChanges()
             d = {ships::DamageMode::Points, static_cast<int>(*points)};
     }
     edit(EditKey::action(kApply, -1), [&](SaveImage& image) { return ships::applyAuto(image, s); });
-    postToPage(CShips::kRedraw, 1);
-    postToPage(CShips::kRecordChanged, CShips::kFromAuto);
 }
 
 void CShips_Auto::removeShips()
 {
     const int filter = std::max(currentRow(kFilter), 0);
     ui::WindowQuestions questions(context(), this);
-    const int removed = edit(EditKey::action(kRemove, -1), [&](SaveImage& image) {
+    edit(EditKey::action(kRemove, -1), [&](SaveImage& image) {
         return ships::removePicked(image, filter, questions);
     });
-    if (removed > 0)
-        postToPage(CShips::kShipsRemoved);
 }
 
 } // namespace kesr

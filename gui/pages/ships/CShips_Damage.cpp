@@ -133,11 +133,6 @@ void CShips_Damage::load(bool fields)
         showSpecialHelp(j);
 }
 
-void CShips_Damage::changed(bool resetOnly)
-{
-    postToPage(CShips::kRecordChanged, CShips::kFromDamage, resetOnly ? 1 : 0);
-}
-
 void CShips_Damage::onClick(int id)
 {
     if (id == kOk) {
@@ -151,7 +146,6 @@ void CShips_Damage::onClick(int id)
         commitPending();
         edit(EditKey::action(kRepair, s), [&](SaveImage& image) { return ships::repairShip(image, s); });
         load(true);
-        changed();
         return;
     }
     const int j = id - kFirstSpecialBox;
@@ -159,7 +153,6 @@ void CShips_Damage::onClick(int id)
         const bool ready = checked(id);
         edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::setSpecialReady(image, s, j, ready); });
         showSpecialHelp(j);
-        changed(true);
     }
 }
 
@@ -182,7 +175,6 @@ void CShips_Damage::commitField(int id)
     }
     if (result.text)
         setText(id, ui::fromCp1252(*result.text));
-    changed();
 }
 
 bool CShips_Damage::onInput(const ui::InputEvent& input)

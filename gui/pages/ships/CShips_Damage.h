@@ -55,7 +55,6 @@ private:
     void load(bool fields);
     void showSpecialHelp(int entry);
     bool hasShip() const;
-    void changed(bool resetOnly = false);
 
     int m_hovered = -2;
 };

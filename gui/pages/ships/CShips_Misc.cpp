@@ -62,11 +62,6 @@ void CShips_Misc::load()
         setItemEnabled(id, has);
 }
 
-void CShips_Misc::changed()
-{
-    postToPage(CShips::kRecordChanged, CShips::kFromMisc);
-}
-
 void CShips_Misc::onClick(int id)
 {
     const int s = record();
@@ -74,7 +69,6 @@ void CShips_Misc::onClick(int id)
         hideDialog();
     } else if (id == kJustCompleted && ships::isListed(image(), s)) {
         edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::toggleJustCompleted(image, s); });
-        changed();
     }
 }
 
@@ -83,16 +77,12 @@ void CShips_Misc::commitField(int id)
     const int s = record();
     if ((id != kTurn && id != kMission) || !ships::isListed(image(), s))
         return;
-    const ships::MiscValues before = ships::miscValues(image(), s);
     const std::string typed = ui::toCp1252(text(id));
     const BoundedResult result = edit(EditKey::field(id, s), [&](SaveImage& image) {
         return id == kTurn ? ships::commitDesignTurn(image, s, typed) : ships::commitAiMission(image, s, typed);
     });
     if (result.text)
         setText(id, ui::fromCp1252(*result.text));
-    const ships::MiscValues after = ships::miscValues(image(), s);
-    if (after.turn != before.turn || after.aiMission != before.aiMission)
-        changed();
 }
 
 } // namespace kesr

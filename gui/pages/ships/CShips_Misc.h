@@ -38,7 +38,6 @@ protected:
 
 private:
     void load();
-    void changed();
 };
 
 } // namespace kesr

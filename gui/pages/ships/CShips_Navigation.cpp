@@ -96,13 +96,6 @@ void CShips_Navigation::load()
         setItemEnabled(id, enabling.fields);
 }
 
-void CShips_Navigation::changed(bool moved)
-{
-    postToPage(CShips::kRecordChanged, CShips::kFromNavigation);
-    if (moved)
-        postToPage(CShips::kRedraw, 1);
-}
-
 void CShips_Navigation::onClick(int id)
 {
     const int s = record();
@@ -114,7 +107,6 @@ void CShips_Navigation::onClick(int id)
         if (!ships::navigationEnabling(image(), s).fields)
             return;
         edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::toggleNavigator(image, s); });
-        changed(false);
         break;
     default:
         break;
@@ -127,17 +119,12 @@ void CShips_Navigation::onSelect(int id)
     const int s = record();
     if (row < 0 || !ships::navigationEnabling(image(), s).systemAndStatus)
         return;
-    bool moved = false;
     if (id == kSystem) {
         const int system = static_cast<int>(rowData(kSystem, row));
-        moved = edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::chooseSystem(image, s, system); });
+        edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::chooseSystem(image, s, system); });
     } else if (id == kStatus) {
-        moved = edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::chooseStatus(image, s, row); });
-    } else {
-        return;
+        edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::chooseStatus(image, s, row); });
     }
-    if (moved)
-        changed(true);
 }
 
 void CShips_Navigation::commitField(int id)
@@ -153,16 +140,11 @@ void CShips_Navigation::commitField(int id)
     }
     if (!ships::navigationEnabling(image(), s).fields)
         return;
-    const ships::NavigationValues before = ships::navigationValues(image(), s);
     const std::string typed = ui::toCp1252(text(id));
     const BoundedResult result = edit(EditKey::field(id, s),
         [&](SaveImage& image) { return ships::commitNavigation(image, s, which, typed); });
     if (result.text)
         setText(id, ui::fromCp1252(*result.text));
-    const ships::NavigationValues after = ships::navigationValues(image(), s);
-    const bool moved = before.x != after.x || before.y != after.y;
-    if (moved || before.speed != after.speed || before.flightTime != after.flightTime)
-        changed(moved);
 }
 
 } // namespace kesr

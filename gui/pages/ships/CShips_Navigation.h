@@ -51,7 +51,6 @@ protected:
 private:
     void load();
     void fillSystems();
-    void changed(bool moved);
 
     std::vector<int> m_statusTexts;
 };

@@ -7,7 +7,7 @@
 #include "core/Format.h"
 #include "core/TextIds.h"
 #include "pages/ships/CShips.h"
-#include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_WeaponEditor.h"
 #include "ships/ShipOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
@@ -63,7 +63,7 @@ void CShips_Weapons::showBeside()
 void CShips_Weapons::hideDialog()
 {
     commitPending();
-    if (auto* editor = page().findCompanion<CShips_Modify>())
+    if (auto* editor = page().findCompanion<CShips_WeaponEditor>())
         editor->hideDialog();
     hide();
 }
@@ -114,7 +114,7 @@ void CShips_Weapons::onClick(int id)
     }
     const int slot = id >= kFirstAdjust && id < kFirstAdjust + ships::kWeaponSlots ? id - kFirstAdjust : -1;
     if (slot >= 0 && hasShip())
-        page().companion<CShips_Modify>().openSlot(slot);
+        page().companion<CShips_WeaponEditor>().openSlot(slot);
 }
 
 void CShips_Weapons::onSelect(int id)
@@ -129,7 +129,6 @@ void CShips_Weapons::onSelect(int id)
     load();
     if (shown >= 0)
         item(kFirstSpecial + shown)->setFocus();
-    postToPage(CShips::kRecordChanged, CShips::kFromWeapons);
 }
 
 bool CShips_Weapons::onInput(const ui::InputEvent& input)

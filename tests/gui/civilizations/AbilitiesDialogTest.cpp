@@ -8,8 +8,8 @@
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
 #include "civilizations/Abilities.h"
-#include "pages/civilizations/CCiv_Properties.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations_Abilities.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "records/PlayerRecord.h"
 #include "records/ShipRecord.h"
 
@@ -17,7 +17,7 @@ namespace kesr {
 namespace {
 
 using test::WindowDriver;
-using Dialog = CCiv_Properties;
+using Dialog = CCivilizations_Abilities;
 
 int button(const char* option) { return Dialog::buttonOf(civilizations::optionNamed(option)); }
 
@@ -50,8 +50,8 @@ TEST_F(AbilitiesDialogTest, ShowsTheRecordCostsAndPoints)
 {
     player(state.image, 0).set(PlayerRecord::kGradedAbilities.at(1), 3);  // farming 3: a custom value
     player(state.image, 0).set(PlayerRecord::kGovernment, 4);
-    CCivilization page(workspace);
-    Dialog dialog(page, 0, CCivilization::kAbilities);
+    CCivilizations page(workspace);
+    Dialog dialog(page, 0, CCivilizations::kAbilities);
     WindowDriver driver(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zivilisationsfähigkeiten"));
     EXPECT_TRUE(driver.checked(button("democracy")));
@@ -77,8 +77,8 @@ TEST_F(AbilitiesDialogTest, ShowsTheRecordCostsAndPoints)
 
 TEST_F(AbilitiesDialogTest, ClicksFollowTheRulesAndEnableByAffordability)
 {
-    CCivilization page(workspace);
-    Dialog dialog(page, 0, CCivilization::kAbilities);
+    CCivilizations page(workspace);
+    Dialog dialog(page, 0, CCivilizations::kAbilities);
     WindowDriver driver(dialog);
     EXPECT_FALSE(driver.checked(Dialog::kFreeMode));
     EXPECT_FALSE(driver.enabled(button("growth_custom")));
@@ -126,8 +126,8 @@ TEST_F(AbilitiesDialogTest, ClicksFollowTheRulesAndEnableByAffordability)
 
 TEST_F(AbilitiesDialogTest, CustomValuesAreTypedWithinTheirRange)
 {
-    CCivilization page(workspace);
-    Dialog dialog(page, 0, CCivilization::kAbilities);
+    CCivilizations page(workspace);
+    Dialog dialog(page, 0, CCivilizations::kAbilities);
     WindowDriver driver(dialog);
     driver.click(Dialog::kFreeMode);
     driver.click(button("money_custom"));
@@ -148,10 +148,10 @@ TEST_F(AbilitiesDialogTest, CustomValuesAreTypedWithinTheirRange)
 
 TEST_F(AbilitiesDialogTest, StoringIsOneStepOfThePageAndUndoes)
 {
-    CCivilization page(workspace);
+    CCivilizations page(workspace);
     WindowDriver pageDriver(page);
     {
-        Dialog dialog(page, 0, CCivilization::kAbilities);
+        Dialog dialog(page, 0, CCivilizations::kAbilities);
         WindowDriver driver(dialog);
         driver.click(button("warlord"));
         driver.click(button("feudalism"));
@@ -164,15 +164,15 @@ TEST_F(AbilitiesDialogTest, StoringIsOneStepOfThePageAndUndoes)
     EXPECT_EQ(ability(30), 1);
     EXPECT_EQ(ability(18), 1);
     EXPECT_EQ(record<ShipRecord>(state.image, ship).get(ShipRecord::kCrewLevel), 2);
-    pageDriver.key(CCivilization::kCivilizationName, Qt::Key_Z, Qt::ControlModifier);
+    pageDriver.key(CCivilizations::kCivilizationName, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(state.image == original) << "one undo takes the whole store back";
 }
 
 TEST_F(AbilitiesDialogTest, CancelAndTheCloseBoxWriteNothing)
 {
-    CCivilization page(workspace);
+    CCivilizations page(workspace);
     for (int close : {Dialog::kCancel, int(ui::Window::kCommandCancel)}) {
-        Dialog dialog(page, 0, CCivilization::kAbilities);
+        Dialog dialog(page, 0, CCivilizations::kAbilities);
         WindowDriver driver(dialog);
         driver.click(button("warlord"));
         if (close == Dialog::kCancel)
@@ -187,8 +187,8 @@ TEST_F(AbilitiesDialogTest, CancelAndTheCloseBoxWriteNothing)
 TEST_F(AbilitiesDialogTest, StandardAppliesTheRacePreset)
 {
     player(state.image, 1).set(PlayerRecord::kRace, 5);  // Menschen
-    CCivilization page(workspace);
-    Dialog dialog(page, 1, CCivilization::kAbilities);
+    CCivilizations page(workspace);
+    Dialog dialog(page, 1, CCivilizations::kAbilities);
     WindowDriver driver(dialog);
     driver.click(button("lithovore"));
     driver.click(Dialog::kStandard);
@@ -203,8 +203,8 @@ TEST_F(AbilitiesDialogTest, DescriptionsUnderTheMouse)
     folder.write("Kesr_DescGer.lng",
         "[DESC_CIVPROP_GROWTH]\n\"Mehr Leute.\"\n[DESC_CIVPROP_LOWG]\n\"Leicht: 100%s %i%%\"\n"
         "[DESC_CIVPROP_DEMOCRACY]\n\"Wahlen.\"\n");
-    CCivilization page(workspace);
-    Dialog dialog(page, 0, CCivilization::kAbilities);
+    CCivilizations page(workspace);
+    Dialog dialog(page, 0, CCivilizations::kAbilities);
     WindowDriver driver(dialog);
     EXPECT_EQ(driver.text(Dialog::kDescription), QStringLiteral("Mehr Leute."));
     const struct {
@@ -228,7 +228,7 @@ TEST_F(AbilitiesDialogTest, DescriptionsUnderTheMouse)
 
 TEST_F(AbilitiesDialogTest, TheCivilizationsPageRunsItAsAChild)
 {
-    CCivilization page(workspace);
+    CCivilizations page(workspace);
     WindowDriver pageDriver(page);
     bool pageDisabled = false;
     QTimer::singleShot(0, [&] {
@@ -242,20 +242,20 @@ TEST_F(AbilitiesDialogTest, TheCivilizationsPageRunsItAsAChild)
             driver.click(Dialog::kStore);
         }
     });
-    pageDriver.click(CCivilization::kAbilities);
+    pageDriver.click(CCivilizations::kAbilities);
     EXPECT_TRUE(pageDisabled);
     EXPECT_TRUE(page.isEnabled());
     EXPECT_EQ(ability(0), 4);
-    EXPECT_EQ(pageDriver.text(CCivilization::kGovernment), QStringLiteral("Demokratie"));
+    EXPECT_EQ(pageDriver.text(CCivilizations::kGovernment), QStringLiteral("Demokratie"));
 }
 
 TEST_F(AbilitiesDialogTest, Screenshots)
 {
     openDemo();
-    CCivilization page(workspace);
+    CCivilizations page(workspace);
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
     {
-        Dialog dialog(page, 0, CCivilization::kAbilities);
+        Dialog dialog(page, 0, CCivilizations::kAbilities);
         WindowDriver driver(dialog);
         driver.click(Dialog::kClear);
         for (const char* option : {"money_high", "ship_attack_mid"})
@@ -265,7 +265,7 @@ TEST_F(AbilitiesDialogTest, Screenshots)
         EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/abilities-limits.png")));
     }
     {
-        Dialog dialog(page, 0, CCivilization::kAbilities);
+        Dialog dialog(page, 0, CCivilizations::kAbilities);
         WindowDriver driver(dialog);
         driver.click(Dialog::kClear);
         driver.click(Dialog::kFreeMode);

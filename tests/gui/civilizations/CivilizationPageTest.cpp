@@ -17,7 +17,7 @@
 
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
 #include "ui/Controls.h"
@@ -27,7 +27,7 @@ namespace kesr {
 namespace {
 
 using test::WindowDriver;
-using Page = CCivilization;
+using Page = CCivilizations;
 
 RecordRef<ColonyRecord> colony(SaveImage& image, int c) { return record<ColonyRecord>(image, c); }
 

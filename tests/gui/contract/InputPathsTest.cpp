@@ -28,25 +28,25 @@
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
 #include "civilizations/Abilities.h"
-#include "pages/civilizations/CCiv_Properties.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations_Abilities.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "civilizations/CivilizationOps.h"
 #include "pages/colonies/CColonies.h"
 #include "colonies/ColonyOps.h"
 #include "records/ColonyRecord.h"
 #include "pages/diplomacy/CDiplomacy.h"
 #include "pages/galaxy/CGalaxy.h"
-#include "pages/galaxy/CGalaxy_Streets.h"
+#include "pages/galaxy/CGalaxy_Lanes.h"
 #include "galaxy/GalaxyOps.h"
 #include "map/Lanes.h"
 #include "records/StarRecord.h"
-#include "pages/leaders/CLeader.h"
+#include "pages/leaders/CLeaders.h"
 #include "pages/planets/CPlanets.h"
 #include "planets/PlanetOps.h"
 #include "pages/research/CResearch.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/CShips_Auto.h"
-#include "pages/ships/CShips_Property.h"
+#include "pages/ships/CShips_Design.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "records/ShipRecord.h"
 #include "ui/Context.h"
@@ -119,10 +119,10 @@ const std::vector<PageRow>& pageRows()
                     driver.click(CShips_Weapons::kFirstAdjust);
                 }
             }},
-        {"CCivilization", makePage<CCivilization>},
+        {"CCivilizations", makePage<CCivilizations>},
         {"CResearch", makePage<CResearch>},
         {"CDiplomacy", makePage<CDiplomacy>, [](ui::Page& page) { clickAll(page, {CDiplomacy::kTreaties0}); }},
-        {"CLeader", makePage<CLeader>},
+        {"CLeaders", makePage<CLeaders>},
     };
     return rows;
 }
@@ -510,13 +510,13 @@ TEST_P(InputPaths, TheTaxRateTakesWhatIsTypedWithOrWithoutPerCent)
         int stored;
     } cases[] = {{"15", 15}, {"45", 45}, {"5", 5}, {"45%", 45}, {" 30 %", 30}};
     const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
-        [](const PageRow& r) { return std::string(r.name) == "CCivilization"; });
+        [](const PageRow& r) { return std::string(r.name) == "CCivilizations"; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         std::unique_ptr<ui::Page> page = open(row);
         test::WindowDriver driver(*page);
-        driver.replaceText(CCivilization::kTaxRate, QString::fromLatin1(c.keys));
-        driver.click(CCivilization::kOk);
+        driver.replaceText(CCivilizations::kTaxRate, QString::fromLatin1(c.keys));
+        driver.click(CCivilizations::kOk);
         EXPECT_EQ(civilizations::profile(state.image, 0).taxRate, c.stored);
     }
 }
@@ -524,9 +524,9 @@ TEST_P(InputPaths, TheTaxRateTakesWhatIsTypedWithOrWithoutPerCent)
 TEST_P(InputPaths, AMiddleClickPasteAndADropAreKept)
 {
     const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
-        [](const PageRow& r) { return std::string(r.name) == "CCivilization"; });
+        [](const PageRow& r) { return std::string(r.name) == "CCivilizations"; });
     QClipboard* clipboard = QApplication::clipboard();
-    const int id = CCivilization::kCivilizationName;
+    const int id = CCivilizations::kCivilizationName;
     {
         SCOPED_TRACE("drop");
         std::unique_ptr<ui::Page> page = open(row);
@@ -545,7 +545,7 @@ TEST_P(InputPaths, AMiddleClickPasteAndADropAreKept)
         const QString dropped = line->text();
         ASSERT_TRUE(dropped.endsWith(QStringLiteral("Neu")));
         driver.settle();
-        driver.click(CCivilization::kOk);
+        driver.click(CCivilizations::kOk);
         EXPECT_EQ(ui::fromCp1252(civilizations::profile(state.image, 0).civilizationName), dropped);
     }
     if (!clipboard->supportsSelection()) {
@@ -560,7 +560,7 @@ TEST_P(InputPaths, AMiddleClickPasteAndADropAreKept)
         clipboard->setText(QStringLiteral("Mitte"), QClipboard::Selection);
         QTest::mouseClick(line, Qt::MiddleButton, Qt::NoModifier, QPoint(2, line->height() / 2));
         driver.settle();
-        driver.click(CCivilization::kOk);
+        driver.click(CCivilizations::kOk);
         EXPECT_EQ(ui::fromCp1252(civilizations::profile(state.image, 0).civilizationName), QStringLiteral("Mitte"));
     }
 }
@@ -635,9 +635,9 @@ TEST_P(InputPaths, AfterADeletionThePlanetsPageEditsTheOrbitItShows)
 TEST_P(InputPaths, AGovernmentFromTheAbilitiesDialogUndoesWithEveryFigure)
 {
     dismiss.stop();
-    std::unique_ptr<ui::Page> page = open(rowNamed("CCivilization"));
+    std::unique_ptr<ui::Page> page = open(rowNamed("CCivilizations"));
     test::WindowDriver pageDriver(*page);
-    using Dialog = CCiv_Properties;
+    using Dialog = CCivilizations_Abilities;
     const auto button = [](const char* option) { return Dialog::buttonOf(civilizations::optionNamed(option)); };
     // Opens the dialog, takes `option` (free mode lifts the point limits) and stores.
     const auto storeGovernment = [&](const char* option) {
@@ -650,7 +650,7 @@ TEST_P(InputPaths, AGovernmentFromTheAbilitiesDialogUndoesWithEveryFigure)
                 d.click(Dialog::kStore);
             },
             Dialog::kCancel);
-        pageDriver.click(CCivilization::kAbilities);
+        pageDriver.click(CCivilizations::kAbilities);
         pageDriver.settle();
     };
     // The government radio buttons the dialog shows checked.
@@ -664,7 +664,7 @@ TEST_P(InputPaths, AGovernmentFromTheAbilitiesDialogUndoesWithEveryFigure)
                         shown.emplace_back(g);
             },
             Dialog::kCancel);
-        pageDriver.click(CCivilization::kAbilities);
+        pageDriver.click(CCivilizations::kAbilities);
         return shown;
     };
     const int player = page->currentRecord();
@@ -680,7 +680,7 @@ TEST_P(InputPaths, AGovernmentFromTheAbilitiesDialogUndoesWithEveryFigure)
     const SaveImage afterFirst = state.image;
     const QStringList shownAfterFirst = snapshot(*page);
     EXPECT_NE(shownAfterFirst, before);
-    EXPECT_EQ(pageDriver.text(CCivilization::kOtherPoints),
+    EXPECT_EQ(pageDriver.text(CCivilizations::kOtherPoints),
         QString::number(civilizations::summarize(state.image, player).otherPoints));
 
     // Undo after a second change comes back to the first.
@@ -732,31 +732,31 @@ TEST_P(InputPaths, UndoTakesBackALaneAndTheLanesDialogListsItAsBefore)
         const auto listed = [&] {
             std::vector<galaxy::LaneRow> rows;
             QStringList names;
-            inChild<CGalaxy_Streets>(
-                [&](CGalaxy_Streets& lanes, test::WindowDriver&) {
+            inChild<CGalaxy_Lanes>(
+                [&](CGalaxy_Lanes& lanes, test::WindowDriver&) {
                     rows = lanes.rows();
-                    for (int r = 0; r < lanes.rowCount(CGalaxy_Streets::kLanes); ++r)
-                        names << lanes.rowText(CGalaxy_Streets::kLanes, r);
+                    for (int r = 0; r < lanes.rowCount(CGalaxy_Lanes::kLanes); ++r)
+                        names << lanes.rowText(CGalaxy_Lanes::kLanes, r);
                 },
-                CGalaxy_Streets::kCancel);
+                CGalaxy_Lanes::kCancel);
             pageDriver.click(CGalaxy::kLanesButton);
             return std::make_pair(rows, names);
         };
         const auto [rowsBefore, namesBefore] = listed();
         ASSERT_FALSE(rowsBefore.empty());
-        inChild<CGalaxy_Streets>(
-            [&](CGalaxy_Streets& lanes, test::WindowDriver& d) {
-                for (int r = 0; r < lanes.rowCount(CGalaxy_Streets::kLanes); ++r) {
-                    const std::int64_t i = lanes.rowData(CGalaxy_Streets::kLanes, r);
+        inChild<CGalaxy_Lanes>(
+            [&](CGalaxy_Lanes& lanes, test::WindowDriver& d) {
+                for (int r = 0; r < lanes.rowCount(CGalaxy_Lanes::kLanes); ++r) {
+                    const std::int64_t i = lanes.rowData(CGalaxy_Lanes::kLanes, r);
                     if (lanes.rows()[static_cast<std::size_t>(i)].current == blocked) {
-                        d.clickRow(CGalaxy_Streets::kLanes, r, QPoint(175, 10));
+                        d.clickRow(CGalaxy_Lanes::kLanes, r, QPoint(175, 10));
                         EXPECT_NE(lanes.rows()[static_cast<std::size_t>(i)].current, blocked);
                         break;
                     }
                 }
-                d.click(CGalaxy_Streets::kOk);
+                d.click(CGalaxy_Lanes::kOk);
             },
-            CGalaxy_Streets::kCancel);
+            CGalaxy_Lanes::kCancel);
         pageDriver.click(CGalaxy::kLanesButton);
         ASSERT_FALSE(state.image == original) << "the dialog wrote the lane";
         EXPECT_FALSE(sameRows(listed().first, rowsBefore)) << "the dialog shows the lane written";
@@ -799,7 +799,7 @@ TEST_P(InputPaths, AfterADeletionTheNextEditLandsOnTheRecordShown)
                     names.push_back(ShipRecord::inUse(image, s) ? record<ShipRecord>(image, s).text(ShipRecord::kName) : "");
                 return names;
             },
-            CShips_Property::kTemplate, CShips_Property::kName},
+            CShips_Design::kTemplate, CShips_Design::kName},
         {"CColonies", CColonies::kColonies, CColonies::kDelete,
             [](const SaveImage& image) {
                 std::vector<std::string> names;

@@ -15,9 +15,9 @@
 #include "gui/WindowDriver.h"
 #include "hub/Hub.h"
 #include "civilizations/Abilities.h"
-#include "pages/civilizations/CCiv_Properties.h"
-#include "pages/civilizations/CCivilization.h"
-#include "pages/leaders/CLeader.h"
+#include "pages/civilizations/CCivilizations_Abilities.h"
+#include "pages/civilizations/CCivilizations.h"
+#include "pages/leaders/CLeaders.h"
 #include "leaders/LeaderOps.h"
 #include "leaders/LeaderSkills.h"
 #include "pages/research/CResearch.h"
@@ -93,20 +93,20 @@ TEST_F(ShippedDescriptions, TheAbilityUnderTheMouseInBothLanguages)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         switchTo(c.language);
-        CCivilization page(workspace);
-        CCiv_Properties dialog(page, 0, CCivilization::kAbilities);
+        CCivilizations page(workspace);
+        CCivilizations_Abilities dialog(page, 0, CCivilizations::kAbilities);
         WindowDriver driver(dialog);
         const auto& keys = civilizations::abilityDescriptionKeys();
         // The pointer comes from elsewhere: a move to where it already is reports nothing.
-        driver.moveMouse(CCiv_Properties::kPicks);
-        driver.moveMouse(CCiv_Properties::buttonOf(cybernetic));
-        const QString shown = driver.text(CCiv_Properties::kDescription);
+        driver.moveMouse(CCivilizations_Abilities::kPicks);
+        driver.moveMouse(CCivilizations_Abilities::buttonOf(cybernetic));
+        const QString shown = driver.text(CCivilizations_Abilities::kDescription);
         EXPECT_EQ(shown, ui::fromCp1252(shipped(c.language, keys, civilizations::descriptionIndex(cybernetic))));
         EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.words))) << shown.toStdString();
-        driver.moveMouse(CCiv_Properties::costOf(growthHigh));
-        EXPECT_EQ(driver.text(CCiv_Properties::kDescription),
+        driver.moveMouse(CCivilizations_Abilities::costOf(growthHigh));
+        EXPECT_EQ(driver.text(CCivilizations_Abilities::kDescription),
             ui::fromCp1252(shipped(c.language, keys, civilizations::descriptionIndex(growthHigh))));
-        driver.moveMouse(CCiv_Properties::buttonOf(cybernetic));
+        driver.moveMouse(CCivilizations_Abilities::buttonOf(cybernetic));
         EXPECT_TRUE(driver.grab(screenshot("abilities", c.language)));
     }
 }
@@ -146,19 +146,19 @@ TEST_F(ShippedDescriptions, TheSkillUnderTheMouseInBothLanguages)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         switchTo(c.language);
-        CLeader page(workspace);
+        CLeaders page(workspace);
         WindowDriver driver(page);
         const leaders::Profile leader = leaders::profile(state.image, 0);
         const auto rows = leaders::skillRows(leader.profession);
-        auto* list = page.itemAs<QListWidget>(CLeader::kSkills);
+        auto* list = page.itemAs<QListWidget>(CLeaders::kSkills);
         const int row = 2;  // the expert form of the first common skill
         ASSERT_TRUE(rows[row].isSkill());
         const QRect rect = list->visualRect(list->model()->index(row, 0));
-        driver.moveMouse(CLeader::kLeaders);
-        driver.moveMouse(CLeader::kSkills, list->viewport()->mapTo(list, rect.center()));
+        driver.moveMouse(CLeaders::kLeaders);
+        driver.moveMouse(CLeaders::kSkills, list->viewport()->mapTo(list, rect.center()));
         const std::string description
             = shipped(c.language, leaders::descriptionKeys(), static_cast<std::size_t>(rows[row].icon));
-        const QString shown = driver.text(CLeader::kDescription);
+        const QString shown = driver.text(CLeaders::kDescription);
         EXPECT_EQ(shown, ui::fromCp1252(leaders::describeSkill(description, leader.name,
                              leaders::skillValue(rows[row], leader.level))));
         EXPECT_TRUE(shown.contains(ui::fromCp1252(leader.name))) << shown.toStdString();

@@ -14,39 +14,39 @@
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
-#include "app/CMainGUI.h"
+#include "app/CChooser.h"
 #include "hub/CAbout.h"
-#include "hub/COverview.h"
-#include "hub/COverview_Backups.h"
-#include "hub/COverview_Changes.h"
-#include "hub/COverview_Check.h"
-#include "hub/COverview_Import.h"
+#include "hub/CHub.h"
+#include "hub/CHub_Backups.h"
+#include "hub/CHub_Changes.h"
+#include "hub/CHub_Check.h"
+#include "hub/CHub_Import.h"
 #include "hub/Hub.h"
 #include "pages/research/CResearch.h"
 #include "hub/Pages.h"
-#include "pages/civilizations/CCiv_Properties.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations_Abilities.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "pages/diplomacy/CDiplomacy.h"
-#include "pages/diplomacy/CDiplomacy_Contracts.h"
+#include "pages/diplomacy/CDiplomacy_Treaties.h"
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/CGalaxy_Add.h"
 #include "pages/ships/CShips.h"
 #include "pages/ships/CShips_Misc.h"
-#include "pages/ships/CShips_Modify.h"
+#include "pages/ships/CShips_WeaponEditor.h"
 #include "pages/ships/CShips_Auto.h"
 #include "pages/ships/CShips_Damage.h"
 #include "pages/ships/CShips_Navigation.h"
-#include "pages/ships/CShips_Property.h"
+#include "pages/ships/CShips_Design.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "pages/planets/CPlanets.h"
 #include "pages/planets/CPlanets_Auto.h"
 #include "pages/planets/CPlanets_Copy.h"
 #include "pages/colonies/CColonies.h"
 #include "pages/galaxy/CGalaxy_Auto.h"
-#include "pages/galaxy/CGalaxy_AutoStreets.h"
+#include "pages/galaxy/CGalaxy_LanesQuestion.h"
 #include "pages/galaxy/CGalaxy_Hero.h"
-#include "pages/galaxy/CGalaxy_Splitter.h"
-#include "pages/galaxy/CGalaxy_Streets.h"
+#include "pages/galaxy/CGalaxy_SplinterColony.h"
+#include "pages/galaxy/CGalaxy_Lanes.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Page.h"
@@ -62,12 +62,12 @@ namespace {
 
 // The abilities dialog over the civilizations page that runs it.
 struct PageHolder {
-    std::unique_ptr<CCivilization> page;
+    std::unique_ptr<CCivilizations> page;
 };
-struct AbilitiesOverPage : PageHolder, CCiv_Properties {
+struct AbilitiesOverPage : PageHolder, CCivilizations_Abilities {
     explicit AbilitiesOverPage(ui::Workspace& w)
-        : PageHolder{std::make_unique<CCivilization>(w)}
-        , CCiv_Properties(*page, 0, CCivilization::kAbilities)
+        : PageHolder{std::make_unique<CCivilizations>(w)}
+        , CCivilizations_Abilities(*page, 0, CCivilizations::kAbilities)
     {
     }
 };
@@ -76,10 +76,10 @@ struct AbilitiesOverPage : PageHolder, CCiv_Properties {
 struct GalaxyHolder {
     std::unique_ptr<CGalaxy> page;
 };
-struct LanesOverPage : GalaxyHolder, CGalaxy_Streets {
+struct LanesOverPage : GalaxyHolder, CGalaxy_Lanes {
     explicit LanesOverPage(ui::Workspace& w)
         : GalaxyHolder{std::make_unique<CGalaxy>(w)}
-        , CGalaxy_Streets(*page, 0)
+        , CGalaxy_Lanes(*page, 0)
     {
     }
 };
@@ -122,31 +122,31 @@ void prepareWalk(CPlanets& page)
 const std::vector<WindowRow>& windows()
 {
     static const std::vector<WindowRow> rows = {
-        {"CMainGUI", [](ui::Workspace& w) { return std::make_unique<CMainGUI>(w); }},
-        {"COverview", [](ui::Workspace& w) { return std::make_unique<COverview>(w); }},
-        {"COverview_Import", [](ui::Workspace& w) { return std::make_unique<COverview_Import>(w.context, nullptr); }},
-        {"COverview_Check", [](ui::Workspace& w) {
+        {"CChooser", [](ui::Workspace& w) { return std::make_unique<CChooser>(w); }},
+        {"CHub", [](ui::Workspace& w) { return std::make_unique<CHub>(w); }},
+        {"CHub_Import", [](ui::Workspace& w) { return std::make_unique<CHub_Import>(w.context, nullptr); }},
+        {"CHub_Check", [](ui::Workspace& w) {
              static RepairStep lastRepair; // the hub's, which outlives the window
              lastRepair = {};
-             return std::make_unique<COverview_Check>(w.context, w.state, lastRepair, nullptr);
+             return std::make_unique<CHub_Check>(w.context, w.state, lastRepair, nullptr);
          }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
-        {"COverview_Changes", [](ui::Workspace& w) {
+        {"CHub_Changes", [](ui::Workspace& w) {
              static std::vector<HubStep> steps; // the hub's, which outlive the window
              steps.clear();
-             return std::make_unique<COverview_Changes>(w.context, w.state, steps, nullptr);
+             return std::make_unique<CHub_Changes>(w.context, w.state, steps, nullptr);
          }},
-        {"COverview_Backups", [](ui::Workspace& w) {
-             return std::make_unique<COverview_Backups>(w.context, w.state, w.state.filePath, true, nullptr);
+        {"CHub_Backups", [](ui::Workspace& w) {
+             return std::make_unique<CHub_Backups>(w.context, w.state, w.state.filePath, true, nullptr);
          }},
         {"CResearch", [](ui::Workspace& w) { return std::make_unique<CResearch>(w); }},
-        {"CCiv_Properties", [](ui::Workspace& w) { return std::make_unique<AbilitiesOverPage>(w); }},
+        {"CCivilizations_Abilities", [](ui::Workspace& w) { return std::make_unique<AbilitiesOverPage>(w); }},
         {"CDiplomacy", [](ui::Workspace& w) { return std::make_unique<CDiplomacy>(w); }},
         // A companion lives with its page: it is opened and walked here, then its page is walked.
-        {"CDiplomacy_Contracts", [](ui::Workspace& w) {
+        {"CDiplomacy_Treaties", [](ui::Workspace& w) {
              auto page = std::make_unique<CDiplomacy>(w);
              test::WindowDriver(*page).click(CDiplomacy::kTreaties0);
-             if (auto* treaties = page->findCompanion<CDiplomacy_Contracts>())
+             if (auto* treaties = page->findCompanion<CDiplomacy_Treaties>())
                  walkLists(*treaties);
              else
                  ADD_FAILURE() << "the treaties dialog did not open";
@@ -157,19 +157,19 @@ const std::vector<WindowRow>& windows()
             [](test::ScriptedPrompt& p) { p.answer(ui::Answer::No); }},
         {"CGalaxy_Add", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Add>(w.context, nullptr); }},
         {"CShips", [](ui::Workspace& w) { return std::make_unique<CShips>(w); }},
-        {"CShips_Property", [](ui::Workspace& w) { return openShipCompanion<CShips_Property>(w, CShips::kProperties); }},
+        {"CShips_Design", [](ui::Workspace& w) { return openShipCompanion<CShips_Design>(w, CShips::kProperties); }},
         {"CShips_Weapons", [](ui::Workspace& w) { return openShipCompanion<CShips_Weapons>(w, CShips::kWeapons); }},
         {"CShips_Damage", [](ui::Workspace& w) { return openShipCompanion<CShips_Damage>(w, CShips::kDamage); }},
         {"CShips_Auto", [](ui::Workspace& w) { return openShipCompanion<CShips_Auto>(w, CShips::kAutomate); }},
         {"CShips_Navigation", [](ui::Workspace& w) { return openShipCompanion<CShips_Navigation>(w, CShips::kNavigation); }},
         {"CShips_Misc", [](ui::Workspace& w) { return openShipCompanion<CShips_Misc>(w, CShips::kMisc); }},
-        {"CShips_Modify", [](ui::Workspace& w) {
+        {"CShips_WeaponEditor", [](ui::Workspace& w) {
              auto page = std::make_unique<CShips>(w);
              test::WindowDriver driver(*page);
              driver.click(CShips::kWeapons);
              if (auto* weapons = page->findCompanion<CShips_Weapons>())
                  test::WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
-             if (auto* editor = page->findCompanion<CShips_Modify>())
+             if (auto* editor = page->findCompanion<CShips_WeaponEditor>())
                  walkLists(*editor);
              else
                  ADD_FAILURE() << "the weapon editor did not open";
@@ -187,11 +187,11 @@ const std::vector<WindowRow>& windows()
              return std::make_unique<CPlanets_Copy>(w.context, w.state.image, source, nullptr);
          }},
         {"CGalaxy_Auto", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Auto>(w.context, nullptr); }},
-        {"CGalaxy_AutoStreets", [](ui::Workspace& w) { return std::make_unique<CGalaxy_AutoStreets>(w.context, nullptr); }},
+        {"CGalaxy_LanesQuestion", [](ui::Workspace& w) { return std::make_unique<CGalaxy_LanesQuestion>(w.context, nullptr); }},
         {"CGalaxy_Hero", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Hero>(w.context, w.state.image, nullptr); }},
-        {"CGalaxy_Splitter",
-            [](ui::Workspace& w) { return std::make_unique<CGalaxy_Splitter>(w.context, w.state.image, 0, nullptr); }},
-        {"CGalaxy_Streets", [](ui::Workspace& w) { return std::make_unique<LanesOverPage>(w); }},
+        {"CGalaxy_SplinterColony",
+            [](ui::Workspace& w) { return std::make_unique<CGalaxy_SplinterColony>(w.context, w.state.image, 0, nullptr); }},
+        {"CGalaxy_Lanes", [](ui::Workspace& w) { return std::make_unique<LanesOverPage>(w); }},
     };
     return rows;
 }

@@ -8,14 +8,14 @@
 #include "gui/WindowDriver.h"
 #include "records/PlayerRecord.h"
 #include "pages/diplomacy/CDiplomacy.h"
-#include "pages/diplomacy/CDiplomacy_Contracts.h"
+#include "pages/diplomacy/CDiplomacy_Treaties.h"
 
 namespace kesr {
 namespace {
 
 using test::WindowDriver;
 using Page = CDiplomacy;
-using Treaties = CDiplomacy_Contracts;
+using Treaties = CDiplomacy_Treaties;
 using Role = CDiplomacy::SlotRole;
 using P = PlayerRecord;
 

@@ -15,10 +15,10 @@
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/galaxy/CGalaxy_Add.h"
 #include "pages/galaxy/CGalaxy_Auto.h"
-#include "pages/galaxy/CGalaxy_AutoStreets.h"
+#include "pages/galaxy/CGalaxy_LanesQuestion.h"
 #include "pages/galaxy/CGalaxy_Hero.h"
-#include "pages/galaxy/CGalaxy_Splitter.h"
-#include "pages/galaxy/CGalaxy_Streets.h"
+#include "pages/galaxy/CGalaxy_SplinterColony.h"
+#include "pages/galaxy/CGalaxy_Lanes.h"
 #include "galaxy/GalaxyAuto.h"
 #include "galaxy/GalaxyOps.h"
 #include "records/GalaxyRecord.h"
@@ -168,13 +168,13 @@ TEST_F(GalaxyToolsPageTest, HeroPickerOnlyAcceptsFreeLeaders)
 
     // A cancelled splinter picker leaves the hero where it is.
     const SaveImage before = state.image;
-    onModal<CGalaxy_Splitter>([](CGalaxy_Splitter&, WindowDriver& d) {
-        d.pick(CGalaxy_Splitter::kOrbits, 0);
-        EXPECT_FALSE(d.enabled(CGalaxy_Splitter::kPick)) << "empty orbit";
-        d.pick(CGalaxy_Splitter::kOrbits, 1);
-        EXPECT_TRUE(d.enabled(CGalaxy_Splitter::kPick));
+    onModal<CGalaxy_SplinterColony>([](CGalaxy_SplinterColony&, WindowDriver& d) {
+        d.pick(CGalaxy_SplinterColony::kOrbits, 0);
+        EXPECT_FALSE(d.enabled(CGalaxy_SplinterColony::kPick)) << "empty orbit";
+        d.pick(CGalaxy_SplinterColony::kOrbits, 1);
+        EXPECT_TRUE(d.enabled(CGalaxy_SplinterColony::kPick));
         shot(d, "splinter");
-        d.click(CGalaxy_Splitter::kCancel);
+        d.click(CGalaxy_SplinterColony::kCancel);
     });
     driver.pick(Page::kSpecial, 6);
     EXPECT_EQ(state.image, before);
@@ -187,22 +187,22 @@ TEST_F(GalaxyToolsPageTest, LanesDialogWritesOnlyItsSystem)
     WindowDriver driver(page);
     ASSERT_TRUE(driver.enabled(Page::kLanesButton));
     QTimer::singleShot(0, [&] {
-        CGalaxy_Streets* lanes = nullptr;
+        CGalaxy_Lanes* lanes = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = dynamic_cast<CGalaxy_Streets*>(w); s && s->isVisible())
+            if (auto* s = dynamic_cast<CGalaxy_Lanes*>(w); s && s->isVisible())
                 lanes = s;
         ASSERT_NE(lanes, nullptr);
         EXPECT_FALSE(page.isEnabled());
         WindowDriver d(*lanes);
-        ASSERT_EQ(lanes->rowCount(CGalaxy_Streets::kLanes), 1) << "Tau; the black hole is no row";
+        ASSERT_EQ(lanes->rowCount(CGalaxy_Lanes::kLanes), 1) << "Tau; the black hole is no row";
         EXPECT_TRUE(lanes->rows()[0].computed);
         EXPECT_FALSE(lanes->rows()[0].current);
-        d.clickRow(CGalaxy_Streets::kLanes, 0, QPoint(60, 10));
+        d.clickRow(CGalaxy_Lanes::kLanes, 0, QPoint(60, 10));
         EXPECT_FALSE(lanes->rows()[0].current) << "beside the icon";
-        d.clickRow(CGalaxy_Streets::kLanes, 0, QPoint(175, 10));
+        d.clickRow(CGalaxy_Lanes::kLanes, 0, QPoint(175, 10));
         EXPECT_TRUE(lanes->rows()[0].current);
         shot(d, "lanes");
-        d.click(CGalaxy_Streets::kOk);
+        d.click(CGalaxy_Lanes::kOk);
     });
     driver.click(Page::kLanesButton);
     EXPECT_TRUE(page.isEnabled());
@@ -216,14 +216,14 @@ TEST_F(GalaxyToolsPageTest, KeepingMovedSystemsAsksHowToFixTheLanes)
         int button;
         bool blocked;
     };
-    for (const Case c : {Case{CGalaxy_AutoStreets::kRecompute, true}, Case{CGalaxy_AutoStreets::kLeave, false}}) {
+    for (const Case c : {Case{CGalaxy_LanesQuestion::kRecompute, true}, Case{CGalaxy_LanesQuestion::kLeave, false}}) {
         SetUp();
         star(0).bytes()[StarRecord::kBlockedLanes.offset] = 0;
         Page page(workspace);
         WindowDriver driver(page);
         driver.replaceText(Page::kX, QStringLiteral("1"));
         EXPECT_FALSE(page.laneList().empty());
-        onModal<CGalaxy_AutoStreets>([c](CGalaxy_AutoStreets&, WindowDriver& d) { d.click(c.button); });
+        onModal<CGalaxy_LanesQuestion>([c](CGalaxy_LanesQuestion&, WindowDriver& d) { d.click(c.button); });
         driver.click(Page::kApply);
         EXPECT_EQ(laneBit(0, 1), c.blocked) << c.button;
         EXPECT_TRUE(page.laneList().empty());

@@ -14,12 +14,12 @@
 
 #include "ImageBuilder.h"
 #include "TempDir.h"
-#include "app/CMainGUI.h"
+#include "app/CChooser.h"
 #include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/WindowDriver.h"
-#include "hub/COverview.h"
-#include "hub/COverview_Backups.h"
+#include "hub/CHub.h"
+#include "hub/CHub_Backups.h"
 #include "hub/Hub.h"
 #include "records/PlayerRecord.h"
 #include "ui/Context.h"
@@ -110,7 +110,7 @@ TEST_F(BesideGameWindow, TheHubNoticesTheGameSavingAndAsksBeforeSpeichern)
         SCOPED_TRACE(c.what);
         gameSaves("Runde", 100);
         ASSERT_FALSE(openSaveFile(state, file));
-        COverview hub(workspace);
+        CHub hub(workspace);
         WindowDriver driver(hub);
         setMoney(5);
         EXPECT_EQ(hub.diskNotice(), DiskChange::None);
@@ -124,7 +124,7 @@ TEST_F(BesideGameWindow, TheHubNoticesTheGameSavingAndAsksBeforeSpeichern)
         for (ui::Answer a : c.answers)
             prompt.answer(a);
         const std::size_t before = prompt.calls().size();
-        driver.menu(COverview::kMenuSave);
+        driver.menu(CHub::kMenuSave);
         ASSERT_EQ(prompt.calls().size(), before + c.answers.size());
         const auto& question = prompt.calls()[before].message;
         EXPECT_EQ(question.caption, QString::fromUtf8("Datei geändert"));
@@ -142,7 +142,7 @@ TEST_F(BesideGameWindow, TheHubNoticesTheGameSavingAndAsksBeforeSpeichern)
 TEST_F(BesideGameWindow, LeavingWithYesButKeepingTheNewerFileStaysInTheHub)
 {
     ASSERT_FALSE(openSaveFile(state, file));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     setMoney(5);
     gameSaves("Autosave", 777);
@@ -150,10 +150,10 @@ TEST_F(BesideGameWindow, LeavingWithYesButKeepingTheNewerFileStaysInTheHub)
     prompt.answer(ui::Answer::Yes).answer(ui::Answer::Cancel);   // save first? yes; overwrite? cancel
     prompt.answer(ui::Answer::Yes).answer(ui::Answer::Yes);      // then: save and overwrite
     const int code = driver.runLoop(ui::kHubLoop, [&] {
-        driver.click(COverview::kBack);
+        driver.click(CHub::kBack);
         EXPECT_TRUE(hub.loopRunning());
         EXPECT_EQ(moneyIn(file), 777);
-        driver.click(COverview::kBack);
+        driver.click(CHub::kBack);
     });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(moneyIn(file), 5);
@@ -162,12 +162,12 @@ TEST_F(BesideGameWindow, LeavingWithYesButKeepingTheNewerFileStaysInTheHub)
 TEST_F(BesideGameWindow, AMissingFileIsReportedAndSpeichernWritesItAgain)
 {
     ASSERT_FALSE(openSaveFile(state, file));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     fs::remove(file);
     ASSERT_TRUE(waitFor([&] { return hub.diskNotice() == DiskChange::Missing; }));
     EXPECT_EQ(driver.statusText(1), QString::fromUtf8(" Datei fehlt!"));
-    driver.menu(COverview::kMenuSave);
+    driver.menu(CHub::kMenuSave);
     EXPECT_TRUE(prompt.calls().empty());
     EXPECT_EQ(moneyIn(file), 100);
     EXPECT_EQ(hub.diskNotice(), DiskChange::None);
@@ -177,35 +177,35 @@ TEST_F(BesideGameWindow, TheBackupsWindowListsNewestFirstAndRestoresOverTheOpenS
 {
     threeSessions();
     ASSERT_FALSE(openSaveFile(state, file));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
-    ASSERT_TRUE(hub.menuItem(COverview::kMenuBackups));
-    EXPECT_EQ(hub.menuItem(COverview::kMenuBackups)->text(), QStringLiteral("&Sicherungen..."));
+    ASSERT_TRUE(hub.menuItem(CHub::kMenuBackups));
+    EXPECT_EQ(hub.menuItem(CHub::kMenuBackups)->text(), QStringLiteral("&Sicherungen..."));
 
-    COverview_Backups window(context, state, state.filePath, true, &hub);
+    CHub_Backups window(context, state, state.filePath, true, &hub);
     WindowDriver driver(window);
-    ASSERT_EQ(window.rowCount(COverview_Backups::kList), 3);
+    ASSERT_EQ(window.rowCount(CHub_Backups::kList), 3);
     EXPECT_EQ(window.rows()[0].save.money, 300);
     EXPECT_EQ(window.rows()[2].save.money, 100);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Sicherungen von save1.gam"));
-    EXPECT_TRUE(driver.enabled(COverview_Backups::kRestore));
+    EXPECT_TRUE(driver.enabled(CHub_Backups::kRestore));
     EXPECT_TRUE(driver.grab(shots() + QStringLiteral("backups.png")));
 
     // No to the question: nothing happens.
-    driver.pick(COverview_Backups::kList, 1);
+    driver.pick(CHub_Backups::kList, 1);
     prompt.answer(ui::Answer::No);
-    driver.click(COverview_Backups::kRestore);
+    driver.click(CHub_Backups::kRestore);
     EXPECT_EQ(moneyIn(file), 400);
     EXPECT_FALSE(window.restored());
 
     prompt.answer(ui::Answer::Yes);
-    driver.click(COverview_Backups::kRestore);
+    driver.click(CHub_Backups::kRestore);
     EXPECT_EQ(prompt.calls().back().message.caption, QStringLiteral("Sicherung wiederherstellen"));
     EXPECT_EQ(moneyIn(file), 200);
     EXPECT_EQ(money(), 200) << "the hub works on the restored file";
     EXPECT_FALSE(hasUnsavedChanges(state));
     EXPECT_TRUE(window.restored());
-    ASSERT_EQ(window.rowCount(COverview_Backups::kList), 4);
+    ASSERT_EQ(window.rowCount(CHub_Backups::kList), 4);
     EXPECT_EQ(window.rows()[0].save.money, 400) << "the file as it was, so the restore can be undone";
     EXPECT_TRUE(driver.statusText().startsWith(QString::fromUtf8(" Zurückgeschrieben")));
     EXPECT_TRUE(driver.grab(shots() + QStringLiteral("backups-restored.png")));
@@ -214,7 +214,7 @@ TEST_F(BesideGameWindow, TheBackupsWindowListsNewestFirstAndRestoresOverTheOpenS
 TEST_F(BesideGameWindow, TheChoosersSlotMenuOpensTheBackupsAndTheRestoredSlotIsListed)
 {
     threeSessions();
-    CMainGUI chooser(workspace);
+    CChooser chooser(workspace);
     WindowDriver driver(chooser);
     EXPECT_EQ(state.slotList[0].money, 400);
 
@@ -228,24 +228,24 @@ TEST_F(BesideGameWindow, TheChoosersSlotMenuOpensTheBackupsAndTheRestoredSlotIsL
     // The window opens modally: restore the oldest from inside it, then close it.
     prompt.answer(ui::Answer::Yes);
     QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<COverview_Backups*>(QApplication::activeModalWidget());
+        auto* window = qobject_cast<CHub_Backups*>(QApplication::activeModalWidget());
         ASSERT_TRUE(window);
         WindowDriver inner(*window);
-        inner.pick(COverview_Backups::kList, 2);
-        inner.click(COverview_Backups::kRestore);
-        inner.click(COverview_Backups::kClose);
+        inner.pick(CHub_Backups::kList, 2);
+        inner.click(CHub_Backups::kRestore);
+        inner.click(CHub_Backups::kClose);
     });
     menu->actions()[0]->trigger();
     EXPECT_EQ(moneyIn(file), 100);
     EXPECT_EQ(state.slotList[0].money, 100) << "the list shows the restored slot";
-    EXPECT_EQ(chooser.currentRow(CMainGUI::kSlots), 0);
+    EXPECT_EQ(chooser.currentRow(CChooser::kSlots), 0);
     EXPECT_TRUE(driver.grab(shots() + QStringLiteral("chooser-restored.png")));
 }
 
 TEST_F(BesideGameWindow, ScreenshotOfTheHelpBarNotice)
 {
     ASSERT_FALSE(openSaveFile(state, file));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     gameSaves("Autosave", 777);
     EXPECT_EQ(hub.checkDisk(), DiskChange::Changed);

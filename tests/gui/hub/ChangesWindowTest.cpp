@@ -15,8 +15,8 @@
 #include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/WindowDriver.h"
-#include "hub/COverview.h"
-#include "hub/COverview_Changes.h"
+#include "hub/CHub.h"
+#include "hub/CHub_Changes.h"
 #include "hub/Changes.h"
 #include "hub/Hub.h"
 #include "records/PlayerRecord.h"
@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::WindowDriver;
-using Changes = COverview_Changes;
+using Changes = CHub_Changes;
 
 class ChangesWindowTest : public ::testing::Test {
 protected:
@@ -116,7 +116,7 @@ protected:
 TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsPage)
 {
     open(2);
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     hub.show();
     edit();
@@ -162,13 +162,13 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
         }
     });
     driver.start();
-    hubDriver.key(COverview::kStars, Qt::Key_D, Qt::ControlModifier);
+    hubDriver.key(CHub::kStars, Qt::Key_D, Qt::ControlModifier);
     driver.stop();
     EXPECT_EQ(windows, 2);
     EXPECT_EQ(shownOnPage, 0);
 
-    hubDriver.menu(COverview::kMenuLanguage + 1);
-    inWindow([&] { hubDriver.menu(COverview::kMenuChanges); }, [&](Changes& window, WindowDriver& d) {
+    hubDriver.menu(CHub::kMenuLanguage + 1);
+    inWindow([&] { hubDriver.menu(CHub::kMenuChanges); }, [&](Changes& window, WindowDriver& d) {
         expectSameAsDiff(window, state.savedImage, state.image);
         EXPECT_EQ(d.text(Changes::kLeftHeader), "In the file");
         EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
@@ -181,8 +181,8 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
     });
 
     // Saved, nothing differs any more.
-    hubDriver.menu(COverview::kMenuSave);
-    inWindow([&] { hubDriver.menu(COverview::kMenuChanges); }, [&](Changes& window, WindowDriver& d) {
+    hubDriver.menu(CHub::kMenuSave);
+    inWindow([&] { hubDriver.menu(CHub::kMenuChanges); }, [&](Changes& window, WindowDriver& d) {
         EXPECT_TRUE(window.changes().empty());
         EXPECT_EQ(window.rowText(Changes::kList, 0), "No differences");
         EXPECT_EQ(d.text(Changes::kCounts), QString());
@@ -193,7 +193,7 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
 TEST_F(ChangesWindowTest, LeavingWithChangesOffersTheChangesWindowAndAsksAgain)
 {
     open(2);
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     hub.show();
     edit();
@@ -201,7 +201,7 @@ TEST_F(ChangesWindowTest, LeavingWithChangesOffersTheChangesWindowAndAsksAgain)
     // "Änderungen anzeigen" in the question: the window lists what would be lost, then the
     // question comes back; Cancel keeps the hub and the changes.
     prompt.pressExtra().answer(ui::Answer::Cancel);
-    inWindow([&] { hubDriver.click(COverview::kBack); }, [&](Changes& window, WindowDriver& d) {
+    inWindow([&] { hubDriver.click(CHub::kBack); }, [&](Changes& window, WindowDriver& d) {
         EXPECT_EQ(window.mode(), Changes::Mode::Changes);
         expectSameAsDiff(window, state.savedImage, state.image);
         EXPECT_EQ(d.text(Changes::kCounts), QString::fromUtf8("Geänderte Felder: 5 in 5 Datensätzen"));
@@ -216,10 +216,10 @@ TEST_F(ChangesWindowTest, LeavingWithChangesOffersTheChangesWindowAndAsksAgain)
     EXPECT_TRUE(hasUnsavedChanges(state));
 
     // In English, after the window the user leaves without saving.
-    hubDriver.menu(COverview::kMenuLanguage + 1);
+    hubDriver.menu(CHub::kMenuLanguage + 1);
     prompt.pressExtra().answer(ui::Answer::No);
     const int code = hubDriver.runLoop(ui::kHubLoop, [&] {
-        inWindow([&] { hubDriver.menu(COverview::kMenuEnd); }, [&](Changes& window, WindowDriver& d) {
+        inWindow([&] { hubDriver.menu(CHub::kMenuEnd); }, [&](Changes& window, WindowDriver& d) {
             expectSameAsDiff(window, state.savedImage, state.image);
             EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
         });
@@ -240,13 +240,13 @@ TEST_F(ChangesWindowTest, TakesOverAValueThroughItsSetterAsOneStepOfTheHub)
     record<ShipRecord>(other, 0).set(ShipRecord::kReserved96, 7);
     record<PlayerRecord>(other, 0).set(PlayerRecord::kTreasury, 4321);
     const fs::path otherFile = m_dir.writeImage("game/save2.gam", other);
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     hub.show();
     const SaveImage opened = state.image;
 
     prompt.chooseOpen(QString::fromStdString(otherFile.string()));
-    inWindow([&] { hubDriver.menu(COverview::kMenuCompare); }, [&](Changes& window, WindowDriver& d) {
+    inWindow([&] { hubDriver.menu(CHub::kMenuCompare); }, [&](Changes& window, WindowDriver& d) {
         EXPECT_EQ(window.mode(), Changes::Mode::Compare);
         EXPECT_TRUE(window.windowTitle().endsWith(QString::fromUtf8("Vergleich mit save2.gam")));
         ASSERT_EQ(window.changes().fields, 3);
@@ -274,7 +274,7 @@ TEST_F(ChangesWindowTest, TakesOverAValueThroughItsSetterAsOneStepOfTheHub)
 
     // A second visit takes the money over, a step of its own.
     prompt.chooseOpen(QString::fromStdString(otherFile.string()));
-    inWindow([&] { hubDriver.menu(COverview::kMenuCompare); }, [&](Changes& window, WindowDriver& d) {
+    inWindow([&] { hubDriver.menu(CHub::kMenuCompare); }, [&](Changes& window, WindowDriver& d) {
         d.pick(Changes::kList, rowOf(window, "player[0].treasury"));
         d.click(Changes::kAction);
         EXPECT_EQ(rowOf(window, "player[0].treasury"), -1);
@@ -282,14 +282,14 @@ TEST_F(ChangesWindowTest, TakesOverAValueThroughItsSetterAsOneStepOfTheHub)
     });
     EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 4321);
 
-    hubDriver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    hubDriver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(state.image == taken);
     EXPECT_EQ(hubDriver.statusText(), " Zurückgenommen");
-    hubDriver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    hubDriver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(state.image == opened);
     EXPECT_FALSE(hasUnsavedChanges(state));
 
-    hubDriver.menu(COverview::kMenuLanguage + 1);
+    hubDriver.menu(CHub::kMenuLanguage + 1);
     inWindow([&] { hub.compareWith(otherFile); }, [&](Changes& window, WindowDriver& d) {
         EXPECT_EQ(d.text(Changes::kAction), "&Take over");
         EXPECT_EQ(d.text(Changes::kRightHeader), "Other save");
@@ -308,14 +308,14 @@ TEST_F(ChangesWindowTest, TakesOverAValueThroughItsSetterAsOneStepOfTheHub)
 TEST_F(ChangesWindowTest, AScriptPreviewChangesNothingUntilApplied)
 {
     open(3);
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     hub.show();
     const SaveImage opened = state.image;
     const fs::path script = m_dir.write("money.txt", "# money for all\nset player[*].treasury 10000\nget player[0].treasury\n");
 
     prompt.chooseOpen(QString::fromStdString(script.string()));
-    inWindow([&] { hubDriver.menu(COverview::kMenuScript); }, [&](Changes& window, WindowDriver& d) {
+    inWindow([&] { hubDriver.menu(CHub::kMenuScript); }, [&](Changes& window, WindowDriver& d) {
         EXPECT_EQ(window.mode(), Changes::Mode::Script);
         EXPECT_TRUE(state.image == opened) << "a preview changes nothing";
         EXPECT_GT(window.changes().fields, 0);
@@ -330,7 +330,7 @@ TEST_F(ChangesWindowTest, AScriptPreviewChangesNothingUntilApplied)
     inWindow([&] { hub.runScriptFile(script); }, [&](Changes&, WindowDriver& d) { d.click(Changes::kAction); });
     EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 10000);
     EXPECT_EQ(hubDriver.statusText(), " Das Skript wurde angewandt");
-    hubDriver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    hubDriver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(state.image == opened);
 
     // An error names the line and the command, and nothing changes.
@@ -342,7 +342,7 @@ TEST_F(ChangesWindowTest, AScriptPreviewChangesNothingUntilApplied)
         << prompt.calls().back().message.text.toStdString();
     EXPECT_TRUE(state.image == opened);
 
-    hubDriver.menu(COverview::kMenuLanguage + 1);
+    hubDriver.menu(CHub::kMenuLanguage + 1);
     inWindow([&] { hub.runScriptFile(script); }, [&](Changes&, WindowDriver& d) {
         EXPECT_EQ(d.text(Changes::kAction), "&Apply");
         EXPECT_TRUE(d.grab(shot("script-en")));

@@ -15,8 +15,8 @@
 #include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/WindowDriver.h"
-#include "hub/COverview.h"
-#include "hub/COverview_Check.h"
+#include "hub/CHub.h"
+#include "hub/CHub_Check.h"
 #include "hub/Hub.h"
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::WindowDriver;
-using Check = COverview_Check;
+using Check = CHub_Check;
 
 // Two systems with a one-way wormhole, two civilizations: Volk's capital names a
 // planet outside the table (opening leaves such a reference alone) and its colony carries the capital marker all the same; Reich's
@@ -66,7 +66,7 @@ protected:
     }
     // Runs the check window from the hub's menu with `steps` inside it; the window is
     // closed afterwards whatever the steps did.
-    void runCheck(COverview& hub, WindowDriver& hubDriver, const std::function<void(Check&, WindowDriver&)>& steps)
+    void runCheck(CHub& hub, WindowDriver& hubDriver, const std::function<void(Check&, WindowDriver&)>& steps)
     {
         bool ran = false;
         QTimer::singleShot(0, &hub, [&] {
@@ -77,7 +77,7 @@ protected:
             ran = true;
             check->finish(Check::kClose);
         });
-        hubDriver.menu(COverview::kMenuCheck);
+        hubDriver.menu(CHub::kMenuCheck);
         EXPECT_TRUE(ran);
     }
     static QString shot(const char* name)
@@ -97,7 +97,7 @@ protected:
 TEST_F(CheckWindowTest, ShowsTheFindingsAndRepairsThemAsOneStepTheHubCanTakeBack)
 {
     open(brokenSave());
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     const SaveImage opened = state.image;
     const RecordRef<ColonyRecord> volk = record<ColonyRecord>(state.image, 0);
@@ -159,14 +159,14 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndRepairsThemAsOneStepTheHubCanTakeBack
         EXPECT_TRUE(d.grab(shot("check-de")));
     });
     EXPECT_TRUE(hasUnsavedChanges(state));
-    EXPECT_EQ(hubDriver.text(COverview::kFirstSummary + 3), "2 Kolonien, 0 Außenposten");
+    EXPECT_EQ(hubDriver.text(CHub::kFirstSummary + 3), "2 Kolonien, 0 Außenposten");
 
     // Ctrl+Z in the hub takes the repairs back as one step, and only once.
-    hubDriver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    hubDriver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(state.image == opened);
     EXPECT_FALSE(hasUnsavedChanges(state));
     EXPECT_EQ(hubDriver.statusText(), QString::fromUtf8(" Reparaturen zurückgenommen"));
-    hubDriver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    hubDriver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(hubDriver.statusText(), QString::fromUtf8(" Nichts rückgängig zu machen"));
     EXPECT_TRUE(state.image == opened);
 }
@@ -174,7 +174,7 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndRepairsThemAsOneStepTheHubCanTakeBack
 TEST_F(CheckWindowTest, AnEditAfterTheRepairsKeepsThemFromBeingTakenBack)
 {
     open(brokenSave());
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     runCheck(hub, hubDriver, [&](Check&, WindowDriver& d) {
         d.click(Check::kRepair);
@@ -187,18 +187,18 @@ TEST_F(CheckWindowTest, AnEditAfterTheRepairsKeepsThemFromBeingTakenBack)
         EXPECT_EQ(record<ColonyRecord>(state.image, 1).get(ColonyRecord::kCapitalMarker), 1);
     });
     const SaveImage after = state.image;
-    hubDriver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    hubDriver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(state.image == after);
 }
 
 TEST_F(CheckWindowTest, SpeaksEnglishAfterTheLanguageSwitchAndSaysWhenASaveIsSound)
 {
     open(brokenSave());
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     ASSERT_EQ(state.languageCount(), 2);
-    hubDriver.menu(COverview::kMenuLanguage + 1);
-    EXPECT_EQ(hub.menuItem(COverview::kMenuCheck)->text(), "&Check save");
+    hubDriver.menu(CHub::kMenuLanguage + 1);
+    EXPECT_EQ(hub.menuItem(CHub::kMenuCheck)->text(), "&Check save");
     runCheck(hub, hubDriver, [&](Check& check, WindowDriver& d) {
         EXPECT_EQ(check.windowTitle(), "Runde - Check save");
         EXPECT_EQ(d.text(Check::kRepair), "Repair");

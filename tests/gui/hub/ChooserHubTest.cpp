@@ -14,20 +14,20 @@
 
 #include "ImageBuilder.h"
 #include "TempDir.h"
-#include "app/CMainGUI.h"
+#include "app/CChooser.h"
 #include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
 #include "hub/CAbout.h"
-#include "hub/COverview.h"
-#include "hub/COverview_Import.h"
+#include "hub/CHub.h"
+#include "hub/CHub_Import.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Workspace.h"
 #include "hub/Hub.h"
 #include "hub/Exchange.h"
 #include "hub/FileTexts.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "records/PlayerRecord.h"
 #include "ui/Context.h"
 #include "ui/Resources.h"
@@ -92,23 +92,23 @@ TEST_F(ChooserHubTest, ChooserListsTheSlotsAndOpensADoubleClickedOne)
     write("save1.gam", save("Erste", 1234567));
     write("save2.gam", save("Zu lang", 1), SaveImage::kSize + 1);
     write("SAVE3.GAM", save("Gross", 5));
-    CMainGUI chooser(workspace);
+    CChooser chooser(workspace);
     WindowDriver driver(chooser);
-    EXPECT_EQ(chooser.text(CMainGUI::kFolder), gameFolder());
-    EXPECT_EQ(chooser.rowCount(CMainGUI::kSlots), 10);
+    EXPECT_EQ(chooser.text(CChooser::kFolder), gameFolder());
+    EXPECT_EQ(chooser.rowCount(CChooser::kSlots), 10);
     EXPECT_EQ(state.slotList[0].money, 1234567);
     EXPECT_TRUE(state.slotList[1].empty());
     EXPECT_EQ(state.slotList[2].nameText(), "Gross");
-    EXPECT_FALSE(driver.enabled(CMainGUI::kOpen));
+    EXPECT_FALSE(driver.enabled(CChooser::kOpen));
     EXPECT_TRUE(surfaces.sprites.isCreated());
 
-    driver.pick(CMainGUI::kSlots, 1);
-    EXPECT_FALSE(driver.enabled(CMainGUI::kOpen)); // an empty slot
-    driver.pick(CMainGUI::kSlots, 2);
-    EXPECT_TRUE(driver.enabled(CMainGUI::kOpen));
+    driver.pick(CChooser::kSlots, 1);
+    EXPECT_FALSE(driver.enabled(CChooser::kOpen)); // an empty slot
+    driver.pick(CChooser::kSlots, 2);
+    EXPECT_TRUE(driver.enabled(CChooser::kOpen));
     EXPECT_EQ(state.selectedSlot, 2);
 
-    const int code = driver.runLoop(ui::kChooserLoop, [&] { driver.doubleClickRow(CMainGUI::kSlots, 2); });
+    const int code = driver.runLoop(ui::kChooserLoop, [&] { driver.doubleClickRow(CChooser::kSlots, 2); });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(state.slotNumber, 3);
     EXPECT_EQ(state.filePath.filename(), "SAVE3.GAM");
@@ -121,21 +121,21 @@ TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
     start();
     fs::create_directories(m_dir / "other");
     write("save1.gam", save("Eins", 1));
-    CMainGUI chooser(workspace);
+    CChooser chooser(workspace);
     WindowDriver driver(chooser);
     ASSERT_FALSE(state.slotList[0].empty());
 
     // A file that appears now is only seen when the list is really refilled.
     write("save2.gam", save("Zwei", 2));
-    driver.type(CMainGUI::kFolder, QStringLiteral("/"));   // trailing separator: the same folder
+    driver.type(CChooser::kFolder, QStringLiteral("/"));   // trailing separator: the same folder
     EXPECT_TRUE(state.slotList[1].empty());
     EXPECT_FALSE(state.slotList[0].empty());
-    driver.replaceText(CMainGUI::kFolder, gameFolder().toUpper()); // another letter case: another folder
+    driver.replaceText(CChooser::kFolder, gameFolder().toUpper()); // another letter case: another folder
     EXPECT_TRUE(state.slotList[0].empty());
 
-    driver.replaceText(CMainGUI::kFolder, QString::fromStdString((m_dir / "other").string()));
+    driver.replaceText(CChooser::kFolder, QString::fromStdString((m_dir / "other").string()));
     EXPECT_TRUE(state.slotList[0].empty());
-    driver.replaceText(CMainGUI::kFolder, gameFolder());
+    driver.replaceText(CChooser::kFolder, gameFolder());
     EXPECT_EQ(state.slotList[1].nameText(), "Zwei");
     EXPECT_EQ(state.saveFolder, gameFolder().toStdString());
 
@@ -143,7 +143,7 @@ TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
     const fs::path deep = m_dir / std::string(200, 'd') / std::string(200, 'e');
     fs::create_directories(deep);
     fs::copy_file(m_dir / "game" / "save2.gam", deep / "save4.gam");
-    driver.replaceText(CMainGUI::kFolder, QString::fromStdString(deep.string()));
+    driver.replaceText(CChooser::kFolder, QString::fromStdString(deep.string()));
     EXPECT_EQ(state.saveFolder, deep.string());
     EXPECT_EQ(state.slotList[3].nameText(), "Zwei");
 }
@@ -155,10 +155,10 @@ TEST_F(ChooserHubTest, OpenFileRefusesABadFileWithTheLoadError)
     wrong.bytes()[0] = 7;
     const fs::path bad = write("bad.gam", wrong);
     const SaveImage before = state.image;
-    CMainGUI chooser(workspace);
+    CChooser chooser(workspace);
     WindowDriver driver(chooser);
     prompt.chooseOpen(QString::fromStdString(bad.string())).answer(ui::Answer::Ok);
-    driver.click(CMainGUI::kOpenFile);
+    driver.click(CChooser::kOpenFile);
     ASSERT_EQ(prompt.calls().size(), 2u);
     EXPECT_EQ(prompt.calls()[0].file.presetName, "*.gam");
     EXPECT_EQ(prompt.calls()[1].message.caption, "Ladefehler");
@@ -171,18 +171,18 @@ TEST_F(ChooserHubTest, HubShowsTheSummaryAndLeavesWithoutAQuestionWhenNothingCha
 {
     start();
     ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Meine Runde", 9))));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     EXPECT_EQ(hub.windowTitle(), "Kessarine - Meine Runde (save1.gam)[*]");
     EXPECT_EQ(driver.text(1023), QString::fromUtf8("1 Sternensysteme, 0 Schwarze Löcher, 0 Nebel"));
     EXPECT_EQ(driver.text(1027), "1 Zivilisationen");
     EXPECT_EQ(driver.text(1028), "3500.5 (6. Runde)");
     // The two buttons without a page are disabled, and their help says so.
-    for (const int button : {COverview::kMisc, COverview::kPoints}) {
+    for (const int button : {CHub::kMisc, CHub::kPoints}) {
         EXPECT_FALSE(driver.enabled(button));
         EXPECT_EQ(hub.helpText(button), text::kNoPageHelp);
     }
-    EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(COverview::kBack); }), 1);
+    EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(CHub::kBack); }), 1);
     EXPECT_TRUE(prompt.calls().empty());
 }
 
@@ -191,15 +191,15 @@ TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
     start();
     const fs::path file = write("save1.gam", save("Runde", 9));
     ASSERT_FALSE(openSaveFile(state, file));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 100);
 
     prompt.answer(ui::Answer::Cancel).answer(ui::Answer::Yes);
     const int code = driver.runLoop(ui::kHubLoop, [&] {
-        driver.click(COverview::kBack);   // Cancel: the hub stays
+        driver.click(CHub::kBack);   // Cancel: the hub stays
         EXPECT_TRUE(hub.loopRunning());
-        driver.menu(COverview::kMenuEnd); // Yes: save, then end
+        driver.menu(CHub::kMenuEnd); // Yes: save, then end
     });
     EXPECT_EQ(code, 2);
     ASSERT_EQ(prompt.calls().size(), 2u);
@@ -213,17 +213,17 @@ TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
 TEST_F(ChooserHubTest, SaveAsKeepsTheNameAsTypedAndAFailureKeepsTheQuestion)
 {
     startWithSave();
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     const fs::path target = m_dir / "game" / "kopie";
     prompt.chooseSave(qpath(target));
-    driver.menu(COverview::kMenuSaveAs);
+    driver.menu(CHub::kMenuSaveAs);
     EXPECT_EQ(fs::file_size(target), SaveImage::kSize);
     EXPECT_TRUE(prompt.calls()[0].file.confirmOverwrite);
 
     record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 1);
     prompt.chooseSave(QString::fromStdString((m_dir / "missing" / "x.gam").string())).answer(ui::Answer::Ok);
-    driver.menu(COverview::kMenuSaveAs);
+    driver.menu(CHub::kMenuSaveAs);
     EXPECT_EQ(prompt.calls().back().message.caption, "Dateifehler");
     EXPECT_TRUE(hasUnsavedChanges(state));
 }
@@ -234,30 +234,30 @@ TEST_F(ChooserHubTest, LanguageMenuSwitchesTextsWithoutAnUnsavedChange)
           "44 = \"%i systems, %i black holes, %i nebulae\"\n");
     ASSERT_EQ(state.languageCount(), 2);
     ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
-    ASSERT_TRUE(hub.menuItem(COverview::kMenuLanguage + 1));
-    EXPECT_EQ(hub.menuItem(COverview::kMenuLanguage + 1)->text(), "&English");
-    EXPECT_TRUE(hub.menuItem(COverview::kMenuLanguage)->isChecked());
+    ASSERT_TRUE(hub.menuItem(CHub::kMenuLanguage + 1));
+    EXPECT_EQ(hub.menuItem(CHub::kMenuLanguage + 1)->text(), "&English");
+    EXPECT_TRUE(hub.menuItem(CHub::kMenuLanguage)->isChecked());
 
-    driver.menu(COverview::kMenuLanguage + 1);
-    EXPECT_EQ(driver.text(COverview::kStars), "Star systems");
+    driver.menu(CHub::kMenuLanguage + 1);
+    EXPECT_EQ(driver.text(CHub::kStars), "Star systems");
     EXPECT_EQ(driver.text(1023), "1 systems, 0 black holes, 0 nebulae");
-    EXPECT_TRUE(hub.menuItem(COverview::kMenuLanguage + 1)->isChecked());
-    EXPECT_FALSE(hub.menuItem(COverview::kMenuLanguage)->isChecked());
+    EXPECT_TRUE(hub.menuItem(CHub::kMenuLanguage + 1)->isChecked());
+    EXPECT_FALSE(hub.menuItem(CHub::kMenuLanguage)->isChecked());
     EXPECT_EQ(state.hubLanguage, 1);
-    EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(COverview::kBack); }), 1);
+    EXPECT_EQ(driver.runLoop(ui::kHubLoop, [&] { driver.click(CHub::kBack); }), 1);
     EXPECT_TRUE(prompt.calls().empty());
 }
 
 TEST_F(ChooserHubTest, ExportWritesTheExchangeFile)
 {
     startWithSave();
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     const fs::path target = m_dir / "game" / "daten.kse";
     prompt.chooseSave(qpath(target));
-    driver.menu(COverview::kMenuExport);
+    driver.menu(CHub::kMenuExport);
     EXPECT_EQ(fs::file_size(target), 33992u);
     EXPECT_EQ(prompt.calls()[0].file.presetName, "*.kse");
     EXPECT_EQ(prompt.calls()[0].file.filters[0].pattern, "*.kse");
@@ -290,16 +290,16 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
     write("save1.gam", save("Erste Runde", 1234567));
     write("save4.gam", save("Vierte", 42));
     {
-        CMainGUI chooser(workspace);
+        CChooser chooser(workspace);
         WindowDriver driver(chooser);
-        driver.pick(CMainGUI::kSlots, 0);
+        driver.pick(CChooser::kSlots, 0);
         EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/chooser.png")));
     }
     ASSERT_FALSE(openSaveFile(state, m_dir / "game" / "save1.gam"));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/hub.png")));
-    COverview_Import import(context, &hub);
+    CHub_Import import(context, &hub);
     EXPECT_TRUE(WindowDriver(import).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/import.png")));
     CAbout about(context, state, &hub);
     EXPECT_TRUE(WindowDriver(about).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/about.png")));
@@ -311,14 +311,14 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
 TEST_F(ChooserHubTest, TitleAndHelpBarShowWhatWasSavedWhere)
 {
     startWithSave();
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     EXPECT_FALSE(hub.isWindowModified());
     record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 77);
     hub.refreshSummary();
     EXPECT_TRUE(hub.isWindowModified());
 
-    driver.key(COverview::kStars, Qt::Key_S, Qt::ControlModifier);
+    driver.key(CHub::kStars, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(hub.isWindowModified());
     EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
     EXPECT_EQ(record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury), 77);
@@ -326,7 +326,7 @@ TEST_F(ChooserHubTest, TitleAndHelpBarShowWhatWasSavedWhere)
     // "Speichern unter" into slot 4 of another folder: the title and the chooser follow the new file.
     fs::create_directories(m_dir / "other");
     prompt.chooseSave(qpath(m_dir / "other" / "SAVE4.GAM"));
-    driver.key(COverview::kStars, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    driver.key(CHub::kStars, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(hub.windowTitle().contains("(SAVE4.GAM)"));
     EXPECT_EQ(driver.statusText(), " Gespeichert: SAVE4.GAM");
     EXPECT_EQ(fs::path(state.saveFolder), fs::absolute(m_dir / "other"));
@@ -335,27 +335,27 @@ TEST_F(ChooserHubTest, TitleAndHelpBarShowWhatWasSavedWhere)
 
     // A file that is not a slot leaves no slot chosen; a failed save says so in the help bar too.
     prompt.chooseSave(qpath(m_dir / "other" / "kopie.gam"));
-    driver.menu(COverview::kMenuSaveAs);
+    driver.menu(CHub::kMenuSaveAs);
     EXPECT_EQ(state.slotNumber, -1);
     prompt.chooseSave(qpath(m_dir / "missing" / "x.gam")).answer(ui::Answer::Ok);
-    driver.menu(COverview::kMenuSaveAs);
+    driver.menu(CHub::kMenuSaveAs);
     EXPECT_TRUE(driver.statusText().startsWith(" Nicht gespeichert: ")) << driver.statusText().toStdString();
 }
 
 TEST_F(ChooserHubTest, CtrlSOnAPageKeepsTheTypedFieldSavesAndStaysOpen)
 {
     startWithSave();
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver hubDriver(hub);
     hub.hide();  // as while a page is open
-    CCivilization page(workspace, &hub);
+    CCivilizations page(workspace, &hub);
     WindowDriver driver(page);
     EXPECT_FALSE(page.isWindowModified());
-    driver.replaceText(CCivilization::kTreasury, QStringLiteral("432"));
+    driver.replaceText(CCivilizations::kTreasury, QStringLiteral("432"));
     EXPECT_TRUE(page.isWindowModified());
-    driver.keyDown(CCivilization::kTreasury, Qt::Key_1);  // still being typed when Ctrl+S comes
+    driver.keyDown(CCivilizations::kTreasury, Qt::Key_1);  // still being typed when Ctrl+S comes
 
-    driver.key(CCivilization::kTreasury, Qt::Key_S, Qt::ControlModifier);
+    driver.key(CCivilizations::kTreasury, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(page.closed());
     EXPECT_FALSE(page.isWindowModified());
     EXPECT_FALSE(hasUnsavedChanges(state));
@@ -364,7 +364,7 @@ TEST_F(ChooserHubTest, CtrlSOnAPageKeepsTheTypedFieldSavesAndStaysOpen)
     EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
 
     // "Abbrechen" now goes back to what was saved, not to the state of opening.
-    driver.click(CCivilization::kCancel);
+    driver.click(CCivilizations::kCancel);
     EXPECT_TRUE(page.closed());
     EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 4321);
 }
@@ -386,13 +386,13 @@ TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
     startWithSave();
     const std::vector<std::uint8_t> exchange = exportExchange(save("Andere", 5555));
     const fs::path kse = m_dir.write("daten.kse", std::string_view(reinterpret_cast<const char*>(exchange.data()), exchange.size()));
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     const SaveImage opened = state.image;  // as the hub holds it after opening
     const auto runImport = [&](ui::Answer answer) {
         prompt.chooseOpen(qpath(kse)).answer(answer);
-        onModal<COverview_Import>([](WindowDriver& d) { d.click(COverview_Import::kOk); });
-        driver.menu(COverview::kMenuImport);
+        onModal<CHub_Import>([](WindowDriver& d) { d.click(CHub_Import::kOk); });
+        driver.menu(CHub::kMenuImport);
     };
 
     runImport(ui::Answer::No);
@@ -407,7 +407,7 @@ TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
     EXPECT_TRUE(hub.isWindowModified());
     EXPECT_TRUE(driver.statusText().startsWith(QString::fromUtf8(" Importiert: 67 Anführer")));
 
-    driver.key(COverview::kStars, Qt::Key_Z, Qt::ControlModifier);
+    driver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(state.image == opened);
     EXPECT_EQ(driver.statusText(), " Import zurückgenommen");
     EXPECT_FALSE(hub.isWindowModified());
@@ -416,25 +416,25 @@ TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
 TEST_F(ChooserHubTest, ClickingTheLabelBesideACheckBoxTogglesIt)
 {
     start();
-    COverview_Import dialog(context, nullptr);
+    CHub_Import dialog(context, nullptr);
     WindowDriver driver(dialog);
-    ASSERT_TRUE(driver.checked(COverview_Import::kLeaders));
+    ASSERT_TRUE(driver.checked(CHub_Import::kLeaders));
     driver.click(1532);  // "Anführer"
-    EXPECT_FALSE(driver.checked(COverview_Import::kLeaders));
+    EXPECT_FALSE(driver.checked(CHub_Import::kLeaders));
     EXPECT_FALSE(dialog.choice().leaders);
     driver.click(1532);
     EXPECT_TRUE(dialog.choice().leaders);
     // Tab walks the check boxes top to bottom, then OK and Abbrechen.
     std::vector<int> order;
-    QWidget* w = dialog.item(COverview_Import::kLeaders);
+    QWidget* w = dialog.item(CHub_Import::kLeaders);
     for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) {
         while (w->focusPolicy() == Qt::NoFocus || dialog.idOf(w) == ui::Window::kBackground)
             w = w->nextInFocusChain();
         order.push_back(dialog.idOf(w));
     }
-    EXPECT_EQ(order, (std::vector<int>{COverview_Import::kLeaders, COverview_Import::kCivilizations,
-                         COverview_Import::kAbilities, COverview_Import::kResearch, COverview_Import::kOk,
-                         COverview_Import::kCancel}));
+    EXPECT_EQ(order, (std::vector<int>{CHub_Import::kLeaders, CHub_Import::kCivilizations,
+                         CHub_Import::kAbilities, CHub_Import::kResearch, CHub_Import::kOk,
+                         CHub_Import::kCancel}));
 }
 } // namespace
 } // namespace kesr
@@ -457,16 +457,16 @@ TEST_F(ChooserHubTest, ImportDialogStartsWithEverythingAndReportsTheChoice)
         std::optional<ImportChoice> want;
     };
     const Case cases[] = {
-        {{}, COverview_Import::kOk, ImportChoice{true, true, true, true}},
-        {{COverview_Import::kLeaders, COverview_Import::kResearch}, COverview_Import::kOk, ImportChoice{false, true, true, false}},
-        {{COverview_Import::kCivilizations}, COverview_Import::kCancel, std::nullopt},
+        {{}, CHub_Import::kOk, ImportChoice{true, true, true, true}},
+        {{CHub_Import::kLeaders, CHub_Import::kResearch}, CHub_Import::kOk, ImportChoice{false, true, true, false}},
+        {{CHub_Import::kCivilizations}, CHub_Import::kCancel, std::nullopt},
         {{}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        COverview_Import dialog(context, nullptr);
+        CHub_Import dialog(context, nullptr);
         WindowDriver driver(dialog);
-        for (int id : {COverview_Import::kLeaders, COverview_Import::kCivilizations, COverview_Import::kAbilities,
-                 COverview_Import::kResearch})
+        for (int id : {CHub_Import::kLeaders, CHub_Import::kCivilizations, CHub_Import::kAbilities,
+                 CHub_Import::kResearch})
             EXPECT_TRUE(driver.checked(id));
         QTimer::singleShot(0, &dialog, [&] {
             for (int id : c.untick)
@@ -500,7 +500,7 @@ TEST_F(ChooserHubTest, ASaveDroppedOnTheChooserOpensLikeDateiOeffnen)
     SaveImage wrong = save("X", 1);
     wrong.bytes()[0] = 0;
     const fs::path bad = write("broken.gam", wrong);
-    CMainGUI chooser(workspace);
+    CChooser chooser(workspace);
     WindowDriver driver(chooser);
 
     auto drop = [&](const fs::path& file) {
@@ -539,17 +539,17 @@ TEST_F(ChooserHubTest, AnExchangeFileTheEditorWasStartedOnIsImportedOnceTheHubOp
     const fs::path file = m_dir.write("leaders.kse", std::string(bytes.begin(), bytes.end()));
     ASSERT_TRUE(isExchangeFile(file));
 
-    COverview hub(workspace);
+    CHub hub(workspace);
     hub.importOnOpen(qpath(file));
     // The import names what it overwrites and asks first.
     prompt.answer(ui::Answer::Yes);
     bool askedParts = false;
     // The parts are chosen as always; no file dialog comes (the scripted prompt would fail it).
     QTimer::singleShot(100, &hub, [&] {
-        auto* dialog = dynamic_cast<COverview_Import*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<CHub_Import*>(QApplication::activeModalWidget());
         askedParts = dialog != nullptr;
         if (dialog)
-            WindowDriver(*dialog).click(COverview_Import::kOk);
+            WindowDriver(*dialog).click(CHub_Import::kOk);
     });
     QTimer::singleShot(400, &hub, [&] { hub.endLoop(1); });
     hub.run();
@@ -568,9 +568,9 @@ TEST_F(ChooserHubTest, AChooserInAFolderWithoutSavesOffersTheDemoGame)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(qpath(m_dir / "empty")));
     {
-        CMainGUI chooser(workspace);
+        CChooser chooser(workspace);
         // The player's copy beside the backups folder, listed in place of the empty folder.
-        EXPECT_EQ(chooser.text(CMainGUI::kFolder), qpath(m_dir / "demo"));
+        EXPECT_EQ(chooser.text(CChooser::kFolder), qpath(m_dir / "demo"));
         EXPECT_EQ(state.slotList[1].nameText(), "Demo");
     }
     // A folder with a save is listed as it is.
@@ -578,8 +578,8 @@ TEST_F(ChooserHubTest, AChooserInAFolderWithoutSavesOffersTheDemoGame)
     ASSERT_TRUE(QDir::setCurrent(gameFolder()));
     state.saveFolder.clear();
     {
-        CMainGUI chooser(workspace);
-        EXPECT_EQ(chooser.text(CMainGUI::kFolder), gameFolder());
+        CChooser chooser(workspace);
+        EXPECT_EQ(chooser.text(CChooser::kFolder), gameFolder());
     }
     QDir::setCurrent(before);
 }

@@ -19,14 +19,14 @@
 #include "DemoGame.h"
 #include "TempDir.h"
 #include "app/CKesrApp.h"
-#include "app/CMainGUI.h"
+#include "app/CChooser.h"
 #include "records/ImageRecord.h"
 #include "core/SafeWrite.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
-#include "hub/COverview.h"
+#include "hub/CHub.h"
 #include "hub/Hub.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations.h"
 
 namespace kesr {
 namespace {
@@ -156,14 +156,14 @@ TEST_F(QtLanguageTest, QuestionsDialogsAndNumbersSpeakTheLanguageOfTheMenu)
     };
 
     ASSERT_FALSE(openSaveFile(app->state(), m_dir / "game" / demo::slotFileName(2)));
-    COverview hub(app->workspace());
+    CHub hub(app->workspace());
     WindowDriver hubDriver(hub);
     // A change of the hub's own, so that leaving asks first.
     app->state().image.data()[ImageRecord::kStarDate.offset] ^= 1;
 
     for (const Case& c : cases) {
         SCOPED_TRACE("language " + std::to_string(c.language));
-        hubDriver.menu(COverview::kMenuLanguage + c.language);
+        hubDriver.menu(CHub::kMenuLanguage + c.language);
         ASSERT_EQ(app->state().hubLanguage, c.language);
         ASSERT_TRUE(hasUnsavedChanges(app->state()));
 
@@ -179,11 +179,11 @@ TEST_F(QtLanguageTest, QuestionsDialogsAndNumbersSpeakTheLanguageOfTheMenu)
         // A page's close box with a change; No restores the image and closes the page.
         {
             const SaveImage before = app->state().image;
-            CCivilization page(app->workspace());
+            CCivilizations page(app->workspace());
             WindowDriver pageDriver(page);
-            pageDriver.replaceText(CCivilization::kTreasury, QStringLiteral("1234567"));
-            EXPECT_TRUE(pageDriver.text(CCivilization::kMoney).startsWith(QString::fromUtf8(c.money)))
-                << pageDriver.text(CCivilization::kMoney).toStdString();
+            pageDriver.replaceText(CCivilizations::kTreasury, QStringLiteral("1234567"));
+            EXPECT_TRUE(pageDriver.text(CCivilizations::kMoney).startsWith(QString::fromUtf8(c.money)))
+                << pageDriver.text(CCivilizations::kMoney).toStdString();
             if (c.picture) {
                 EXPECT_TRUE(pageDriver.grab(picture("civilizations", c.picture)));
             }
@@ -198,10 +198,10 @@ TEST_F(QtLanguageTest, QuestionsDialogsAndNumbersSpeakTheLanguageOfTheMenu)
 
         // The chooser, as "Zurück" shows it: "Datei öffnen" and the edit menu of the folder field.
         {
-            CMainGUI chooser(app->workspace());
+            CChooser chooser(app->workspace());
             WindowDriver chooserDriver(chooser);
             std::array<QString, 5> labels;
-            EXPECT_TRUE(whileShown<QFileDialog>([&] { chooserDriver.click(CMainGUI::kOpenFile); },
+            EXPECT_TRUE(whileShown<QFileDialog>([&] { chooserDriver.click(CChooser::kOpenFile); },
                 [&](QFileDialog& dialog) {
                     int i = 0;
                     for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
@@ -215,7 +215,7 @@ TEST_F(QtLanguageTest, QuestionsDialogsAndNumbersSpeakTheLanguageOfTheMenu)
             for (std::size_t i = 0; i < 5; ++i)
                 EXPECT_EQ(labels[i], QString::fromUtf8(c.fileLabels[i])) << "label " << i;
 
-            auto* folder = qobject_cast<QLineEdit*>(chooser.item(CMainGUI::kFolder));
+            auto* folder = qobject_cast<QLineEdit*>(chooser.item(CChooser::kFolder));
             ASSERT_NE(folder, nullptr);
             const std::unique_ptr<QMenu> menu(folder->createStandardContextMenu());
             ASSERT_FALSE(menu->actions().isEmpty());

@@ -13,13 +13,13 @@
 #include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/WindowDriver.h"
-#include "hub/COverview.h"
+#include "hub/CHub.h"
 #include "hub/Hub.h"
-#include "pages/civilizations/CCivilization.h"
+#include "pages/civilizations/CCivilizations.h"
 #include "pages/colonies/CColonies.h"
 #include "colonies/ColonyOps.h"
 #include "pages/galaxy/CGalaxy.h"
-#include "pages/leaders/CLeader.h"
+#include "pages/leaders/CLeaders.h"
 #include "pages/planets/CPlanets.h"
 #include "planets/PlanetOps.h"
 #include "pages/ships/CShips.h"
@@ -60,10 +60,10 @@ protected:
     }
 
     // The first record number that names a record of `subject`.
-    int firstNumberOf(COverview& hub, WindowDriver& driver, Subject subject)
+    int firstNumberOf(CHub& hub, WindowDriver& driver, Subject subject)
     {
         for (int n = 0; n < 500; ++n) {
-            driver.replaceText(COverview::kSearchField, QStringLiteral("#%1").arg(n));
+            driver.replaceText(CHub::kSearchField, QStringLiteral("#%1").arg(n));
             for (const search::Hit& h : hub.hits())
                 if (h.record.subject == subject)
                     return n;
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(SearchWindow, EnterOpensThePageOfEveryKindOfRecordWithItSelected)
 {
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     const Subject subjects[] = {Subject::System, Subject::Planet, Subject::Colony, Subject::Ship, Subject::Leader,
         Subject::Civilization};
@@ -95,8 +95,8 @@ TEST_F(SearchWindow, EnterOpensThePageOfEveryKindOfRecordWithItSelected)
         while (hub.hits()[static_cast<std::size_t>(row)].record.subject != subject)
             ++row;
         for (int k = 0; k < row; ++k)
-            driver.key(COverview::kSearchField, Qt::Key_Down);
-        ASSERT_EQ(hub.currentRow(COverview::kSearchList), row);
+            driver.key(CHub::kSearchField, Qt::Key_Down);
+        ASSERT_EQ(hub.currentRow(CHub::kSearchList), row);
         int shown = -1;
         whenPageOpens([&](ui::Page& page) {
             if (auto* p = dynamic_cast<CGalaxy*>(&page))
@@ -109,13 +109,13 @@ TEST_F(SearchWindow, EnterOpensThePageOfEveryKindOfRecordWithItSelected)
                 shown = p->currentShip();
                 EXPECT_NE(std::find(p->listedShips().begin(), p->listedShips().end(), n), p->listedShips().end());
                 EXPECT_EQ(p->rowData(CShips::kShipList, p->currentRow(CShips::kShipList)), n);
-            } else if (auto* p = dynamic_cast<CLeader*>(&page))
+            } else if (auto* p = dynamic_cast<CLeaders*>(&page))
                 shown = p->selectedLeader();
-            else if (auto* p = dynamic_cast<CCivilization*>(&page))
+            else if (auto* p = dynamic_cast<CCivilizations*>(&page))
                 shown = p->selectedPlayer();
         });
         const int before = m_opened;
-        driver.key(COverview::kSearchField, Qt::Key_Return);
+        driver.key(CHub::kSearchField, Qt::Key_Return);
         EXPECT_EQ(m_opened, before + 1);
         EXPECT_EQ(shown, n);
         EXPECT_TRUE(hub.isVisible());
@@ -124,12 +124,12 @@ TEST_F(SearchWindow, EnterOpensThePageOfEveryKindOfRecordWithItSelected)
 
 TEST_F(SearchWindow, ADoubleClickOpensAShipInAFilterThatListsIt)
 {
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     // The last listed ship: the page's first filter may list it, its owner's surely does.
     int ship = -1;
     for (int n = 499; n >= 0 && ship < 0; --n) {
-        driver.replaceText(COverview::kSearchField, QStringLiteral("#%1").arg(n));
+        driver.replaceText(CHub::kSearchField, QStringLiteral("#%1").arg(n));
         for (const search::Hit& h : hub.hits())
             if (h.record.subject == Subject::Ship)
                 ship = n;
@@ -143,56 +143,56 @@ TEST_F(SearchWindow, ADoubleClickOpensAShipInAFilterThatListsIt)
         if (auto* p = dynamic_cast<CShips*>(&page))
             current = p->currentShip();
     });
-    driver.doubleClickRow(COverview::kSearchList, row);
+    driver.doubleClickRow(CHub::kSearchList, row);
     EXPECT_EQ(current, ship);
 }
 
 TEST_F(SearchWindow, EscapeClosesTheListAndCtrlFComesBack)
 {
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
     EXPECT_FALSE(hub.searchListShown());
-    driver.key(COverview::kFirstSummary, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(hub.item(COverview::kSearchField)->hasFocus());
-    driver.type(COverview::kSearchField, QStringLiteral("a"));
+    driver.key(CHub::kFirstSummary, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(hub.item(CHub::kSearchField)->hasFocus());
+    driver.type(CHub::kSearchField, QStringLiteral("a"));
     EXPECT_TRUE(hub.searchListShown());
-    EXPECT_GT(hub.rowCount(COverview::kSearchList), 5);
-    driver.key(COverview::kSearchField, Qt::Key_Escape);
+    EXPECT_GT(hub.rowCount(CHub::kSearchList), 5);
+    driver.key(CHub::kSearchField, Qt::Key_Escape);
     EXPECT_FALSE(hub.searchListShown());
     EXPECT_TRUE(hub.isVisible()) << "Escape in the field does not end the program";
     EXPECT_TRUE(prompt.calls().empty());
     // Ctrl+F brings the same hits back; a second Escape empties the field.
-    driver.key(COverview::kSearchField, Qt::Key_F, Qt::ControlModifier);
+    driver.key(CHub::kSearchField, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(hub.searchListShown());
-    driver.key(COverview::kSearchField, Qt::Key_Escape);
-    driver.key(COverview::kSearchField, Qt::Key_Escape);
-    EXPECT_EQ(driver.text(COverview::kSearchField), QString());
-    driver.type(COverview::kSearchField, QStringLiteral("qqqq"));
-    ASSERT_EQ(hub.rowCount(COverview::kSearchList), 1);
-    EXPECT_EQ(hub.rowText(COverview::kSearchList, 0), QStringLiteral("Keine Treffer"));
+    driver.key(CHub::kSearchField, Qt::Key_Escape);
+    driver.key(CHub::kSearchField, Qt::Key_Escape);
+    EXPECT_EQ(driver.text(CHub::kSearchField), QString());
+    driver.type(CHub::kSearchField, QStringLiteral("qqqq"));
+    ASSERT_EQ(hub.rowCount(CHub::kSearchList), 1);
+    EXPECT_EQ(hub.rowText(CHub::kSearchList, 0), QStringLiteral("Keine Treffer"));
     EXPECT_EQ(m_opened, 0);
-    driver.key(COverview::kSearchField, Qt::Key_Return);  // nothing to open
+    driver.key(CHub::kSearchField, Qt::Key_Return);  // nothing to open
     EXPECT_EQ(m_opened, 0);
 }
 
 TEST_F(SearchWindow, TheFieldKeepsWorkingAfterALanguageChange)
 {
     ASSERT_EQ(state.languageCount(), 2);
-    COverview hub(workspace);
+    CHub hub(workspace);
     WindowDriver driver(hub);
-    driver.type(COverview::kSearchField, QStringLiteral("#0"));
+    driver.type(CHub::kSearchField, QStringLiteral("#0"));
     ASSERT_FALSE(hub.hits().empty());
-    EXPECT_TRUE(hub.rowText(COverview::kSearchList, 0).startsWith(QStringLiteral("System ")));
-    driver.menu(COverview::kMenuLanguage + 1);
-    EXPECT_EQ(driver.text(COverview::kSearchLabel), QStringLiteral("Find:"));
+    EXPECT_TRUE(hub.rowText(CHub::kSearchList, 0).startsWith(QStringLiteral("System ")));
+    driver.menu(CHub::kMenuLanguage + 1);
+    EXPECT_EQ(driver.text(CHub::kSearchLabel), QStringLiteral("Find:"));
     EXPECT_TRUE(hub.searchListShown());
     bool civilization = false;
-    for (int r = 0; r < hub.rowCount(COverview::kSearchList); ++r)
-        civilization |= hub.rowText(COverview::kSearchList, r).startsWith(QStringLiteral("Civilization "));
+    for (int r = 0; r < hub.rowCount(CHub::kSearchList); ++r)
+        civilization |= hub.rowText(CHub::kSearchList, r).startsWith(QStringLiteral("Civilization "));
     EXPECT_TRUE(civilization) << "the hits speak the new language";
-    driver.replaceText(COverview::kSearchField, QStringLiteral("#1"));
+    driver.replaceText(CHub::kSearchField, QStringLiteral("#1"));
     EXPECT_FALSE(hub.hits().empty());
-    EXPECT_EQ(hub.menuItem(COverview::kMenuFind)->text(), QStringLiteral("&Find"));
+    EXPECT_EQ(hub.menuItem(CHub::kMenuFind)->text(), QStringLiteral("&Find"));
 }
 
 } // namespace

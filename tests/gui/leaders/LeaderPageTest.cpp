@@ -13,7 +13,7 @@
 #include "gui/WindowDriver.h"
 #include "hub/Hub.h"
 #include "records/StarRecord.h"
-#include "pages/leaders/CLeader.h"
+#include "pages/leaders/CLeaders.h"
 #include "records/LeaderRecord.h"
 #include "leaders/LeaderRefs.h"
 #include "records/ShipRecord.h"
@@ -24,7 +24,7 @@ namespace kesr {
 namespace {
 
 using test::WindowDriver;
-using Page = CLeader;
+using Page = CLeaders;
 using L = LeaderRecord;
 
 // Anna's Volk with the ships Falke and Adler, Bert's Horde; leader 0 is Kern, an

@@ -13,8 +13,8 @@
 #include "records/StarRecord.h"
 #include "records/LeaderRecord.h"
 #include "pages/ships/CShips.h"
-#include "pages/ships/CShips_Modify.h"
-#include "pages/ships/CShips_Property.h"
+#include "pages/ships/CShips_WeaponEditor.h"
+#include "pages/ships/CShips_Design.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "records/ShipRecord.h"
 #include "ui/Context.h"
@@ -188,10 +188,10 @@ TEST_F(ShipsPageTest, NewRemoveResetAndTidy)
     EXPECT_EQ(driver.text(CShips::kFleetCount), QStringLiteral("Flottenschiffe: 3"));
 
     driver.click(CShips::kProperties);
-    auto* properties = page.findCompanion<CShips_Property>();
+    auto* properties = page.findCompanion<CShips_Design>();
     ASSERT_NE(properties, nullptr);
     WindowDriver props(*properties);
-    props.pick(CShips_Property::kHull, 5);
+    props.pick(CShips_Design::kHull, 5);
     EXPECT_EQ(ship(falke).get(S::kHullSize), 5);
     EXPECT_TRUE(driver.enabled(CShips::kReset));
     driver.click(CShips::kReset);
@@ -212,45 +212,45 @@ TEST_F(ShipsPageTest, CompanionsFollowAndCommitIntoTheirShip)
     WindowDriver driver(page);
     driver.click(CShips::kProperties);
     driver.click(CShips::kWeapons);
-    auto* properties = page.findCompanion<CShips_Property>();
+    auto* properties = page.findCompanion<CShips_Design>();
     auto* weapons = page.findCompanion<CShips_Weapons>();
     ASSERT_TRUE(properties && weapons);
     WindowDriver props(*properties);
-    EXPECT_EQ(props.text(CShips_Property::kName), QStringLiteral("Falke"));
+    EXPECT_EQ(props.text(CShips_Design::kName), QStringLiteral("Falke"));
 
     // A name typed for Falke goes into Falke when the page moves on to Adler.
-    props.replaceText(CShips_Property::kName, QStringLiteral("Sturmvogel"));
-    props.keyDown(CShips_Property::kName, Qt::Key_N);
+    props.replaceText(CShips_Design::kName, QStringLiteral("Sturmvogel"));
+    props.keyDown(CShips_Design::kName, Qt::Key_N);
     driver.pick(CShips::kShipList, 1);
-    EXPECT_EQ(props.text(CShips_Property::kName), QStringLiteral("Adler"));
+    EXPECT_EQ(props.text(CShips_Design::kName), QStringLiteral("Adler"));
     EXPECT_TRUE(ui::fromCp1252(ship(falke).text(S::kName)).startsWith(QStringLiteral("Sturmvogel")));
     EXPECT_EQ(ship(adler).text(S::kName), "Adler");
 
     // The commander list hires the officer for Anna's ship.
-    const int row = properties->findRow(CShips_Property::kCommander, 3);
+    const int row = properties->findRow(CShips_Design::kCommander, 3);
     ASSERT_GT(row, 0);
-    props.pick(CShips_Property::kCommander, row);
+    props.pick(CShips_Design::kCommander, row);
     EXPECT_EQ(ship(adler).get(S::kCommander), 3);
     EXPECT_EQ(record<LeaderRecord>(std::as_const(state.image), 3).get(LeaderRecord::kLocation), adler);
 
     // The weapon editor on slot 0: a laser with the heavy mount, undone from the page.
     WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
-    auto* editor = page.findCompanion<CShips_Modify>();
+    auto* editor = page.findCompanion<CShips_WeaponEditor>();
     ASSERT_NE(editor, nullptr);
     const SaveImage beforeWeapon = state.image;
     WindowDriver ed(*editor);
-    ed.pick(CShips_Modify::kWeapon, 3);
-    EXPECT_TRUE(ed.enabled(CShips_Modify::kFirstModification));
-    EXPECT_FALSE(ed.enabled(CShips_Modify::kAmmunition));
-    ed.click(CShips_Modify::kFirstModification);
+    ed.pick(CShips_WeaponEditor::kWeapon, 3);
+    EXPECT_TRUE(ed.enabled(CShips_WeaponEditor::kFirstModification));
+    EXPECT_FALSE(ed.enabled(CShips_WeaponEditor::kAmmunition));
+    ed.click(CShips_WeaponEditor::kFirstModification);
     EXPECT_EQ(ship(adler).get(S::kSlotWeapon, 0), 3);
     EXPECT_EQ(ship(adler).get(S::kSlotModifications, 0), 2);
     EXPECT_EQ(WindowDriver(*weapons).text(CShips_Weapons::kFirstWeapon), QStringLiteral("0 ") + context.text(976 + 3));
     // A missile drops the heavy mount; the same ship clicked again keeps it to bring back.
-    ed.pick(CShips_Modify::kWeapon, 14);
+    ed.pick(CShips_WeaponEditor::kWeapon, 14);
     EXPECT_EQ(ship(adler).get(S::kSlotModifications, 0), 0);
     driver.pick(CShips::kShipList, 1);
-    ed.pick(CShips_Modify::kWeapon, 3);
+    ed.pick(CShips_WeaponEditor::kWeapon, 3);
     EXPECT_EQ(ship(adler).get(S::kSlotModifications, 0), 2);
     page.undo();
     page.undo();
@@ -279,11 +279,11 @@ TEST_F(ShipsPageTest, ScreenshotOnADemoSave)
     EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships.png")));
     driver.click(CShips::kProperties);
     driver.click(CShips::kWeapons);
-    auto* properties = page.findCompanion<CShips_Property>();
+    auto* properties = page.findCompanion<CShips_Design>();
     auto* weapons = page.findCompanion<CShips_Weapons>();
     ASSERT_TRUE(properties && weapons);
     WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
-    auto* editor = page.findCompanion<CShips_Modify>();
+    auto* editor = page.findCompanion<CShips_WeaponEditor>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(WindowDriver(*properties).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-properties.png")));
     EXPECT_TRUE(WindowDriver(*weapons).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-weapons.png")));

@@ -42,8 +42,8 @@ TEST_F(SettingsTest, WithoutAFileOnlyTheSessionRemembers)
     settings::setLanguage(1);
     EXPECT_FALSE(settings::language());
     EXPECT_TRUE(settings::folder().isEmpty());
-    settings::setPlace(QStringLiteral("CDiplomacy_Contracts"), QPoint(10, 20));
-    EXPECT_EQ(settings::place(QStringLiteral("CDiplomacy_Contracts")), QPoint(10, 20));
+    settings::setPlace(QStringLiteral("CDiplomacy_Treaties"), QPoint(10, 20));
+    EXPECT_EQ(settings::place(QStringLiteral("CDiplomacy_Treaties")), QPoint(10, 20));
 }
 
 TEST_F(SettingsTest, ABrokenOrNonsensicalFileIsIgnored)
