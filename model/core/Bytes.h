@@ -77,7 +77,7 @@ inline void writeU32(ByteSpan b, std::size_t off, std::uint32_t v)
 {
     if (!fits(b, off, 4))
         return;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 

@@ -286,7 +286,8 @@ fs::path BackupKeeper::folderFor(const fs::path& target) const
         name = "root";
     const std::string full = parent.string();
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : full) {
+    for (const char ch : full) {
+        const auto c = static_cast<unsigned char>(ch);
         h ^= c;
         h *= 16777619u;
     }
