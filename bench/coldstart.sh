@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Cold start of the editor to its save-slot chooser on screen, against an empty Qt
-# dialog application started the same way. Both end themselves once their first
-# window has painted (KESR_QUIT_WHEN_SHOWN); the script alternates the two, takes
-# the median wall time of each and prints the ratio (the goal is 1.3 or less).
+# Cold start of the editor against two small Qt Widgets programs started the same
+# way: a dialog with a label and a ten-row list (the floor for any program that
+# shows text: it pays the same font set-up) and an empty dialog. Every program ends
+# itself once its first window has painted (KESR_QUIT_WHEN_SHOWN). Two starts of
+# the editor are measured: to the save-slot chooser, and with a save given on the
+# command line to the hub. The script runs the programs in turn, A B A B ..., and
+# prints the median CPU time (user + sys, from the kernel's accounting of each
+# finished run) of each start beside its anchors, with the median of the ratios
+# taken pair by pair (the goal is 1.2 or less against the text dialog).
 #
 #   bench/coldstart.sh [-n RUNS] [--xvfb] BUILD_DIR
 #
-# The editor starts in BUILD_DIR/demo, so its chooser reads the ten demo saves.
-# Without --xvfb both run on Qt's offscreen platform; with it, on one virtual X
-# server for the whole run (its start-up is not measured).
+# The editor starts in the demo folder BUILD_DIR/demo, with its own empty
+# settings and data folders, so its chooser lists the demo saves. Without --xvfb
+# all run on Qt's offscreen platform; with it, on one virtual X server for the
+# whole run (its start-up is not measured).
 set -euo pipefail
 
 runs=15
@@ -17,26 +23,33 @@ while [[ $# -gt 0 ]]; do
     case "$1" in
         -n) runs="$2"; shift 2 ;;
         --xvfb) xvfb=1; shift ;;
-        -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
         *) break ;;
     esac
 done
 [[ $# -eq 1 ]] || { echo "usage: $0 [-n RUNS] [--xvfb] BUILD_DIR" >&2; exit 2; }
 build="$(cd "$1" && pwd)"
 editor="$build/app/kesr"
+text="$build/bench/kesr_text_dialog"
 empty="$build/bench/kesr_empty_dialog"
 folder="$build/demo"
-for f in "$editor" "$empty"; do
-    [[ -x "$f" ]] || { echo "missing $f (build the targets kesr and kesr_empty_dialog)" >&2; exit 2; }
+for f in "$editor" "$text" "$empty"; do
+    [[ -x "$f" ]] || { echo "missing $f (build kesr, kesr_text_dialog and kesr_empty_dialog)" >&2; exit 2; }
 done
-[[ -d "$folder" ]] || folder="$build"
+[[ -f "$folder/save1.gam" ]] || { echo "missing the demo game in $folder" >&2; exit 2; }
+
+home="$(mktemp -d)"
+cleanup() { rm -rf "$home"; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 if [[ $xvfb -eq 1 ]]; then
     command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
     display=":$((90 + RANDOM % 9))"
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    trap 'kill "$xvfb_pid" 2>/dev/null || true; cleanup' EXIT
     sleep 1
     export DISPLAY="$display"
     unset QT_QPA_PLATFORM
@@ -45,29 +58,45 @@ else
 fi
 export KESR_QUIT_WHEN_SHOWN=1
 
-# The timing itself runs in Python: a start costs only its own fork and exec there,
-# where a shell's subshells and date calls would add milliseconds to both sides.
-python3 - "$runs" "$folder" "$editor" "$empty" "$([[ $xvfb -eq 1 ]] && echo Xvfb || echo offscreen)" <<'PY'
-import statistics, subprocess, sys, time
+# Each run's CPU time is the kernel's account of the finished child (wait4), so the
+# timing itself adds nothing to either side.
+python3 - "$runs" "$folder" "$editor" "$text" "$empty" "$([[ $xvfb -eq 1 ]] && echo Xvfb || echo offscreen)" <<'PY'
+import os, statistics, subprocess, sys
 
-runs, folder, editor, empty, platform = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+runs, folder, editor, text, empty, platform = int(sys.argv[1]), *sys.argv[2:7]
 
-def start(program):
-    t0 = time.perf_counter_ns()
-    result = subprocess.run([program], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
-    elapsed = time.perf_counter_ns() - t0
-    if result.returncode != 0:
-        sys.exit(f"{program} ended with {result.returncode}")
-    return elapsed / 1e6
+def cpu(command):
+    child = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{' '.join(command)} ended with {child.returncode}")
+    return (usage.ru_utime + usage.ru_stime) * 1000
 
+starts = {
+    "editor to the chooser": [editor],
+    "editor with a save, to the hub": [editor, os.path.join(folder, "save1.gam")],
+    "text dialog": [text],
+    "empty dialog": [empty],
+}
 # One warm-up each: the first start also reads the libraries from disk.
-start(empty)
-start(editor)
-times = {editor: [], empty: []}
+for command in starts.values():
+    cpu(command)
+times = {name: [] for name in starts}
 for _ in range(runs):
-    for program in (empty, editor):
-        times[program].append(start(program))
-e, b = statistics.median(times[editor]), statistics.median(times[empty])
-print(f"cold start ({platform}, {runs} runs, medians): editor {e:.1f} ms, empty dialog {b:.1f} ms, "
-      f"ratio {e / b:.2f} (goal <= 1.30)")
+    for name, command in starts.items():
+        times[name].append(cpu(command))
+
+def median(name):
+    return statistics.median(times[name])
+
+def ratio(a, b):
+    return statistics.median(x / y for x, y in zip(times[a], times[b]))
+
+print(f"cold start, CPU time user+sys ({platform}, {runs} runs in turn, medians)")
+print(f"  {'text dialog':32} {median('text dialog'):6.1f} ms")
+print(f"  {'empty dialog':32} {median('empty dialog'):6.1f} ms")
+for name in ("editor to the chooser", "editor with a save, to the hub"):
+    print(f"  {name:32} {median(name):6.1f} ms   x{ratio(name, 'text dialog'):.2f} of the text dialog "
+          f"(goal <= 1.20), x{ratio(name, 'empty dialog'):.2f} of the empty dialog")
 PY
