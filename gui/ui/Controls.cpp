@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
 namespace kesr::ui {
@@ -116,7 +117,8 @@ void Picture::paintEvent(QPaintEvent*)
 FlatCheckButton::FlatCheckButton(QWidget* parent)
     : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab and pressed with Space; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void FlatCheckButton::setState(Qt::CheckState state)
@@ -146,6 +148,12 @@ void FlatCheckButton::paintEvent(QPaintEvent*)
     if (isDown())
         option.state |= QStyle::State_Sunken;
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 StatusBar::StatusBar(QWidget* parent)

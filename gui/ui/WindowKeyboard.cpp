@@ -130,24 +130,29 @@ void Window::linkLabelsAndTabOrder()
                 area = group.rect;
         stops.push_back({widget, area, info.rect});
     }
-    // Rows are banded first so that the comparison below is a strict order.
-    std::vector<int> band(stops.size());
-    {
+    // Rows are banded first so that the comparison below is a strict order: a row
+    // starts at the highest middle not yet in a row and takes every middle up to
+    // kRowBand below it, so that controls a few pixels apart share their row.
+    const auto bands = [&](auto middle) {
+        std::vector<int> band(stops.size());
         std::vector<std::size_t> byTop(stops.size());
         for (std::size_t i = 0; i < byTop.size(); ++i)
             byTop[i] = i;
         std::stable_sort(byTop.begin(), byTop.end(),
-            [&](std::size_t a, std::size_t b) { return stops[a].area.center().y() < stops[b].area.center().y(); });
+            [&](std::size_t a, std::size_t b) { return middle(stops[a]) < middle(stops[b]); });
         int current = -1;
         int start = 0;
         for (const std::size_t i : byTop) {
-            if (current < 0 || stops[i].area.center().y() - start > kRowBand) {
+            if (current < 0 || middle(stops[i]) - start > kRowBand) {
                 ++current;
-                start = stops[i].area.center().y();
+                start = middle(stops[i]);
             }
             band[i] = current;
         }
-    }
+        return band;
+    };
+    const std::vector<int> band = bands([](const Stop& s) { return s.area.center().y(); });
+    const std::vector<int> row = bands([](const Stop& s) { return s.rect.center().y(); });
     std::vector<std::size_t> order(stops.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -160,10 +165,8 @@ void Window::linkLabelsAndTabOrder()
             if (x.area.left() != y.area.left())
                 return x.area.left() < y.area.left();
         }
-        const int rowX = x.rect.center().y() / kRowBand;
-        const int rowY = y.rect.center().y() / kRowBand;
-        if (rowX != rowY)
-            return rowX < rowY;
+        if (row[a] != row[b])
+            return row[a] < row[b];
         return x.rect.left() < y.rect.left();
     });
     for (std::size_t i = 1; i < order.size(); ++i)

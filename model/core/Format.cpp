@@ -130,8 +130,19 @@ std::string formatText(std::string_view pattern, const std::vector<PlaceholderVa
     std::string out;
     std::size_t next = 0;
     std::size_t i = 0;
+    std::optional<std::int64_t> lastNumber;
     while (i < pattern.size()) {
         const char c = pattern[i];
+        if (c == '{' && lastNumber) {
+            const auto close = pattern.find_first_of("{}", i + 1);
+            const auto bar = pattern.find('|', i + 1);
+            if (close != std::string_view::npos && pattern[close] == '}' && bar < close) {
+                const bool one = *lastNumber == 1 || *lastNumber == -1;
+                out += one ? pattern.substr(i + 1, bar - i - 1) : pattern.substr(bar + 1, close - bar - 1);
+                i = close + 1;
+                continue;
+            }
+        }
         if (c != '%') {
             out += c;
             ++i;
@@ -176,6 +187,7 @@ std::string formatText(std::string_view pattern, const std::vector<PlaceholderVa
                     v = *d != *d ? 0 : *d >= kLimit ? std::numeric_limits<std::int64_t>::max()
                         : *d <= -kLimit ? std::numeric_limits<std::int64_t>::min() : static_cast<std::int64_t>(*d);
                 }
+                lastNumber = v;
                 const std::string f = spec + "ll" + (conv == 'i' ? 'd' : conv);
                 if (std::snprintf(buf, sizeof buf, f.c_str(), static_cast<long long>(v)) >= 0)
                     out += buf;

@@ -27,6 +27,9 @@ std::optional<std::string> formatPlaceholders(std::string_view pattern, std::str
 // arguments instead of being handed to the C library: a conversion without a
 // matching argument prints nothing. A field is at most 64 characters wide and has
 // at most 64 digits after the point, whatever the text asks for.
+// "{one|other}" after an integer conversion picks the word for that number: the
+// first form for 1 and -1, the second for every other number ("%i {Kolonie|Kolonien}").
+// Braces before any integer, or without a bar, are kept as written.
 std::string formatText(std::string_view pattern, const std::vector<PlaceholderValue>& args);
 
 } // namespace kesr

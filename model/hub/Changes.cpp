@@ -218,7 +218,7 @@ std::string recordWords(const SaveImage& image, const script::Table& table, int 
         return texts.text(kSaveWord);
     if (table.name == "nebula")
         return formatText(texts.text(kRecordPattern), {texts.text(changetext::kNebula), std::int64_t{index}});
-    return recordText(image, std::string(recordTable(table)), index, texts);
+    return recordText(image, std::string(recordTable(table)), index, texts, changetext::kNamedRecord);
 }
 
 std::string valueText(const script::Value& value, const script::FieldAccess& field, int unitId,
@@ -244,7 +244,7 @@ std::string fieldWords(const script::Table& table, const script::FieldAccess& fi
     if (element < 0)
         return label;
     // The elements of the diplomacy fields are the other civilizations.
-    const std::string which = table.name == "diplomacy" ? recordText(image, "player", element, texts)
+    const std::string which = table.name == "diplomacy" ? recordText(image, "player", element, texts, changetext::kNamedRecord)
                                                          : "[" + std::to_string(element) + "]";
     return formatText(texts.text(changetext::kElementPattern), {label, which});
 }

@@ -173,6 +173,7 @@ inline constexpr int kScriptChangesNothing = 4347;
 inline constexpr int kCompareBackupHelp = 4348;
 inline constexpr int kNebula = 4349;
 inline constexpr int kElementPattern = 4350; // "%s %s": a field and the element it names
+inline constexpr int kNamedRecord = 4355;    // "%s %i »%s«": a record by its word, number and name
 inline constexpr int kSaveFilter = 4351;
 inline constexpr int kAllFilter = 4352;
 inline constexpr int kMessagesHelp = 4353;

@@ -592,6 +592,12 @@ std::string findingText(const Finding& finding, const LanguageTable& texts)
 
 std::string recordText(const SaveImage& image, const std::string& table, int index, const LanguageTable& texts)
 {
+    return recordText(image, table, index, texts, kNamedRecordPattern);
+}
+
+std::string recordText(
+    const SaveImage& image, const std::string& table, int index, const LanguageTable& texts, int namedPattern)
+{
     const std::string name = tableWord(table, texts);
     if (index < 0 || table == "galaxy")
         return name;
@@ -619,7 +625,7 @@ std::string recordText(const SaveImage& image, const std::string& table, int ind
         own = record<LeaderRecord>(image, index).text(LeaderRecord::kName);
     if (own.empty())
         return formatText(texts.text(kRecordPattern), {name, V{index}});
-    return formatText(texts.text(kNamedRecordPattern), {name, V{index}, own});
+    return formatText(texts.text(namedPattern), {name, V{index}, own});
 }
 
 std::string repairText(const SaveImage& image, const Repair& repair, const LanguageTable& texts)

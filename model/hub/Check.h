@@ -112,6 +112,9 @@ bool undoRepair(SaveImage& image, const RepairStep& step);
 std::string findingText(const Finding& finding, const LanguageTable& texts);
 // A record in words: "Planet 12: Sol II", "Zivilisation 1: Anna", "Spielstand".
 std::string recordText(const SaveImage& image, const std::string& table, int index, const LanguageTable& texts);
+// The same with the name placed by `namedPattern` (table word, number, name).
+std::string recordText(
+    const SaveImage& image, const std::string& table, int index, const LanguageTable& texts, int namedPattern);
 // A repair in words: "Zivilisation 1: Anna: Regierungssitz entfernt".
 std::string repairText(const SaveImage& image, const Repair& repair, const LanguageTable& texts);
 

@@ -132,13 +132,6 @@ int crewPosition(const SaveImage& image, int ship)
 
 int experienceThreshold(int position) { return kThresholds[std::clamp(position, 0, kCrewPositions - 1)]; }
 
-int experiencePosition(int experience)
-{
-    for (int p = kCrewPositions - 1; p > 0; --p)
-        if (experience >= kThresholds[p])
-            return p;
-    return 0;
-}
 
 void chooseCrew(SaveImage& image, int ship, int position)
 {

@@ -177,8 +177,6 @@ void setBuilder(SaveImage& image, int ship, int builder);
 int crewPosition(const SaveImage& image, int ship);
 // Choosing position p stores the level and the position's experience threshold.
 void chooseCrew(SaveImage& image, int ship, int position);
-// The list position whose threshold (0, 50, 150, 500) is the highest not above `experience`.
-int experiencePosition(int experience);
 int experienceThreshold(int position);
 
 enum class Number { Experience, Picture, BuildCost };

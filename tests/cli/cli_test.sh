@@ -207,7 +207,7 @@ check "field by field" grep -q "^player\[0\]\.tax_rate: [0-9]* -> 100$" "$work/o
 check "diff as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --json
 check "lists the changed fields" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if not d['equal'] and any(f['field']=='player[0].tax_rate' and f['after']==100 for f in d['fields']) else 1)"
 check "diff in the editor's words" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names
-check "names the field and its unit" grep -q "^Zivilisation 0: .*: Steuersatz [0-9]* % -> 100 %$" "$work/out"
+check "names the field and its unit" grep -q "^Zivilisation 0 »[^«]*«: Steuersatz [0-9]* % -> 100 %$" "$work/out"
 check "diff in words as JSON" expect_rc 1 "$cli" diff "$work/d.gam" "$work/e2.gam" --names --json
 check "with the technical name beside the words" python3 -c "import json,sys; d=json.load(open('$work/out')); sys.exit(0 if any(r['where']=='player[0].tax_rate' and r['field']=='Steuersatz' for r in d) else 1)"
 check "diff of a broken save is trouble" expect_rc 2 "$cli" diff "$work/d.gam" "$work/long.gam"

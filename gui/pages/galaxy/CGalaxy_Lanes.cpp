@@ -19,11 +19,10 @@ constexpr int kRowFontPixels = 12;
 constexpr int kNameColumn = 21;
 constexpr int kCurrentColumn = 170;
 constexpr int kComputedColumn = 239;
-// Where a click toggles the current flag: the icon's cell in its row.
-constexpr int kToggleLeft = 170;
-constexpr int kToggleRight = 186;
-constexpr int kToggleTop = 6;
-constexpr int kToggleBottom = 15;
+// Where a click toggles the current flag: the row's full height around the icon
+// (17x10), so that the target is larger than the icon itself.
+constexpr int kToggleLeft = kCurrentColumn - 4;
+constexpr int kToggleRight = kCurrentColumn + 17 + 8;
 constexpr int kPlaceX = 100;
 constexpr int kPlaceY = 20;
 
@@ -80,13 +79,26 @@ void CGalaxy_Lanes::drawRow(QPainter& painter, const QRect& row, int listRow) co
 
 void CGalaxy_Lanes::onRowClick(int id, int row, QPoint inRow)
 {
-    if (id != kLanes || inRow.x() < kToggleLeft || inRow.x() > kToggleRight || inRow.y() < kToggleTop
-        || inRow.y() > kToggleBottom)
+    if (id != kLanes || inRow.x() < kToggleLeft || inRow.x() >= kToggleRight)
         return;
-    if (const int i = rowIndex(row); i >= 0) {
+    toggle(row);
+}
+
+void CGalaxy_Lanes::toggle(int listRow)
+{
+    if (const int i = rowIndex(listRow); i >= 0) {
         m_rows[static_cast<std::size_t>(i)].current = !m_rows[static_cast<std::size_t>(i)].current;
         redrawRows(kLanes);
     }
+}
+
+bool CGalaxy_Lanes::onShortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Space in the list toggles the current row's lane, as a click on its icon does.
+    if (key != Qt::Key_Space || modifiers != Qt::NoModifier || !item(kLanes)->hasFocus() || rowIndex(currentRow(kLanes)) < 0)
+        return ui::Window::onShortcut(key, modifiers);
+    toggle(currentRow(kLanes));
+    return true;
 }
 
 void CGalaxy_Lanes::write()

@@ -43,11 +43,13 @@ public:
 protected:
     void onClick(int id) override;
     void onRowClick(int id, int row, QPoint inRow) override;
+    bool onShortcut(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void drawRow(QPainter& painter, const QRect& row, int listRow) const;
     // The index into rows() of a list row (the list is sorted by name), -1 for none.
     int rowIndex(int listRow) const;
+    void toggle(int listRow);
     void write();
 
     ui::Page& m_page;

@@ -251,12 +251,10 @@ void CShips_Design::commitField(int id)
         edit(key, [&](SaveImage& image) { ships::commitName(image, s, typed); });
         setTitle(context().format(kTitleText, {ships::row(image(), s).name}));
         break;
-    case kExperience: {
-        // The list shows the rank the experience reaches; the stored level stays.
-        const BoundedResult r = number(ships::Number::Experience);
-        setCurrentRow(kCrew, ships::experiencePosition(static_cast<int>(r.value)));
+    case kExperience:
+        // The crew list keeps showing the stored level: experience does not change it.
+        number(ships::Number::Experience);
         break;
-    }
     case kPicture:
         number(ships::Number::Picture);
         break;

@@ -199,7 +199,19 @@ TEST_F(GalaxyToolsPageTest, LanesDialogWritesOnlyItsSystem)
         EXPECT_FALSE(lanes->rows()[0].current);
         d.clickRow(CGalaxy_Lanes::kLanes, 0, QPoint(60, 10));
         EXPECT_FALSE(lanes->rows()[0].current) << "beside the icon";
-        d.clickRow(CGalaxy_Lanes::kLanes, 0, QPoint(175, 10));
+        // The target is the row's full height around the icon, at least 16x16.
+        const struct {
+            QPoint at;
+            bool current;
+        } clicks[] = {{{175, 10}, true}, {{167, 1}, false}, {{194, 19}, true}, {{161, 10}, true}, {{196, 10}, true}};
+        for (const auto& c : clicks) {
+            d.clickRow(CGalaxy_Lanes::kLanes, 0, c.at);
+            EXPECT_EQ(lanes->rows()[0].current, c.current) << c.at.x() << "," << c.at.y();
+        }
+        // Space in the list toggles the current row, as the click does.
+        d.key(CGalaxy_Lanes::kLanes, Qt::Key_Space);
+        EXPECT_FALSE(lanes->rows()[0].current);
+        d.key(CGalaxy_Lanes::kLanes, Qt::Key_Space);
         EXPECT_TRUE(lanes->rows()[0].current);
         shot(d, "lanes");
         d.click(CGalaxy_Lanes::kOk);

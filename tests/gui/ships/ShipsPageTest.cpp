@@ -226,6 +226,15 @@ TEST_F(ShipsPageTest, CompanionsFollowAndCommitIntoTheirShip)
     EXPECT_TRUE(ui::fromCp1252(ship(falke).text(S::kName)).startsWith(QStringLiteral("Sturmvogel")));
     EXPECT_EQ(ship(adler).text(S::kName), "Adler");
 
+    // Typed experience is stored; the crew list keeps showing the stored level.
+    props.pick(CShips_Design::kCrew, 1);
+    ASSERT_EQ(ship(adler).get(S::kCrewLevel), 1);
+    props.replaceText(CShips_Design::kExperience, QStringLiteral("400"));
+    props.keyUp(CShips_Design::kExperience, Qt::Key_0);
+    EXPECT_EQ(ship(adler).get(S::kCrewExperience), 400);
+    EXPECT_EQ(ship(adler).get(S::kCrewLevel), 1);
+    EXPECT_EQ(properties->currentRow(CShips_Design::kCrew), 1);
+
     // The commander list hires the officer for Anna's ship.
     const int row = properties->findRow(CShips_Design::kCommander, 3);
     ASSERT_GT(row, 0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,41 @@ TEST_F(OwnerDrawnTest, ClicksReportTheRowAndThePointWithinIt)
     EXPECT_EQ(window.rowClicks[0].inRow, QPoint(17, 9));
     EXPECT_EQ(window.currentRow(kSlots), 4);
     EXPECT_EQ(window.rowData(kSlots, 4), 400);
+}
+
+TEST_F(OwnerDrawnTest, TheKeysMoveTheSelectionAndEachMoveIsReported)
+{
+    WindowDriver driver(window);
+    window.setCurrentRow(kSlots, 0);
+    // Six rows are in view: a page moves by the rows in view, whatever the style.
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, 9}, {Qt::Key_Home, 0},
+        {Qt::Key_PageDown, -1}, {Qt::Key_PageUp, 0}, {Qt::Key_Up, 0}};
+    int last = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        window.commands.clear();
+        driver.key(kSlots, step.key);
+        const int row = window.currentRow(kSlots);
+        if (step.row >= 0)
+            EXPECT_EQ(row, step.row);
+        else
+            EXPECT_GE(row, 4);
+        const RecordingWindow::Command selected{kSlots, Notify::SelectionChanged};
+        const bool reported = std::find(window.commands.begin(), window.commands.end(), selected) != window.commands.end();
+        EXPECT_EQ(reported, row != last);
+        last = row;
+    }
+    // The row the keys move from is painted with the focus mark.
+    window.item(kSlots)->setFocus();
+    driver.key(kSlots, Qt::Key_Down);
+    const auto rows = repaint();
+    ASSERT_TRUE(rows.count(1));
+    EXPECT_TRUE(rows.at(1).state.focus);
+    EXPECT_TRUE(rows.at(1).state.selected);
+    EXPECT_FALSE(rows.at(0).state.focus);
 }
 
 TEST_F(OwnerDrawnTest, ScrollPositionIsAvailable)

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -353,6 +356,88 @@ TEST(WindowBuddies, EveryLabelledFieldOfEveryTemplateHasItsLabelAsBuddy)
         }
     }
     EXPECT_GT(linked, 50);
+}
+
+// Over every window: every button is at least 16x16 and takes the focus from Tab;
+// Tab reaches every control that takes the focus exactly once in one cycle, the controls of a group box follow one another, and inside a group
+// box (or among the loose controls) each step goes right in the same row or down.
+TEST(WindowTabOrder, EveryTemplateTabsThroughItsControlsInReadingOrder)
+{
+    test::ScriptedPrompt prompt;
+    Context context(test::builtinTexts(), &prompt);
+    constexpr int kBand = 8;
+    int windows = 0;
+    for (const int number : templateNumbers()) {
+        SCOPED_TRACE("template " + std::to_string(number));
+        const Template* layout = findTemplate(number);
+        ASSERT_NE(layout, nullptr);
+        Window window(context, number);
+        struct Stop {
+            int id;
+            QRect rect;
+            QRect area;
+        };
+        std::map<QWidget*, Stop> stops;
+        for (const ControlInfo& info : layout->controls) {
+            QWidget* widget = window.item(info.id);
+            const bool clickable = info.kind == ControlKind::Button || info.kind == ControlKind::Check
+                || info.kind == ControlKind::Radio || info.kind == ControlKind::FlatCheck;
+            if (clickable) {
+                // Every button is a target of at least 16x16 pixels and is reached with Tab.
+                EXPECT_TRUE(info.rect.width() >= 16 && info.rect.height() >= 16) << info.id;
+                EXPECT_TRUE(widget && (widget->focusPolicy() & Qt::TabFocus)) << info.id;
+            }
+            if (!widget || info.kind == ControlKind::Label || info.kind == ControlKind::Group
+                || !(widget->focusPolicy() & Qt::TabFocus))
+                continue;
+            QRect area;  // the innermost group box around it, none for a loose control
+            for (const ControlInfo& group : layout->controls)
+                if (group.kind == ControlKind::Group && group.rect.contains(info.rect.center())
+                    && (area.isNull() || area.contains(group.rect)))
+                    area = group.rect;
+            stops[widget] = {info.id, info.rect, area};
+        }
+        if (stops.size() < 2)
+            continue;
+        ++windows;
+        std::vector<Stop> cycle;
+        QWidget* const first = stops.begin()->first;
+        QWidget* w = first;
+        do {
+            if (auto it = stops.find(w); it != stops.end())
+                cycle.push_back(it->second);
+            w = w->nextInFocusChain();
+        } while (w != first && cycle.size() <= stops.size());
+        ASSERT_EQ(cycle.size(), stops.size()) << "Tab misses a control or visits one twice";
+
+        // Start where reading starts: the top left group box or loose control, by their middles.
+        const auto key = [](const Stop& x) {
+            const QRect place = x.area.isNull() ? x.rect : x.area;
+            return std::make_tuple(place.center().y() / kBand, place.left(), x.rect.center().y() / kBand, x.rect.left());
+        };
+        const std::size_t n = cycle.size();
+        const std::size_t start = static_cast<std::size_t>(std::distance(cycle.begin(),
+            std::min_element(cycle.begin(), cycle.end(), [&](const Stop& x, const Stop& y) { return key(x) < key(y); })));
+        std::vector<QRect> seen;
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            const Stop& a = cycle[(start + k) % n];
+            const Stop& b = cycle[(start + k + 1) % n];
+            if (!a.area.isNull() && a.area != b.area)
+                seen.push_back(a.area);
+            if (a.area != b.area)
+                continue;
+            const int dy = b.rect.center().y() - a.rect.center().y();
+            if (dy < -kBand || (std::abs(dy) <= kBand && b.rect.left() < a.rect.left()))
+                ADD_FAILURE() << "Tab goes back from " << a.id << " to " << b.id;
+        }
+        if (const Stop& last = cycle[(start + n - 1) % n]; !last.area.isNull())
+            seen.push_back(last.area);
+        std::sort(seen.begin(), seen.end(), [](const QRect& x, const QRect& y) {
+            return std::make_tuple(x.top(), x.left(), x.width(), x.height()) < std::make_tuple(y.top(), y.left(), y.width(), y.height());
+        });
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a group box is entered twice";
+    }
+    EXPECT_GT(windows, 25);
 }
 
 } // namespace

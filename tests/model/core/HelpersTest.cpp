@@ -142,6 +142,39 @@ TEST(Format, PrintfStyleTextsAreCheckedAgainstTheirArguments)
     EXPECT_EQ(formatText("100%", {}), "100%");
 }
 
+TEST(Format, AWordAfterANumberTakesTheFormForThatNumber)
+{
+    using V = std::int64_t;
+    struct Case {
+        const char* pattern;
+        std::vector<PlaceholderValue> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"%i {guardian|guardians}", {V{1}}, "1 guardian"},
+        {"%i {guardian|guardians}", {V{0}}, "0 guardians"},
+        {"%i {guardian|guardians}", {V{2}}, "2 guardians"},
+        {"%i {Punkt|Punkte}", {V{-1}}, "-1 Punkt"},
+        {"%i {Punkt|Punkte}", {V{11}}, "11 Punkte"},
+        // Each word follows the integer just before it, not the first or the last one.
+        {"%i {monster|monsters}, %i {guardian|guardians}", {V{1}, V{3}}, "1 monster, 3 guardians"},
+        {"Fields: %i in %i {record|records}", {V{5}, V{1}}, "Fields: 5 in 1 record"},
+        // A float or a text in between does not count as the number.
+        {"%i %s {ship|ships}", {V{1}, std::string("x")}, "1 x ship"},
+        // Not a choice: braces before any number, without a bar, nested or unclosed.
+        {"{a|b} %i", {V{1}}, "{a|b} 1"},
+        {"%i {ab}", {V{1}}, "1 {ab}"},
+        {"%i {a{b|c}", {V{2}}, "2 {ac"},
+        {"%i {a|b", {V{2}}, "2 {a|b"},
+        // A missing argument prints nothing and leaves the word to the number before.
+        {"%i {a|b} %i {c|d}", {V{1}}, "1 a  c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(formatText(c.pattern, c.args), c.expected);
+    }
+}
+
 TEST(Format, WidthAndPrecisionOfATextAreCapped)
 {
     // A language text asking for a gigabyte of digits or a width printf cannot hold

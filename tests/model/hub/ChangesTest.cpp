@@ -95,11 +95,14 @@ TEST(Changes, ListTheFieldsOfTheComparisonInWordsOfEachLanguage)
     ASSERT_NE(treasury, nullptr);
     EXPECT_NE(line(*treasury, de).find(": Schatzkammer "), std::string::npos) << line(*treasury, de);
     EXPECT_NE(line(*treasury, de).find(" -> 5.000 MC"), std::string::npos) << line(*treasury, de);
-    EXPECT_EQ(line(*treasury, de).rfind("Zivilisation 0: ", 0), 0u) << line(*treasury, de);
+    // A record is its word, number and name in quotes: "Zivilisation 0 »Name«: Schatzkammer ...".
+    EXPECT_EQ(line(*treasury, de).rfind("Zivilisation 0 \xc2\xbb", 0), 0u) << line(*treasury, de);
+    EXPECT_NE(line(*treasury, de).find("\xc2\xab: Schatzkammer "), std::string::npos) << line(*treasury, de);
     const ChangeRow* name = find(german, "ship[0].name");
     ASSERT_NE(name, nullptr);
     EXPECT_NE(line(*name, de).find("Name \xc2\xbb"), std::string::npos) << line(*name, de);
     EXPECT_NE(line(*name, de).find("-> \xc2\xbb" "Adler\xc2\xab"), std::string::npos) << line(*name, de);
+    EXPECT_EQ(line(*name, de).rfind("Raumschiff 0 \xc2\xbb" "Adler\xc2\xab: Name ", 0), 0u) << line(*name, de);
     const ChangeRow* freed = find(german, "ship[1]");
     ASSERT_NE(freed, nullptr);
     EXPECT_EQ(freed->kind, ChangeRow::Kind::Removed);
@@ -107,12 +110,13 @@ TEST(Changes, ListTheFieldsOfTheComparisonInWordsOfEachLanguage)
     // A diplomacy field names the other civilization.
     const ChangeRow* relation = find(german, "diplomacy[0].relation[1]");
     ASSERT_NE(relation, nullptr);
-    EXPECT_NE(line(*relation, de).find("Beziehung zu Zivilisation 1"), std::string::npos) << line(*relation, de);
+    EXPECT_NE(line(*relation, de).find("Beziehung zu Zivilisation 1 \xc2\xbb"), std::string::npos) << line(*relation, de);
 
     const ChangeList english = listChanges(script::registry(), before, after, en);
     const ChangeRow* treasuryEn = find(english, "player[0].treasury");
     ASSERT_NE(treasuryEn, nullptr);
-    EXPECT_NE(line(*treasuryEn, en).find(": Treasury "), std::string::npos) << line(*treasuryEn, en);
+    EXPECT_EQ(line(*treasuryEn, en).rfind("Civilization 0 \xc2\xbb", 0), 0u) << line(*treasuryEn, en);
+    EXPECT_NE(line(*treasuryEn, en).find("\xc2\xab: Treasury "), std::string::npos) << line(*treasuryEn, en);
     EXPECT_NE(line(*treasuryEn, en).find(" -> 5,000 MC"), std::string::npos) << line(*treasuryEn, en);
     // A player and its diplomacy are one record: players 0 and 1 (the relation is set on
     // both sides), ships 0 and 1 and star 1.

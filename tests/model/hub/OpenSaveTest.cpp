@@ -107,6 +107,43 @@ TEST(OpenSave, SummaryCountsAndLines)
     EXPECT_EQ(lines[5], "3500.5 (6. Runde)");
 }
 
+TEST(HubSummaryLines, TheShippedLanguagesCountInTheSingularForOne)
+{
+    HubSummary s;
+    s.stars = 1;
+    s.blackHoles = 2;
+    s.planets = 1;
+    s.gasGiants = 1;
+    s.monsters = 1;
+    s.guardians = 1;
+    s.antaraner = 1;
+    s.civilizationShips = 1;
+    s.colonies = 1;
+    s.outposts = 2;
+    s.players = 1;
+    const fs::path file = fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng";
+    struct Case {
+        int language;
+        std::array<std::string, 5> lines;
+    };
+    const Case cases[] = {
+        {0, {"1 Sternensystem, 2 Schwarze L\xF6" "cher, 0 Nebel", "1 Planet, 0 Asteroideng\xFCrtel, 1 Gasriese",
+                "1 Monster, 1 W\xE4" "chter, 1 Antaraner, 1 V\xF6lkerschiff", "1 Kolonie, 2 Au\xDF" "enposten",
+                "1 Zivilisation"}},
+        {1, {"1 star system, 2 black holes, 0 nebulae", "1 planet, 0 asteroid belts, 1 gas giant",
+                "1 monster, 1 guardian, 1 Antaran, 1 civilization ship", "1 colony, 2 outposts", "1 civilization"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageTable texts;
+        texts.build(2);
+        ASSERT_TRUE(texts.loadLanguage(file, c.language));
+        const auto lines = summaryLines(s, texts);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(lines[i], c.lines[i]);
+    }
+}
+
 TEST_F(TempFolder, ReadingChecksTheSizeFirst)
 {
     SaveImage image = gameSave();

@@ -322,11 +322,11 @@ TEST(Crew, ListPositionsAndThresholds)
     w.ship(bonus).set(S::kCrewLevel, 200);  // corrupt
     EXPECT_EQ(ships::crewPosition(w.image(), bonus), 3);
 
-    const int positions[][2] = {{0, 0}, {49, 0}, {50, 1}, {149, 1}, {150, 2}, {499, 2}, {500, 3}};
-    for (const auto& p : positions)
-        EXPECT_EQ(ships::experiencePosition(p[0]), p[1]) << p[0];
+    // Experience is stored on its own: the level stays what the list chose.
     const BoundedResult r = ships::commitNumber(w.image(), plain, ships::Number::Experience, "900");
     EXPECT_EQ(w.ship(plain).get(S::kCrewExperience), 500);
+    EXPECT_EQ(w.ship(plain).get(S::kCrewLevel), 2);
+    EXPECT_EQ(ships::crewPosition(w.image(), plain), 2);
     EXPECT_TRUE(r.text.has_value());
 }
 
