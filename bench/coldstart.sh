@@ -7,7 +7,9 @@
 # command line to the hub. The script runs the programs in turn, A B A B ..., and
 # prints the median CPU time (user + sys, from the kernel's accounting of each
 # finished run) of each start beside its anchors, with the median of the ratios
-# taken pair by pair (the goal is 1.2 or less against the text dialog).
+# taken pair by pair (the goal is 1.2 or less against the text dialog). Last, the
+# peak resident memory of the editor with the save open and every page opened once
+# (kesr_every_page), beside the text dialog's plus one save image (goal: 1.3 or less).
 #
 #   bench/coldstart.sh [-n RUNS] [--xvfb] BUILD_DIR
 #
@@ -23,7 +25,7 @@ while [[ $# -gt 0 ]]; do
     case "$1" in
         -n) runs="$2"; shift 2 ;;
         --xvfb) xvfb=1; shift ;;
-        -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
         *) break ;;
     esac
 done
@@ -32,9 +34,10 @@ build="$(cd "$1" && pwd)"
 editor="$build/app/kesr"
 text="$build/bench/kesr_text_dialog"
 empty="$build/bench/kesr_empty_dialog"
+pages="$build/bench/kesr_every_page"
 folder="$build/demo"
-for f in "$editor" "$text" "$empty"; do
-    [[ -x "$f" ]] || { echo "missing $f (build kesr, kesr_text_dialog and kesr_empty_dialog)" >&2; exit 2; }
+for f in "$editor" "$text" "$empty" "$pages"; do
+    [[ -x "$f" ]] || { echo "missing $f (build kesr, kesr_text_dialog, kesr_empty_dialog and kesr_every_page)" >&2; exit 2; }
 done
 [[ -f "$folder/save1.gam" ]] || { echo "missing the demo game in $folder" >&2; exit 2; }
 
@@ -60,10 +63,11 @@ export KESR_QUIT_WHEN_SHOWN=1
 
 # Each run's CPU time is the kernel's account of the finished child (wait4), so the
 # timing itself adds nothing to either side.
-python3 - "$runs" "$folder" "$editor" "$text" "$empty" "$([[ $xvfb -eq 1 ]] && echo Xvfb || echo offscreen)" <<'PY'
+python3 - "$runs" "$folder" "$editor" "$text" "$empty" "$pages" "$([[ $xvfb -eq 1 ]] && echo Xvfb || echo offscreen)" <<'PY'
 import os, statistics, subprocess, sys
 
-runs, folder, editor, text, empty, platform = int(sys.argv[1]), *sys.argv[2:7]
+runs, folder, editor, text, empty, pages, platform = int(sys.argv[1]), *sys.argv[2:8]
+peaks = {}
 
 def cpu(command):
     child = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -71,6 +75,7 @@ def cpu(command):
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         sys.exit(f"{' '.join(command)} ended with {child.returncode}")
+    peaks.setdefault(command[0], []).append(usage.ru_maxrss / 1024)
     return (usage.ru_utime + usage.ru_stime) * 1000
 
 starts = {
@@ -99,4 +104,14 @@ print(f"  {'empty dialog':32} {median('empty dialog'):6.1f} ms")
 for name in ("editor to the chooser", "editor with a save, to the hub"):
     print(f"  {name:32} {median(name):6.1f} ms   x{ratio(name, 'text dialog'):.2f} of the text dialog "
           f"(goal <= 1.20), x{ratio(name, 'empty dialog'):.2f} of the empty dialog")
+
+save = os.path.join(folder, "save1.gam")
+for _ in range(3):
+    cpu([pages, editor, save])
+image = os.path.getsize(save) / 1024 / 1024
+editor_peak, text_peak = statistics.median(peaks[pages]), statistics.median(peaks[text])
+print(f"peak resident memory (medians)")
+print(f"  {'text dialog + one save image':32} {text_peak + image:6.1f} MiB")
+print(f"  {'editor, a save, every page once':32} {editor_peak:6.1f} MiB   x{editor_peak / (text_peak + image):.2f} "
+      f"(goal <= 1.30)")
 PY

@@ -1,13 +1,23 @@
 // Window timings, each next to a plain pass measured in the same run, so that the
-// figures read as ratios on a noisy machine: a 100-control window against as many
-// bare widgets, opening the hub and the civilizations page against copying the
+// figures read as ratios on a noisy machine: a 100-control window against the same
+// controls built by hand with Qt (and against as many bare labels), opening the hub and the civilizations page against copying the
 // image, and one field commit through the edit path against one checksum pass.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "DemoGame.h"
 #include "hub/EditorState.h"
@@ -28,6 +38,7 @@
 #include "records/ShipRecord.h"
 #include "ui/MapPainter.h"
 #include "ui/Context.h"
+#include "ui/Resources.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Template.h"
 #include "ui/Window.h"
@@ -118,6 +129,101 @@ void bareWidgets(benchmark::State& state)
     }
 }
 BENCHMARK(bareWidgets)->Unit(benchmark::kMillisecond);
+
+// The fair anchor of the template window: the same controls of the same kinds, with
+// the same texts, geometry and settings, created by hand with plain Qt widgets and
+// connected as a hand-written dialog would connect them.
+void handBuiltWindow(benchmark::State& state)
+{
+    const Template layout = largePage();
+    const Context& context = setup().context;
+    const QImage picture = bitmap(149);
+    int clicks = 0;
+    for (auto _ : state) {
+        QDialog dialog;
+        dialog.setWindowTitle(context.text(layout.titleId));
+        QButtonGroup* radios = nullptr;
+        for (const ControlInfo& info : layout.controls) {
+            const QString text = info.textId >= 0 ? context.text(info.textId) : QString();
+            QWidget* widget = nullptr;
+            switch (info.kind) {
+            case ControlKind::Label:
+                widget = new QLabel(text, &dialog);
+                break;
+            case ControlKind::Edit: {
+                auto* edit = new QLineEdit(&dialog);
+                edit->setMaxLength(info.limit);
+                QObject::connect(edit, &QLineEdit::textEdited, &dialog, [&clicks] { ++clicks; });
+                widget = edit;
+                break;
+            }
+            case ControlKind::Combo: {
+                auto* combo = new QComboBox(&dialog);
+                combo->setEditable(info.editable);
+                QObject::connect(combo, &QComboBox::activated, &dialog, [&clicks] { ++clicks; });
+                widget = combo;
+                break;
+            }
+            case ControlKind::Button: {
+                auto* button = new QPushButton(text, &dialog);
+                QObject::connect(button, &QPushButton::clicked, &dialog, [&clicks] { ++clicks; });
+                widget = button;
+                break;
+            }
+            case ControlKind::Check: {
+                auto* check = new QCheckBox(text, &dialog);
+                check->setTristate(info.threeState);
+                QObject::connect(check, &QCheckBox::clicked, &dialog, [&clicks] { ++clicks; });
+                widget = check;
+                break;
+            }
+            case ControlKind::Radio: {
+                auto* radio = new QRadioButton(text, &dialog);
+                if (!radios || info.groupStart)
+                    radios = new QButtonGroup(&dialog);
+                radios->addButton(radio);
+                QObject::connect(radio, &QRadioButton::clicked, &dialog, [&clicks] { ++clicks; });
+                widget = radio;
+                break;
+            }
+            case ControlKind::Group:
+                widget = new QGroupBox(text, &dialog);
+                break;
+            case ControlKind::List: {
+                auto* list = new QListWidget(&dialog);
+                list->setSortingEnabled(info.sorted);
+                QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog, [&clicks] { ++clicks; });
+                widget = list;
+                break;
+            }
+            case ControlKind::Picture: {
+                auto* label = new QLabel(&dialog);
+                label->setPixmap(QPixmap::fromImage(picture));
+                widget = label;
+                break;
+            }
+            case ControlKind::FlatCheck: {
+                auto* button = new QToolButton(&dialog);
+                button->setCheckable(true);
+                QObject::connect(button, &QToolButton::clicked, &dialog, [&clicks] { ++clicks; });
+                widget = button;
+                break;
+            }
+            case ControlKind::StatusBar:
+                widget = new QStatusBar(&dialog);
+                break;
+            case ControlKind::ScrollBar:
+                break;
+            }
+            if (widget)
+                widget->setGeometry(info.rect);
+        }
+        dialog.setFixedSize(layout.size);
+        benchmark::DoNotOptimize(dialog.children().size());
+    }
+    benchmark::DoNotOptimize(clicks);
+}
+BENCHMARK(handBuiltWindow)->Unit(benchmark::kMillisecond);
 
 void hundredControlWindow(benchmark::State& state)
 {

@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include "ui/MapSurfaces.h"
 #include "app/Messages.h"
 #include "hub/EditorState.h"
 #include "core/Format.h"
@@ -44,8 +43,6 @@ CChooser::CChooser(ui::Workspace& workspace)
     : ui::Window(workspace.context, kTemplate)
     , m_state(workspace.state)
 {
-    if (!workspace.surfaces.sprites.isCreated())
-        workspace.surfaces.create();
     setTitle(QStringLiteral("Kessarine - Savegame Editor v%1.%2(BETA)").arg(QStringLiteral("0"), QStringLiteral("40")));
     setWindowIcon(ui::programIcon());
     setAcceptDrops(true);

@@ -18,10 +18,8 @@ constexpr int kSwitch = 1;
 CKesrApp::CKesrApp(std::string_view programPath)
     : m_context(m_state.texts)
 {
-    startUp(m_state, programPath);
     // The language last chosen in the hub, while the language file still has it.
-    if (const auto language = ui::settings::language())
-        startInLanguage(m_state, *language);
+    startUp(m_state, programPath, ui::settings::language());
     m_context.followLanguage();
 }
 

@@ -48,11 +48,29 @@ void renderMapBackground(MapSurfaces& surfaces, const SaveImage& image, bool nam
 {
     if (!surfaces.plain.isCreated())
         surfaces.create();
-    surfaces.plain.fill(Qt::black);
-    paintScene(surfaces.plain, map::background(image), surfaces.sprites);
-    surfaces.named = surfaces.plain;
-    paintScene(surfaces.named, map::names(image), surfaces.sprites);
-    surfaces.working = names ? surfaces.named : surfaces.plain;
+    map::Scene scene = map::background(image);
+    if (!surfaces.plainDrawn || scene != surfaces.plainScene) {
+        surfaces.plain.fill(Qt::black);
+        paintScene(surfaces.plain, scene, surfaces.sprites);
+        surfaces.plainScene = std::move(scene);
+        surfaces.plainDrawn = true;
+        surfaces.namedDrawn = false;
+    }
+    surfaces.working = mapBase(surfaces, image, names);
+}
+
+const Surface& mapBase(MapSurfaces& surfaces, const SaveImage& image, bool names)
+{
+    if (!names)
+        return surfaces.plain;
+    map::Scene scene = map::names(image);
+    if (!surfaces.namedDrawn || scene != surfaces.namesScene) {
+        surfaces.named = surfaces.plain;
+        paintScene(surfaces.named, scene, surfaces.sprites);
+        surfaces.namesScene = std::move(scene);
+        surfaces.namedDrawn = true;
+    }
+    return surfaces.named;
 }
 
 QRect markerSquare(map::Point at)
@@ -64,7 +82,7 @@ void redrawWorkingMap(MapSurfaces& surfaces, const SaveImage& image, const MapOv
 {
     if (!surfaces.plain.isCreated())
         renderMapBackground(surfaces, image, overlay.names);
-    surfaces.working = overlay.names ? surfaces.named : surfaces.plain;
+    surfaces.working = mapBase(surfaces, image, overlay.names);
     paintScene(surfaces.working, map::highlight(image, overlay.highlighted, overlay.decides), surfaces.sprites);
     const std::optional<map::Point> at = map::markerPosition(image, overlay.selectedRow);
     if (!at)

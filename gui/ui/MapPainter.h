@@ -18,8 +18,12 @@ QRect toQRect(const galaxy::map::Cell& cell);
 // Draws `scene` onto `target`, taking sprites from the sheet.
 void paintScene(Surface& target, const galaxy::map::Scene& scene, const Surface& sheet);
 
-// Builds the plain and the named map and copies one of them to the working map.
+// Brings the plain map (and the named map, with `names`) up to the image, drawing
+// only what changed, and copies one of them to the working map.
 void renderMapBackground(MapSurfaces& surfaces, const SaveImage& image, bool names);
+// The plain map, or the named map brought up to the image's names, as the base the
+// working map starts from.
+const Surface& mapBase(MapSurfaces& surfaces, const SaveImage& image, bool names);
 
 // What the working map shows over the plain or named map.
 struct MapOverlay {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/MapScene.h"
 #include "ui/Surface.h"
 
 namespace kesr::ui {
@@ -13,15 +14,24 @@ struct MapSurfaces {
 
     Surface sprites;
     Surface plain;
-    Surface named;
+    Surface named;   // drawn when a map first shows names
     Surface working;
+
+    // What the plain and the named map show: they are drawn again only when that
+    // changes, so that a page or a frame that redraws the map pays for the overlay alone.
+    galaxy::map::Scene plainScene;
+    galaxy::map::Scene namesScene;
+    bool plainDrawn = false;
+    bool namedDrawn = false;
 
     void create()
     {
         sprites.loadBitmap(kSpriteSheet, 490, 134);
         plain.create(kMapWidth, kMapHeight);
-        named.create(kMapWidth, kMapHeight);
+        named.release();
         working.create(kMapWidth, kMapHeight);
+        plainDrawn = false;
+        namedDrawn = false;
     }
 };
 

@@ -1,6 +1,18 @@
 #include "ui/Resources.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "core/LanguageTable.h"
 
@@ -36,6 +48,14 @@ constexpr QRgb kPlaceholderColour = qRgb(128, 128, 128);
 constexpr int kIconSize = 32;
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
+// The artwork is PNG: read as such, so that no image format plugin is loaded to guess.
+QImage readPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QString bitmapPath(int id)
 {
     static const bool registered = (initArtResources(), true);
@@ -68,27 +88,113 @@ QImage placeholderImage(QSize size)
 
 QImage bitmap(int id)
 {
-    QImage image(bitmapPath(id));
+    // Decoded once: windows that show a sheet share its pixels until one draws on them.
+    static QHash<int, QImage> decoded;
+    if (const auto it = decoded.constFind(id); it != decoded.constEnd())
+        return *it;
+    QImage image = readPng(bitmapPath(id));
     if (image.isNull())
         return placeholderImage(bitmapSize(id));
-    return image.convertToFormat(QImage::Format_RGB888);
+    image = image.convertToFormat(QImage::Format_RGB888);
+    decoded.insert(id, image);
+    return image;
 }
+
+namespace {
+
+// The program icon at its embedded sizes, each decoded when it is first asked for:
+// the icon belongs to every window, but on many platforms no size is ever drawn, and
+// a start decoding every size would spend its first milliseconds on pictures.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    explicit ProgramIconEngine(std::vector<std::pair<QSize, QString>> files) : m_files(std::move(files))
+    {
+        m_pixmaps.resize(m_files.size());
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const std::size_t n = bestFile(size);
+        if (n >= m_files.size())
+            return {};
+        if (m_pixmaps[n].isNull())
+            m_pixmaps[n] = QPixmap::fromImage(readPng(m_files[n].second));
+        QPixmap pixmap = m_pixmaps[n];
+        if (!pixmap.isNull() && (pixmap.width() > size.width() || pixmap.height() > size.height()))
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const std::size_t n = bestFile(size);
+        return n < m_files.size() ? m_files[n].first.boundedTo(size) : QSize();
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const auto& file : m_files)
+            sizes.append(file.first);
+        return sizes;
+    }
+
+    bool isNull() override { return m_files.empty(); }
+    QString key() const override { return QStringLiteral("KesrProgramIcon"); }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    // The smallest size at least as large as asked, else the largest.
+    std::size_t bestFile(const QSize& size) const
+    {
+        std::size_t covering = m_files.size();
+        std::size_t largest = m_files.size();
+        for (std::size_t n = 0; n < m_files.size(); ++n) {
+            const QSize have = m_files[n].first;
+            if (largest == m_files.size() || have.width() > m_files[largest].first.width())
+                largest = n;
+            const bool covers = have.width() >= size.width() && have.height() >= size.height();
+            if (covers && (covering == m_files.size() || have.width() < m_files[covering].first.width()))
+                covering = n;
+        }
+        return covering < m_files.size() ? covering : largest;
+    }
+
+    std::vector<std::pair<QSize, QString>> m_files;
+    std::vector<QPixmap> m_pixmaps;
+};
+
+} // namespace
 
 QIcon programIcon()
 {
-    // Adding a file decodes it at once, and every window shows the icon: the sizes are
-    // decoded once for the program, not once for each window. Never destroyed, so
-    // that no pixmap outlives the application object.
+    // Every window shows the icon: one engine for the program, each size decoded once,
+    // when a size is first drawn. Never destroyed, so that no pixmap outlives the
+    // application object.
     static const QIcon* const icon = [] {
         bitmapPath(0); // registers the artwork
-        auto* built = new QIcon;
+        std::vector<std::pair<QSize, QString>> files;
         for (int size : kIconSizes) {
             const QString path = QStringLiteral(":/art/icon120-%1.png").arg(size);
             if (QFile::exists(path))
-                built->addFile(path, QSize(size, size));
+                files.emplace_back(QSize(size, size), path);
         }
+        if (!files.empty())
+            return new QIcon(new ProgramIconEngine(std::move(files)));
         // The unsized picture is the largest size again; it stands in only for missing sizes.
-        if (built->isNull() && QFile::exists(QStringLiteral(":/art/icon120.png")))
+        auto* built = new QIcon;
+        if (QFile::exists(QStringLiteral(":/art/icon120.png")))
             built->addFile(QStringLiteral(":/art/icon120.png"));
         if (built->isNull())
             built->addPixmap(QPixmap::fromImage(placeholderImage({kIconSize, kIconSize})));

@@ -96,7 +96,8 @@ QString folder()
 
 void setFolder(const QString& folder)
 {
-    if (const auto settings = open())
+    // Writing the file costs a lock and a sync: only for a folder that changed.
+    if (const auto settings = open(); settings && settings->value(kFolder).toString() != folder)
         settings->setValue(kFolder, folder);
 }
 

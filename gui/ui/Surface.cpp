@@ -49,6 +49,11 @@ bool Surface::loadBitmap(int id, int width, int height)
     if (width <= 0 || height <= 0)
         return false;
     const QImage sheet = hasBitmap(id) ? bitmap(id) : placeholderImage({width, height});
+    if (sheet.size() == QSize(width, height) && sheet.format() == QImage::Format_RGB888) {
+        // The whole sheet: its pixels are shared until someone draws on them.
+        m_image = sheet;
+        return true;
+    }
     if (!create(width, height))
         return false;
     QPainter painter(&m_image);

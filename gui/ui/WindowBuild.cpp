@@ -171,8 +171,11 @@ QWidget* Window::createControl(const ControlInfo& info, QWidget* parent)
             if (info.limit > 0)
                 edit->setMaxLength(info.limit);
             // A validator refuses a paste or a drop as a whole, and a key one character at a time.
-            if (info.digits)
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            if (info.digits) {
+                // Compiled once for every field that takes digits only.
+                static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+                edit->setValidator(new QRegularExpressionValidator(digits, edit));
+            }
             connect(edit, &QLineEdit::textEdited, this, [this, id] { fieldEdited(id); });
             widget = edit;
         }

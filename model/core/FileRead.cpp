@@ -88,6 +88,31 @@ FileReadError readRegularText(const std::filesystem::path& file, std::size_t lim
     return readInto(file, limit, text);
 }
 
+bool readRegularFileParts(const std::filesystem::path& file, std::size_t size, std::span<const FilePart> parts)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) == size;
+    for (std::size_t n = 0; ok && n < parts.size(); ++n) {
+        const FilePart& part = parts[n];
+        ok = part.offset <= size && part.bytes.size() <= size - part.offset;
+        std::size_t done = 0;
+        while (ok && done < part.bytes.size()) {
+            const ssize_t got = ::pread(fd, part.bytes.data() + done, part.bytes.size() - done,
+                static_cast<off_t>(part.offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            ok = got > 0;
+            if (ok)
+                done += static_cast<std::size_t>(got);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool regularFileSize(const std::filesystem::path& file, std::uintmax_t& size)
 {
     struct stat st {};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ FileRead readRegularFile(const std::filesystem::path& file, std::size_t limit);
 
 // The same as text.
 FileReadError readRegularText(const std::filesystem::path& file, std::size_t limit, std::string& text);
+
+// Bytes of a file to read at an offset: as many as the span holds.
+struct FilePart {
+    std::size_t offset;
+    std::span<std::uint8_t> bytes;
+};
+
+// Reads only `parts` of a regular file (links followed) that is exactly `size` bytes
+// long, as a list shows a few fields of many files; false, with the parts unread or
+// partly read, for anything else (a part past the end included).
+bool readRegularFileParts(const std::filesystem::path& file, std::size_t size, std::span<const FilePart> parts);
 
 // Whether `file` (links followed) is a regular file; its size in `size`.
 bool regularFileSize(const std::filesystem::path& file, std::uintmax_t& size);

@@ -185,10 +185,23 @@ bool forEachLine(const std::filesystem::path& file, std::size_t piece,
     return true;
 }
 
+std::string readLanguageFile(const std::filesystem::path& file)
+{
+    std::string text;
+    if (readRegularText(file, kMaxLanguageFileBytes, text) != FileReadError::None)
+        text.clear();
+    return text;
+}
+
 int countLanguages(const std::filesystem::path& file)
 {
+    return countLanguagesIn(readLanguageFile(file));
+}
+
+int countLanguagesIn(std::string_view text)
+{
     int count = 0;
-    forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
+    forEachLine(text, kLanguageLinePiece, [&](std::string_view raw) {
         const ParsedLine line = parseLine(raw);
         if (line.kind == ParsedLine::Kind::Header && equalsIgnoreCase(line.name, "LANG"))
             ++count;
@@ -198,10 +211,15 @@ int countLanguages(const std::filesystem::path& file)
 
 std::optional<std::string> readDefaultLanguage(const std::filesystem::path& file)
 {
+    return readDefaultLanguageIn(readLanguageFile(file));
+}
+
+std::optional<std::string> readDefaultLanguageIn(std::string_view text)
+{
     std::optional<std::string> result;
     bool inOptions = false;
     bool done = false;
-    forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
+    forEachLine(text, kLanguageLinePiece, [&](std::string_view raw) {
         if (done)
             return;
         const ParsedLine parsed = parseLine(raw);

@@ -92,9 +92,16 @@ void forEachLine(std::string_view text, std::size_t piece, const std::function<v
 
 // Number of [LANG] sections in the language file; 1 when it is missing or has none.
 int countLanguages(const std::filesystem::path& file);
+// The same over the file's text held in memory.
+int countLanguagesIn(std::string_view text);
 
 // The DefaultLanguage value of the [OPTIONS] section, as text; none without the entry.
 std::optional<std::string> readDefaultLanguage(const std::filesystem::path& file);
+std::optional<std::string> readDefaultLanguageIn(std::string_view text);
+
+// The language file's text, read once for everything start-up takes from it; empty
+// when the file is missing, too large or no regular file.
+std::string readLanguageFile(const std::filesystem::path& file);
 
 // Turns the DefaultLanguage value into a language index within 0..languageCount-1.
 int defaultLanguageIndex(const std::optional<std::string>& value, int languageCount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Cp1252.h"
+#include "core/FileRead.h"
 #include "core/LanguageFile.h"
 
 namespace kesr {
@@ -47,9 +48,21 @@ void LanguageTable::build(int languageCount)
 
 bool LanguageTable::loadLanguage(const std::filesystem::path& file, int n)
 {
+    std::string text;
+    if (readRegularText(file, kMaxLanguageFileBytes, text) != FileReadError::None)
+        return false;
+    loadLanguageFrom(text, n);
+    return true;
+}
+
+void LanguageTable::loadLanguageFrom(std::string_view text, int n)
+{
     int section = -1;
     bool active = false;
-    return forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
+    forEachLine(text, kLanguageLinePiece, [&](std::string_view raw) {
+        // Past the section nothing more is taken.
+        if (section > n)
+            return;
         const ParsedLine line = parseLine(raw);
         if (line.kind == ParsedLine::Kind::Header) {
             if (equalsIgnoreCase(line.name, "LANG")) {

@@ -33,6 +33,8 @@ public:
     // section's settings (the defaults for those it does not name); false if the file
     // cannot be read. Without an n-th section nothing changes.
     bool loadLanguage(const std::filesystem::path& file, int n);
+    // The same from the file's text held in memory.
+    void loadLanguageFrom(std::string_view text, int n);
 
     // The settings of the language loaded last.
     const LanguageTraits& traits() const { return m_traits; }

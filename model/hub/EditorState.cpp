@@ -4,14 +4,20 @@
 
 namespace kesr {
 
-void startUp(EditorState& state, std::string_view programPath)
+void startUp(EditorState& state, std::string_view programPath, std::optional<int> language)
 {
     state.selectedSlot = -1;
     state.paths = programPathsFor(programPath);
-    const std::filesystem::path languageFile = state.paths.languageFile;
-    state.texts.build(countLanguages(languageFile));
-    state.language = defaultLanguageIndex(readDefaultLanguage(languageFile), state.languageCount());
-    state.texts.loadLanguage(languageFile, state.language);
+    const std::string file = readLanguageFile(state.paths.languageFile);
+    state.texts.build(countLanguagesIn(file));
+    state.language = defaultLanguageIndex(readDefaultLanguageIn(file), state.languageCount());
+    state.texts.loadLanguageFrom(file, state.language);
+    if (language && *language >= 0 && *language < state.languageCount()) {
+        // Over the default language's texts, as a later startInLanguage would.
+        state.language = *language;
+        state.hubLanguage = *language;
+        state.texts.loadLanguageFrom(file, *language);
+    }
     state.chars.load(inProgramFolder(state.paths, state.texts.text(0)));
 }
 

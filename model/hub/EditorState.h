@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,8 @@ struct EditorState {
 
 // Start-up: paths from the program path, the language table for the languages
 // of Kesr.lng, the default language, its texts, and the character tables named by text 0.
-void startUp(EditorState& state, std::string_view programPath);
+// With `language`, then as startInLanguage(language) would; the file is read once.
+void startUp(EditorState& state, std::string_view programPath, std::optional<int> language = std::nullopt);
 
 // After the hub: the language chosen there becomes the language, 0 when out of range.
 void adoptHubLanguage(EditorState& state);

@@ -1,6 +1,7 @@
 #include "hub/Hub.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -368,10 +369,15 @@ ImportReport importAsking(EditorState& state, const std::filesystem::path& file,
 
 bool isExchangeFile(const std::filesystem::path& file)
 {
-    // Read as an import reads it: a FIFO or a huge file is no exchange file.
-    const FileRead read = readRegularFile(file, 16 * exchange::kFileSize);
-    return read.ok() && read.bytes.size() >= std::size(exchange::kId)
-        && std::equal(std::begin(exchange::kId), std::end(exchange::kId), read.bytes.begin());
+    // Refused as an import refuses it: a FIFO or a huge file is no exchange file. Only
+    // the mark at its start is read, since a save given to the program is read next.
+    std::uintmax_t size = 0;
+    if (!regularFileSize(file, size) || size > 16 * exchange::kFileSize || size < std::size(exchange::kId))
+        return false;
+    std::array<std::uint8_t, std::size(exchange::kId)> mark{};
+    const FilePart part{0, mark};
+    return readRegularFileParts(file, static_cast<std::size_t>(size), {&part, 1})
+        && std::equal(std::begin(exchange::kId), std::end(exchange::kId), mark.begin());
 }
 
 Message exchangeFileNotice(const std::filesystem::path& file)

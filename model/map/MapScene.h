@@ -93,6 +93,7 @@ struct Label {
     std::array<char, kMaxLength + 1> chars{};  // display characters, NUL-terminated
     Colour colour;
     std::string_view text() const { return {chars.data(), std::min(kMaxLength, std::string_view(chars.data(), chars.size()).find('\0'))}; }
+    bool operator==(const Label&) const = default;
 };
 
 using Item = std::variant<Sprite, Line, Label>;

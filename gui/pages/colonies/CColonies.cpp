@@ -128,7 +128,7 @@ void CColonies::selectRow(int row)
 void CColonies::drawMap()
 {
     ui::MapSurfaces& surfaces = workspace().surfaces;
-    surfaces.working = state().showNames ? surfaces.named : surfaces.plain;
+    surfaces.working = ui::mapBase(surfaces, image(), state().showNames);
     // Stars come first among the map's rows, so a star's row is its index.
     if (const std::optional<galaxy::map::Point> at = galaxy::map::markerPosition(image(), m_star))
         ui::paintScene(surfaces.working, galaxy::map::marker(*at), surfaces.sprites);

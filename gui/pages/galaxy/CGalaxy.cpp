@@ -688,7 +688,7 @@ void CGalaxy::dragTo(QPoint mouse)
     ui::MapSurfaces& surfaces = workspace().surfaces;
     const map::Geometry g = map::geometry(image());
     const map::Point clamped = map::clampToGalaxy(g, {mouse.x(), mouse.y()});
-    const ui::Surface& base = state().showNames ? surfaces.named : surfaces.plain;
+    const ui::Surface& base = ui::mapBase(surfaces, image(), state().showNames);
     const QRect sprite = ui::toQRect(m_hold->sprite);
     // The last sprite goes: its square takes the pixels of the map beneath.
     const QRect last(toQPoint(m_hold->corner), sprite.size());

@@ -360,7 +360,7 @@ void CPlanets::drawOrbitView()
 void CPlanets::drawMap()
 {
     ui::MapSurfaces& surfaces = workspace().surfaces;
-    surfaces.working = state().showNames ? surfaces.named : surfaces.plain;
+    surfaces.working = ui::mapBase(surfaces, image(), state().showNames);
     ui::paintScene(surfaces.working, planets::highlightScene(image(), state().highlighted), surfaces.sprites);
     // Stars come first among the map's rows, so a star's row is its index.
     if (const std::optional<galaxy::map::Point> at = galaxy::map::markerPosition(image(), m_star))

@@ -100,7 +100,8 @@ TEST_F(ChooserHubTest, ChooserListsTheSlotsAndOpensADoubleClickedOne)
     EXPECT_TRUE(state.slotList[1].empty());
     EXPECT_EQ(state.slotList[2].nameText(), "Gross");
     EXPECT_FALSE(driver.enabled(CChooser::kOpen));
-    EXPECT_TRUE(surfaces.sprites.isCreated());
+    // The chooser shows no map: the map's surfaces wait for the first window that draws one.
+    EXPECT_FALSE(surfaces.sprites.isCreated());
 
     driver.pick(CChooser::kSlots, 1);
     EXPECT_FALSE(driver.enabled(CChooser::kOpen)); // an empty slot

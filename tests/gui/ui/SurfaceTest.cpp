@@ -2,7 +2,11 @@
 
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
+#include "ImageBuilder.h"
+#include "records/StarRecord.h"
 #include "ui/Context.h"
+#include "ui/MapPainter.h"
+#include "ui/MapSurfaces.h"
 #include "ui/Controls.h"
 #include "ui/Resources.h"
 #include "ui/Surface.h"
@@ -182,6 +186,59 @@ TEST(Resources, EveryBitmapAndTheIconExistAtTheirSizes)
     }
     EXPECT_FALSE(programIcon().isNull());
     EXPECT_FALSE(history().isEmpty());
+}
+
+TEST(Resources, TheProgramIconGivesEachSizeFromItsOwnPicture)
+{
+    const QIcon icon = programIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    ASSERT_EQ(sizes.size(), 6);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        const QImage picture(QStringLiteral(":/art/icon120-%1.png").arg(size));
+        EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    // Between the sizes, the next larger one scaled down; above them, the largest.
+    EXPECT_EQ(icon.pixmap(20, 20).size(), QSize(20, 20));
+    EXPECT_EQ(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+    EXPECT_FALSE(icon.pixmap(32, 32, QIcon::Disabled).isNull());
+}
+
+// The map surfaces keep what they drew: a render on them after any change must show
+// what a render on fresh surfaces shows.
+TEST(MapSurfaces, ARenderAfterAChangeShowsWhatAFreshRenderShows)
+{
+    test::ImageBuilder b;
+    const int sol = b.star("Sol");
+    const int vega = b.star("Vega");
+    b.record<StarRecord>(sol).set(StarRecord::kX, std::int16_t{100});
+    b.record<StarRecord>(vega).set(StarRecord::kX, std::int16_t{300});
+    SaveImage image = b.take();
+    MapSurfaces surfaces;
+    surfaces.create();
+    const struct {
+        const char* what;
+        bool names;
+        void (*change)(SaveImage&, int);
+    } steps[] = {
+        {"first render", false, [](SaveImage&, int) {}},
+        {"names on", true, [](SaveImage&, int) {}},
+        {"a system moves", true, [](SaveImage& i, int s) { record<StarRecord>(i, s).set(StarRecord::kX, std::int16_t{180}); }},
+        {"a system is renamed", true, [](SaveImage& i, int s) { record<StarRecord>(i, s).setText(StarRecord::kName, std::string_view("Altair")); }},
+        {"names off", false, [](SaveImage&, int) {}},
+        {"moved while names are off", false, [](SaveImage& i, int s) { record<StarRecord>(i, s).set(StarRecord::kX, std::int16_t{240}); }},
+        {"names on again", true, [](SaveImage&, int) {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(image, vega);
+        const MapOverlay overlay{step.names, -2, 0, false};
+        renderMapBackground(surfaces, image, step.names);
+        redrawWorkingMap(surfaces, image, overlay);
+        EXPECT_EQ(surfaces.working.image(), renderMapPicture(image, overlay, surfaces.sprites));
+    }
 }
 
 } // namespace

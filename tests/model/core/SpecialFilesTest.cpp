@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +27,9 @@ TEST(SpecialFiles, NoReaderOpensThemAsFiles)
         EXPECT_EQ(read.error, FileReadError::NotAFile);
         EXPECT_TRUE(read.bytes.empty());
         EXPECT_EQ(readSaveFile(p, false).error, ReadError::CannotOpen);
+        std::uint8_t byte = 0;
+        const FilePart part{0, {&byte, 1}};
+        EXPECT_FALSE(readRegularFileParts(p, 1, {&part, 1}));
         int lines = 0;
         EXPECT_FALSE(forEachLine(p, kLanguageLinePiece, [&](std::string_view) { ++lines; }));
         EXPECT_EQ(lines, 0);
@@ -76,6 +80,36 @@ TEST(FileRead, ReadsWhatFitsAndRefusesWhatIsTooLargeOrUnreadable)
     const fs::path huge = dir / "huge.lng";
     fs::resize_file(dir.write("huge.lng", ""), kMaxLanguageFileBytes + 1);
     EXPECT_FALSE(forEachLine(huge, kLanguageLinePiece, [](std::string_view) {}));
+}
+
+TEST(FileRead, PartsOfAFileOfTheExactSize)
+{
+    test::TempDir dir;
+    const fs::path file = dir.write("ten", "0123456789");
+    std::array<std::uint8_t, 2> head{};
+    std::array<std::uint8_t, 3> tail{};
+    const FilePart parts[] = {{1, head}, {7, tail}};
+    ASSERT_TRUE(readRegularFileParts(file, 10, parts));
+    EXPECT_EQ(std::string(head.begin(), head.end()), "12");
+    EXPECT_EQ(std::string(tail.begin(), tail.end()), "789");
+    const struct {
+        const char* what;
+        std::size_t size;
+        std::size_t offset;
+        fs::path file;
+    } refused[] = {
+        {"a shorter file", 11, 0, file},
+        {"a longer file", 9, 0, file},
+        {"a part past the end", 10, 8, file},
+        {"a part beyond the file", 10, 20, file},
+        {"a missing file", 10, 0, dir / "missing"},
+        {"a folder", 10, 0, dir.path()},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const FilePart part{c.offset, tail};
+        EXPECT_FALSE(readRegularFileParts(c.file, c.size, {&part, 1}));
+    }
 }
 
 } // namespace

@@ -189,6 +189,32 @@ TEST_F(HubTest, TheHubsLanguageStaysForTheNextCycle)
     }
 }
 
+TEST_F(HubTest, StartingInARememberedLanguageReadsTheFileOnceToTheSameTexts)
+{
+    // The default is the first section; the second lacks text 2, the third must not count.
+    m_dir.write("bin/Kesr.lng", "[OPTIONS]\nDefaultLanguage = 0\n[LANG]\nThousandsSeparator = \",\"\n"
+                                "1 = \"One\"\n2 = \"Two\"\n[LANG]\n1 = \"Eins\"\n[LANG]\n1 = \"Un\"\n2 = \"Deux\"\n");
+    const std::string program = (m_dir / "bin" / "kesr").string();
+    for (const int language : {1, 0, 2, 3, -1}) {
+        SCOPED_TRACE(language);
+        EditorState stepwise;
+        startUp(stepwise, program);
+        const bool known = startInLanguage(stepwise, language);
+        EditorState once;
+        startUp(once, program, language);
+        EXPECT_EQ(once.language, stepwise.language);
+        EXPECT_EQ(once.hubLanguage, stepwise.hubLanguage);
+        EXPECT_EQ(once.texts.thousandsSeparator(), stepwise.texts.thousandsSeparator());
+        for (int n = 0; n < LanguageTable::kBuiltinCount; ++n)
+            ASSERT_EQ(once.texts.text(n), stepwise.texts.text(n)) << n;
+        if (language == 1) {
+            EXPECT_TRUE(known);
+            EXPECT_EQ(once.texts.text(1), "Eins");
+            EXPECT_EQ(once.texts.text(2), "Two");
+        }
+    }
+}
+
 TEST_F(HubTest, ExportAndImportMessages)
 {
     start();

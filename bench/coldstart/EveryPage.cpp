@@ -1,0 +1,49 @@
+// The editor's resident memory at work: the program starts as the editor does (as the
+// editor program given first on the command line, beside its language file), opens
+// the save given second in the hub, opens every page once (each closes
+// as soon as it has painted), and ends. bench/coldstart.sh reads its peak resident
+// memory from the system and sets it beside the text dialog's plus one save image.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+
+#include "app/CKesrApp.h"
+#include "hub/CHub.h"
+#include "hub/Hub.h"
+#include "hub/Pages.h"
+#include "ui/Page.h"
+
+namespace {
+
+// Closes every page once it has painted, as a user who only looks at it.
+class ClosePagesWhenShown final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto* page = qobject_cast<kesr::ui::Page*>(watched); page && page->isWindow())
+                QTimer::singleShot(0, page, [page] { page->close(); });
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 3)
+        return 2;
+    kesr::CKesrApp app(argv[1]);
+    if (kesr::openSaveFile(app.state(), argv[2]))
+        return 1;
+    kesr::CHub hub(app.workspace());
+    hub.show();
+    ClosePagesWhenShown closer;
+    application.installEventFilter(&closer);
+    for (const kesr::PageEntry& entry : kesr::pageTable()) {
+        if (entry.run && entry.run(app.workspace(), &hub, std::nullopt, nullptr) != 1)
+            return 1;
+    }
+    return 0;
+}
