@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "ImageBuilder.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 #include "TempDir.h"
 #include "hub/EditorState.h"
 #include "records/ImageRecord.h"

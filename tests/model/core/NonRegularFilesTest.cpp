@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 #include "TempDir.h"
 #include "core/CharTables.h"
 #include "core/Descriptions.h"
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SpecialFiles, NoReaderOpensThemAsFiles)
+TEST(NonRegularFiles, NoReaderOpensThemAsFiles)
 {
     test::forEachSpecialFile([](const fs::path& p) {
         const FileRead read = readRegularFile(p, 1 << 20);
@@ -42,12 +42,12 @@ TEST(SpecialFiles, NoReaderOpensThemAsFiles)
     });
 }
 
-TEST(SpecialFiles, AProgramWhoseLanguageFileOrCharacterTableIsNoFileStartsOnTheBuiltInTexts)
+TEST(NonRegularFiles, AProgramWhoseLanguageFileOrCharacterTableIsNoFileStartsOnTheBuiltInTexts)
 {
     test::forEachSpecialFile([](const fs::path& p) {
         test::TempDir dir;
         fs::create_directories(dir / "bin");
-        // Kesr.lng itself is the special file ...
+        // Kesr.lng itself is the file that is not a regular file ...
         fs::create_symlink(p, dir / "bin" / "Kesr.lng");
         EditorState state;
         startUp(state, (dir / "bin" / "kesr").string());

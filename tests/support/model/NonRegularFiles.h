@@ -19,7 +19,7 @@ struct SpecialFile {
 };
 const std::vector<SpecialFile>& specialFiles();
 
-// Runs `check` on every special file that can be made here (in a folder of its
+// Runs `check` on every file that is not a regular file that can be made here (in a folder of its
 // own), each within a second.
 void forEachSpecialFile(const std::function<void(const std::filesystem::path&)>& check);
 
