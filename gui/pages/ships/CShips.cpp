@@ -557,6 +557,15 @@ void CShips::dropCompanionFields()
         m->dropPending();
 }
 
+// Ships no longer in use leave the fleet and lose their marks.
+void CShips::forgetRemovedShips()
+{
+    std::erase_if(m_fleet, [&](int s) { return !ships::isListed(image(), s); });
+    for (int s = 0; s < ships::kShips; ++s)
+        if (!ships::isListed(image(), s))
+            m_marks[static_cast<std::size_t>(s)] = -1;
+}
+
 void CShips::refresh(const ui::Changes& changes)
 {
     if (changes.restored) {
@@ -576,17 +585,11 @@ void CShips::refresh(const ui::Changes& changes)
             setCurrentRecord(m_current);
             m_snapshot = ships::takeSnapshot(image(), m_current);
         }
-        std::erase_if(m_fleet, [&](int s) { return !ships::isListed(image(), s); });
-        for (int s = 0; s < ships::kShips; ++s)
-            if (!ships::isListed(image(), s))
-                m_marks[static_cast<std::size_t>(s)] = -1;
+        forgetRemovedShips();
         fillFleet();
     } else if (std::any_of(m_listed.begin(), m_listed.end(), [&](int s) { return !ships::isListed(image(), s); })) {
         // A tool removed ships: the list is filled anew and its first ship becomes current.
-        std::erase_if(m_fleet, [&](int s) { return !ships::isListed(image(), s); });
-        for (int s = 0; s < ships::kShips; ++s)
-            if (!ships::isListed(image(), s))
-                m_marks[static_cast<std::size_t>(s)] = -1;
+        forgetRemovedShips();
         refill(-1);
         fillFleet();
     }

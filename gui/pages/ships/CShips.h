@@ -88,6 +88,7 @@ private:
     void fillFilter();
     void fillView();
     void refill(int keep);
+    void forgetRemovedShips();
     void makeCurrent(int ship, Origin origin);
     void fillFleet();
     void showStatistics();
