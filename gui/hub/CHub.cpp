@@ -110,8 +110,15 @@ CHub::CHub(ui::Workspace& workspace)
     connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { m_recheck.start(); });
     watchFile();
     // A save with broken records shows odd numbers in the summary: the help bar says why.
-    if (const std::string notice = openingCheckNotice(m_state.image, m_state.texts); !notice.empty())
-        setStatusText(0, ui::fromCp1252(notice));
+    showOpeningNotice();
+}
+
+void CHub::showOpeningNotice()
+{
+    if (const std::string notice = openingCheckNotice(m_state.image, m_state.texts); !notice.empty()) {
+        m_openingNotice = ui::fromCp1252(notice);
+        setStatusText(0, m_openingNotice);
+    }
 }
 
 CHub::~CHub()
@@ -157,14 +164,14 @@ void CHub::showDiskNotice(DiskChange change)
         return;
     }
     const bool missing = change == DiskChange::Missing;
-    const QString notice = context().text(missing ? text::kMissingNotice : text::kChangedNotice);
+    const int notice = missing ? text::kMissingNotice : text::kChangedNotice;
     // The first part is the help text's and changes with the mouse; the second keeps the notice.
     setStatusParts({-kNoticeWidth, 0});
-    setStatusText(0, notice);
+    showNotice(notice, {});
     setStatusText(1, context().text(missing ? text::kMissingShort : text::kChangedShort));
     // While a page is open the hub is hidden: the page's help bar says it at once too.
     if (auto* page = qobject_cast<ui::Window*>(QApplication::activeWindow()); page && page != this)
-        page->setStatusText(0, notice);
+        page->showNotice(notice, {});
 }
 
 void CHub::importOnOpen(const QString& file)
@@ -216,6 +223,14 @@ void CHub::applyLanguageTexts()
         find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     buildLanguageMenu();
     refreshSummary();
+    // The notices of the file on disk and of the opening check in the new language.
+    if (m_notice != DiskChange::None) {
+        const DiskChange shown = m_notice;
+        m_notice = DiskChange::None;
+        showDiskNotice(shown);
+    } else if (!m_openingNotice.isEmpty() && statusText(0) == m_openingNotice) {
+        showOpeningNotice();
+    }
     // The hits name their records in the language of the table.
     if (searchListShown())
         updateSearch();
@@ -297,11 +312,10 @@ SaveOutcome CHub::save()
 
 void CHub::showFileNotice(int textId, const std::vector<PlaceholderValue>& args)
 {
-    const QString notice = context().format(textId, args);
-    setStatusText(0, notice);
+    showNotice(textId, args);
     // While a page is open the hub is hidden: the page that asked says it too.
     if (auto* page = qobject_cast<ui::Window*>(m_saveParent); page && page != this)
-        page->setStatusText(0, notice);
+        page->showNotice(textId, args);
 }
 
 void CHub::afterSave(SaveOutcome outcome, const std::optional<Message>& error)
@@ -453,7 +467,7 @@ void CHub::runScriptFile(const std::filesystem::path& file)
         QString::fromStdString(file.filename().string()), this);
     if (window.exec() == CHub_Changes::kApplied) {
         m_lastRepair = {};
-        setStatusText(0, context().text(changetext::kHubScriptApplied));
+        showNotice(changetext::kHubScriptApplied, {});
     } else {
         programRandom() = randomBefore;
     }
@@ -588,7 +602,7 @@ void CHub::undoRepair()
         undoStep(m_state.image, m_steps.back());
         m_steps.pop_back();
         refreshSummary();
-        setStatusText(0, context().text(changetext::kHubUndone));
+        showNotice(changetext::kHubUndone, {});
         return;
     }
     m_steps.clear();  // steps whose bytes were changed since cannot come back
@@ -597,9 +611,9 @@ void CHub::undoRepair()
     if (kesr::undoRepair(m_state.image, m_lastRepair)) {
         m_lastRepair = {};
         refreshSummary();
-        setStatusText(0, context().text(undone));
+        showNotice(undone, {});
     } else {
-        setStatusText(0, context().text(checktext::kHubNothingToUndo));
+        showNotice(checktext::kHubNothingToUndo, {});
     }
 }
 

@@ -123,6 +123,7 @@ private:
     void showBackups();
     void watchFile();
     void showDiskNotice(DiskChange change);
+    void showOpeningNotice();
     void exportData();
     void importData(const std::optional<QString>& file = std::nullopt);
     void changeLanguage(int n);
@@ -138,6 +139,7 @@ private:
     QFileSystemWatcher* m_watch = nullptr;
     QTimer m_recheck;  // a save is written in pieces: look once the writing has settled
     DiskChange m_notice = DiskChange::None;
+    QString m_openingNotice;  // what the opening check said in the help bar
     // The last repairs of the check window or the last import, which Ctrl+Z takes
     // back while their bytes stand.
     RepairStep m_lastRepair;

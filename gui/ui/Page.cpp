@@ -331,9 +331,11 @@ InSight Page::inSight() const
         if (!w || !w->isVisible())
             continue;
         const bool command = control.id == m_commands.ok || control.id == m_commands.apply || control.id == m_commands.cancel;
-        if (control.kind == ControlKind::List || control.kind == ControlKind::StatusBar || command)
+        const bool list = control.kind == ControlKind::List && control.id != m_secondaryList;
+        if (list || control.kind == ControlKind::StatusBar || command)
             sight.essential.push_back(onScreen(w));
-        else if (control.kind == ControlKind::Button || control.kind == ControlKind::Combo)
+        else if (control.kind == ControlKind::Button || control.kind == ControlKind::Combo
+            || control.kind == ControlKind::List)
             sight.controls.push_back(onScreen(w));
     }
     if (m_coverable > 0)

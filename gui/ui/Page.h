@@ -145,6 +145,9 @@ protected:
     // The control a companion may cover when the screen has no room beside the page
     // (the map); the page's lists, buttons and help bar stay in sight longest.
     void setCoverable(int id) { m_coverable = id; }
+    // A list that shows more of the current record rather than choosing it (the
+    // ships' fleet): a companion may cover it before the page's own list.
+    void setSecondaryList(int id) { m_secondaryList = id; }
     // Closes the page as OK does and has the hub open the page that edits `record` at it.
     void openElsewhere(RecordId record);
     // Title text `textId` ("%s - ...") filled with the save's name.
@@ -204,6 +207,7 @@ private:
     std::uint16_t m_checksum;
     PageCommands m_commands;
     int m_coverable = 0;
+    int m_secondaryList = 0;
     UndoHistory m_history;
     // The page's own state before and after each step, beside the history's stacks.
     struct StateStep {

@@ -96,11 +96,13 @@ QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std
         const QRect covered = r.intersected(other);
         return covered.isValid() ? qint64(covered.width()) * covered.height() : 0;
     };
-    // Hiding the list, OK or the help bar weighs as much as standing on another
-    // window, then another control, then the page beside the map.
-    constexpr qint64 kEssentialWeight = 1024;
-    constexpr qint64 kWindowWeight = kEssentialWeight;
+    // Hiding the list, OK or the help bar weighs most; then standing on another
+    // window, though never on its title bar, by which it is raised and moved; then
+    // another control; then the page beside the map.
+    constexpr qint64 kEssentialWeight = 4096;
+    constexpr qint64 kWindowWeight = 1024;
     constexpr qint64 kControlWeight = 16;
+    constexpr int kTitleBar = 28;
     QPoint best;
     qint64 least = -1;
     for (const QPoint candidate : candidates) {
@@ -110,8 +112,10 @@ QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std
             cost += kEssentialWeight * coveredArea(r, c);
         for (const QRect& c : sight.controls)
             cost += kControlWeight * coveredArea(r, c);
-        for (const QRect& t : taken)
+        for (const QRect& t : taken) {
             cost += kWindowWeight * coveredArea(r, t);
+            cost += kEssentialWeight * coveredArea(r, QRect(t.topLeft(), QSize(t.width(), kTitleBar)));
+        }
         if (least < 0 || cost < least) {
             least = cost;
             best = r.topLeft();

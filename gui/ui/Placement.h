@@ -20,7 +20,7 @@ enum class Beside {
 // What of a page a window beside it leaves in sight, in screen coordinates.
 struct InSight {
     std::vector<QRect> essential;  // its lists with their current rows, OK, Apply, Cancel, help bar: covered last
-    std::vector<QRect> controls;   // its other buttons and combos
+    std::vector<QRect> controls;   // its other buttons, combos and secondary lists
     QRect cover;                  // what may be covered first when nothing else is free (the map)
 };
 
@@ -30,7 +30,9 @@ struct InSight {
 // the places that only avoid the page. Where the screen has no room beside the
 // page, the window goes where it hides least of `sight.essential`, then of the
 // windows in `taken` (side by side, not stacked) and of `sight.controls`, then of
-// the page outside `sight.cover`: over the map, beside the others.
+// the page outside `sight.cover`: over the map, beside the others. Where even that
+// fails, a window rather stands partly on another (leaving its title bar free) than
+// on the page's essentials.
 QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std::vector<QRect>& taken, Beside wished,
     const InSight& sight = {});
 

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "core/Bounded.h"
+#include "core/Format.h"
 #include "ui/Controls.h"
 #include "ui/Template.h"
 
@@ -151,6 +152,9 @@ public:
     int helpText(int id) const;
     QString statusText(int part = 0) const;
     void setStatusText(int part, const QString& text);
+    // A notice in the help bar's first part (text `textId` filled with `args`): it
+    // stays until the pointer brings a help text, and follows a change of language.
+    void showNotice(int textId, std::vector<PlaceholderValue> args);
     void setStatusParts(std::vector<int> rightEdges);
 
     // Pending-field commit: a field the user changes (typing, pasting by the field's menu
@@ -245,6 +249,7 @@ private:
     bool isEditField(int id) const;
     void fieldEdited(int id);
     void updateHelp(int id);
+    void retranslateHelpBar();
     int insertPosition(int id, const QString& text) const;
 
     Context& m_context;
@@ -258,6 +263,12 @@ private:
     std::vector<Window*> m_companions;
     std::unordered_map<int, int> m_helpTexts;
     int m_lastHelpControl = kBackground - 1;
+    struct Notice {
+        int textId;
+        std::vector<PlaceholderValue> args;
+        QString shown;
+    };
+    std::optional<Notice> m_barNotice;
     int m_pendingField = -1;
     int m_keyField = -1;  // the field in which a key is down
     int m_silent = 0;  // set while the window itself changes a control

@@ -421,6 +421,7 @@ void Window::applyTexts()
                 setMenuText(item.id, m_context.text(item.textId));
         }
     }
+    retranslateHelpBar();
     layoutFrame();
 }
 

@@ -42,6 +42,26 @@ void Window::setStatusParts(std::vector<int> rightEdges)
         bar->setParts(std::move(rightEdges));
 }
 
+void Window::showNotice(int textId, std::vector<PlaceholderValue> args)
+{
+    const QString shown = m_context.format(textId, args);
+    setStatusText(0, shown);
+    m_barNotice = Notice{textId, std::move(args), shown};
+}
+
+void Window::retranslateHelpBar()
+{
+    // What the bar shows was written in the language before: a notice is written
+    // anew, else the help of the control last under the pointer.
+    if (m_barNotice && statusText(0) == m_barNotice->shown) {
+        showNotice(m_barNotice->textId, m_barNotice->args);
+        return;
+    }
+    m_barNotice.reset();
+    if (const auto it = m_helpTexts.find(m_lastHelpControl); it != m_helpTexts.end())
+        setStatusText(0, m_context.text(it->second));
+}
+
 void Window::updateHelp(int id)
 {
     // The text changes only when the pointer reaches another control and the text differs.

@@ -29,11 +29,13 @@ constexpr int kTitleText = 609;
 constexpr int kQuestionText = 614;
 constexpr int kQuestionCaption = 615;
 constexpr int kPlayerEntryText = 362;   // "%s, %s": civilization and leader, as the planets page's filter
-constexpr int kKindTexts = 432;         // empty, belt, giant, planet
-constexpr int kClimateTexts = 456;      // 10 climates
 
 // Left edges of the columns within a row, as the headers above the list stand.
-constexpr int kColumnLeft[colonies::kColumns + 1] = {0, 120, 230, 330, 430, 536};
+constexpr int kColumnLeft[colonies::kColumns + 1] = {0, 110, 214, 314, 434, 536};
+// Room a cell's text keeps from its column's edges; the owner's leaves room for the flag.
+constexpr int kCellIndent = 4;
+constexpr int kOwnerIndent = 20;
+constexpr int kCellEnd = 4;
 
 const QColor kSameSystemColour(236, 244, 255);
 const QColor kCapitalColour(150, 100, 0);
@@ -270,6 +272,13 @@ bool CColonies::onInput(const ui::InputEvent& input)
     return ui::Page::onInput(input);
 }
 
+int CColonies::cellWidth(int column)
+{
+    if (column < 0 || column >= colonies::kColumns)
+        return 0;
+    return kColumnLeft[column + 1] - kColumnLeft[column] - (column == 0 ? kOwnerIndent : kCellIndent) - kCellEnd;
+}
+
 void CColonies::drawRow(QPainter& painter, const QRect& rect, int index, bool selected) const
 {
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
@@ -280,14 +289,14 @@ void CColonies::drawRow(QPainter& painter, const QRect& rect, int index, bool se
     painter.fillRect(rect, selected ? palette.color(QPalette::Highlight) : sameSystem ? kSameSystemColour : rows::kRowColour);
     const QColor text = selected ? palette.color(QPalette::HighlightedText) : rows::kTextColour;
     painter.setFont(rows::rowFont(item(kColonies)));
-    const QFontMetrics metrics = painter.fontMetrics();
-    const auto cell = [&](int column, int indent = 4) {
-        return QRect(rect.x() + kColumnLeft[column] + indent, rect.y(), kColumnLeft[column + 1] - kColumnLeft[column] - indent - 4,
-            rect.height());
+    const auto cell = [&](int column) {
+        return QRect(rect.x() + kColumnLeft[column] + (column == 0 ? kOwnerIndent : kCellIndent), rect.y(),
+            cellWidth(column), rect.height());
     };
     const auto put = [&](const QRect& box, const QString& s, const QColor& colour) {
         painter.setPen(colour);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, metrics.elidedText(s, Qt::ElideRight, box.width()));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.fontMetrics().elidedText(s, Qt::ElideRight, box.width()));
     };
 
     // The owner with its flag colour.
@@ -295,7 +304,7 @@ void CColonies::drawRow(QPainter& painter, const QRect& rect, int index, bool se
     painter.fillRect(flag, r.ownerColour >= 0 ? rows::flagColour(r.ownerColour) : QColor(Qt::gray));
     painter.setPen(QColor(60, 60, 60));
     painter.drawRect(flag.adjusted(0, 0, -1, -1));
-    put(cell(0, 20), ui::fromCp1252(r.ownerName), text);
+    put(cell(0), ui::fromCp1252(r.ownerName), text);
     put(cell(1), ui::fromCp1252(r.planetName), text);
 
     const ui::Context& ctx = context();

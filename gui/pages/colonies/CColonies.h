@@ -18,6 +18,10 @@ class CColonies final : public ui::Page {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 155;
+    static constexpr int kKindTexts = 432;     // empty, belt, giant, planet
+    static constexpr int kClimateTexts = 456;  // 10 climates
+    // The room a row gives the text of `column` (owner, planet, kind, climate, ships).
+    static int cellWidth(int column);
 
     enum : int {
         kOk = 1822,

@@ -19,7 +19,7 @@ namespace dip = diplomacy;
 
 namespace {
 
-constexpr int kTitleText = 2158;         // "%s, %s": civilization and leader of the other
+constexpr int kTitleText = 4356;         // "Verträge zwischen %s und %s": the two civilizations
 constexpr int kCreditsUnitText = 2166;   // "MC" for an amount the civilization pays
 constexpr int kPointsUnitText = 2167;    // "FP" for research points it receives
 constexpr int kStatusEntries = 2236;     // nothing .. war
@@ -100,8 +100,8 @@ void CDiplomacy_Treaties::load(bool amounts)
         }
         return;
     }
-    const civilizations::Profile other = civilizations::profile(image(), m_other);
-    setTitle(context().format(kTitleText, {other.civilizationName, other.leaderName}));
+    setTitle(context().format(kTitleText,
+        {civilizations::profile(image(), player()).civilizationName, civilizations::profile(image(), m_other).civilizationName}));
 
     const dip::Treaties t = dip::treaties(image(), player(), m_other);
     setCurrentRow(kStatus, textFor(0, dip::kTreatyStatuses, t.status, -1));

@@ -88,6 +88,7 @@ CShips::CShips(ui::Workspace& workspace, QWidget* parent)
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setCoverable(kMap);
+    setSecondaryList(kFleet);
     setSaveTitle(kTitleText);
 
     setRowPainter(kShipList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {

@@ -12,10 +12,13 @@
 #include <QStyle>
 
 #include "TempDir.h"
+#include "colonies/ColonyList.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageTable.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
+#include "pages/civilizations/CivilizationRow.h"
+#include "pages/colonies/CColonies.h"
 #include "ui/Context.h"
 #include "ui/Template.h"
 #include "ui/Window.h"
@@ -90,22 +93,61 @@ std::vector<std::string> cutCaptions(const LanguageTable& texts)
     return cut;
 }
 
+// The words the colonies list writes in its kind and climate columns, measured in
+// the rows' font (the capital in bold).
+std::vector<std::string> cutColonyCells(const LanguageTable& texts)
+{
+    test::ScriptedPrompt prompt;
+    ui::Context context(texts, &prompt);
+    ui::Window window(context, CColonies::kTemplate);
+    const QWidget* list = window.item(CColonies::kColonies);
+    std::vector<std::pair<int, int>> cells;  // column, text
+    for (int k = 0; k < 10; ++k)
+        cells.push_back({3, CColonies::kClimateTexts + k});
+    for (int k = 0; k < 4; ++k)
+        cells.push_back({3, CColonies::kKindTexts + k});
+    for (const int t : {colonies::text::kColony, colonies::text::kOutpost, colonies::text::kCapital})
+        cells.push_back({2, t});
+    std::vector<std::string> cut;
+    for (const auto& [column, textId] : cells) {
+        const QFontMetrics metrics(rows::rowFont(list, textId == colonies::text::kCapital));
+        const QString text = context.text(textId);
+        if (metrics.horizontalAdvance(text) > CColonies::cellWidth(column))
+            cut.push_back(text.toStdString() + " needs " + std::to_string(metrics.horizontalAdvance(text)) + " of "
+                + std::to_string(CColonies::cellWidth(column)));
+    }
+    return cut;
+}
+
+LanguageTable shippedEnglish(const test::TempDir& folder)
+{
+    const fs::path file = folder / "Kesr.lng";
+    fs::copy_file(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng", file);
+    LanguageTable texts;
+    texts.build(countLanguages(file));
+    EXPECT_TRUE(texts.loadLanguage(file, 1));
+    EXPECT_EQ(texts.traits().code, "en");
+    return texts;
+}
+
 TEST(TextFit, EveryCaptionFitsItsControlInGerman)
 {
     const std::vector<std::string> cut = cutCaptions(test::builtinTexts());
     EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
+TEST(TextFit, TheColoniesListShowsEveryKindAndClimateWhole)
+{
+    EXPECT_TRUE(cutColonyCells(test::builtinTexts()).empty()) << ::testing::PrintToString(cutColonyCells(test::builtinTexts()));
+    test::TempDir folder;
+    const LanguageTable english = shippedEnglish(folder);
+    EXPECT_TRUE(cutColonyCells(english).empty()) << ::testing::PrintToString(cutColonyCells(english));
+}
+
 TEST(TextFit, EveryCaptionFitsItsControlInEnglish)
 {
     test::TempDir folder;
-    const fs::path file = folder / "Kesr.lng";
-    fs::copy_file(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng", file);
-    LanguageTable texts;
-    texts.build(countLanguages(file));
-    ASSERT_TRUE(texts.loadLanguage(file, 1));
-    ASSERT_EQ(texts.traits().code, "en");
-    const std::vector<std::string> cut = cutCaptions(texts);
+    const std::vector<std::string> cut = cutCaptions(shippedEnglish(folder));
     EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 

@@ -148,7 +148,7 @@ TEST_F(DiplomacyPageTest, TreatiesDialogEditsThePairAndTellsThePage)
     Treaties* treaties = page.findCompanion<Treaties>();
     ASSERT_NE(treaties, nullptr);
     EXPECT_TRUE(treaties->isVisible());
-    EXPECT_EQ(treaties->windowTitle(), QStringLiteral("Horde, Bert"));
+    EXPECT_EQ(treaties->windowTitle(), QStringLiteral("Verträge zwischen Volk und Horde"));
     {
         WindowDriver driver(*treaties);
         EXPECT_EQ(treaties->currentRow(Treaties::kStatus), 2);

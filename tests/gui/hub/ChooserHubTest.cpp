@@ -251,6 +251,37 @@ TEST_F(ChooserHubTest, LanguageMenuSwitchesTextsWithoutAnUnsavedChange)
     EXPECT_TRUE(prompt.calls().empty());
 }
 
+TEST_F(ChooserHubTest, AfterALanguageSwitchTheHelpBarSpeaksTheNewLanguage)
+{
+    const ui::Template* layout = ui::findTemplate(CHub::kTemplate);
+    ASSERT_TRUE(layout && layout->control(CHub::kStars));
+    const int help = layout->control(CHub::kStars)->helpId;
+    ASSERT_GE(help, 0);
+    // A language section sets only what it lists: each lists both texts.
+    const std::string id = std::to_string(help);
+    start("[OPTIONS]\nDefaultLanguage = 1\n[LANG]\n2276 = \"&English\"\n3240 = \"Gespeichert: %s\"\n" + id
+        + " = \"Sternensysteme bearbeiten\"\n[LANG]\n2276 = \"&English\"\n3240 = \"Saved: %s\"\n" + id
+        + " = \"Edit the star systems\"\n");
+    ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
+    CHub hub(workspace);
+    WindowDriver driver(hub);
+    ASSERT_EQ(hub.helpText(CHub::kStars), help);
+
+    // A notice is written anew in the other language, and again on the way back.
+    driver.key(CHub::kStars, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(driver.statusText().trimmed(), "Gespeichert: save1.gam");
+    driver.menu(CHub::kMenuLanguage + 1);
+    EXPECT_EQ(driver.statusText().trimmed(), "Saved: save1.gam");
+    driver.menu(CHub::kMenuLanguage);
+    EXPECT_EQ(driver.statusText().trimmed(), "Gespeichert: save1.gam");
+
+    // A control's help follows the language while the pointer stays on it.
+    driver.moveMouse(CHub::kStars);
+    EXPECT_EQ(driver.statusText(), "Sternensysteme bearbeiten");
+    driver.menu(CHub::kMenuLanguage + 1);
+    EXPECT_EQ(driver.statusText(), "Edit the star systems");
+}
+
 TEST_F(ChooserHubTest, ExportWritesTheExchangeFile)
 {
     startWithSave();

@@ -69,8 +69,9 @@ qint64 area(const QRect& r) { return r.isValid() ? qint64(r.width()) * r.height(
 // The ships page (with its map) and the diplomacy page (without one) centred on the
 // screens players have, and their companions opened one after the other as a player
 // opens them: each stays on the screen, hides none of the page's lists, combos,
-// buttons or help bar where the screen has room, and stands beside the others
-// instead of on them.
+// buttons or help bar where the screen has room; where it has none, it keeps the
+// page's list, OK, Apply, Cancel and help bar in sight and stands beside the others
+// instead of on them, or at worst partly on one below its title bar.
 TEST(Placement, CompanionsOfTheShipsAndDiplomacyPagesOnCommonScreens)
 {
     struct Opened {
@@ -86,6 +87,7 @@ TEST(Placement, CompanionsOfTheShipsAndDiplomacyPagesOnCommonScreens)
         QSize screen;
         int page;
         int map;  // 0: the page has none
+        int secondary;  // a list that may be covered like a button (the ships' fleet); 0: none
         std::vector<int> mustStay;  // controls no companion may hide (12000: the help bar)
         std::vector<Opened> opened;
     };
@@ -93,18 +95,18 @@ TEST(Placement, CompanionsOfTheShipsAndDiplomacyPagesOnCommonScreens)
     const std::vector<int> kShipsKept = {1555, 1556, 1557, 1558, 12000};
     const std::vector<int> kDiplomacyKept = {1537, 1538, 1539, 12000};
     const Case cases[] = {
-        {"ships at 1920x1080", {1920, 1080}, 259, 1561, kShipsKept,
+        {"ships at 1920x1080", {1920, 1080}, 259, 1561, 1577, kShipsKept,
             {{261, Beside::RightTop, true, false}, {263, Beside::RightBottom, true, false},
                 {262, Beside::RightTop, true, false}}},
-        {"ships at 1366x768", {1366, 768}, 259, 1561, kShipsKept,
-            // The screen has no room for three beside the first without touching the page's controls.
-            {{261, Beside::RightTop, false, true}, {263, Beside::RightBottom, false, false, false},
-                {262, Beside::RightTop, false, false, false}}},
-        {"ships at 1366x768, weapons then damage", {1366, 768}, 259, 1561, kShipsKept,
-            // Two big ones: no place on this screen keeps clear of both lists, OK and the help bar.
-            {{260, Beside::Below, false, false, false}, {264, Beside::RightBottom, false, false, false, false}}},
-        {"treaties at 1920x1080", {1920, 1080}, 258, 0, kDiplomacyKept, {{267, Beside::RightTop, true, false}}},
-        {"treaties at 1366x768", {1366, 768}, 258, 0, kDiplomacyKept, {{267, Beside::RightTop, false, false}}},
+        {"ships at 1366x768", {1366, 768}, 259, 1561, 1577, kShipsKept,
+            // No room beside the page: over the map, the fleet and the other buttons, side by side.
+            {{261, Beside::RightTop, false, true}, {263, Beside::RightBottom, false, false},
+                {262, Beside::RightTop, false, false}}},
+        {"ships at 1366x768, weapons then damage", {1366, 768}, 259, 1561, 1577, kShipsKept,
+            // Two big ones: the second stands partly on the first rather than on the page's list or OK.
+            {{260, Beside::Below, false, false}, {264, Beside::RightBottom, false, false, true, false}}},
+        {"treaties at 1920x1080", {1920, 1080}, 258, 0, 0, kDiplomacyKept, {{267, Beside::RightTop, true, false}}},
+        {"treaties at 1366x768", {1366, 768}, 258, 0, 0, kDiplomacyKept, {{267, Beside::RightTop, false, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,9 +123,10 @@ TEST(Placement, CompanionsOfTheShipsAndDiplomacyPagesOnCommonScreens)
             const bool kept = std::find(c.mustStay.begin(), c.mustStay.end(), control.id) != c.mustStay.end();
             if (control.kind == ControlKind::StatusBar)
                 sight.essential.push_back(helpBar);
-            else if (control.kind == ControlKind::List || kept)
+            else if ((control.kind == ControlKind::List && control.id != c.secondary) || kept)
                 sight.essential.push_back(control.rect.translated(client));
-            else if (control.kind == ControlKind::Combo || control.kind == ControlKind::Button)
+            else if (control.kind == ControlKind::Combo || control.kind == ControlKind::Button
+                || control.kind == ControlKind::List)
                 sight.controls.push_back(control.rect.translated(client));
         }
         std::vector<QRect> mustStay;
@@ -147,8 +150,11 @@ TEST(Placement, CompanionsOfTheShipsAndDiplomacyPagesOnCommonScreens)
                 EXPECT_GT(onMap, 0);
                 EXPECT_GE(onMap, area(at.intersected(frame)) - onMap);
             }
-            for (const QRect& other : taken)
+            for (const QRect& other : taken) {
                 EXPECT_TRUE(!o.clearOfOthers || !at.intersects(other)) << "stacked on another companion";
+                EXPECT_FALSE(at.intersects(QRect(other.topLeft(), QSize(other.width(), kTitle))))
+                    << "hides the title bar of another companion";
+            }
             taken.push_back(at);
         }
     }

@@ -159,7 +159,7 @@ TEST(ShippedLanguageFile, BothSectionsAreCompleteAndTheGermanOneIsTheBuiltinTabl
     const auto& english = sections[1];
     // Wording the German section corrects; the built-in table keeps the old one,
     // which older language files override anyway.
-    const std::set<int> corrected = {44, 45, 46, 47, 48, 90, 551, 667, 686, 1303, 1313, 1368, 1478, 1966, 2159, 2217, 2241};
+    const std::set<int> corrected = {44, 45, 46, 47, 48, 90, 179, 180, 345, 551, 667, 686, 762, 1303, 1313, 1368, 1478, 1966, 2159, 2217, 2241};
 
     for (int n = 0; n < LanguageTable::kBuiltinCount; ++n) {
         if (builtin.text(n).empty())
