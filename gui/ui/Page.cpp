@@ -21,6 +21,8 @@ Page::Page(Workspace& workspace, int templateNumber, QWidget* parent)
     , m_shadow(workspace.state.image)
     , m_checksum(checksum(workspace.state.image))
 {
+    // A page stands for the editor while the hub is hidden.
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
 }
 
 Page::~Page()

@@ -93,7 +93,13 @@ Window::~Window()
 
 void Window::build()
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A fixed-size window has nothing to maximise; a window standing for the editor
+    // (no owner: the chooser, the hub; and the pages) can be minimised.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    if (!parentWidget())
+        flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
     setWindowIcon(programIcon());
 
     if (!m_layout.menus.empty()) {
