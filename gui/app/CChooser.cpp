@@ -20,12 +20,12 @@
 #include "ui/Resources.h"
 #include "ui/Settings.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
 namespace {
 
-constexpr QColor kSelectedRow{221, 255, 255};
 constexpr QColor kFocusText{0, 0, 255};
 constexpr int kTextTop = 6;
 constexpr int kNumberX = 5;
@@ -125,7 +125,7 @@ void CChooser::paintRow(QPainter& painter, const QRect& row, int index, ui::RowS
     if (state.selected || state.selectionChanged) {
         if (state.selected && state.focus)
             textColour = kFocusText;
-        painter.fillRect(row.adjusted(1, 0, -2, 0), state.selected ? kSelectedRow : QColor(Qt::white));
+        painter.fillRect(row.adjusted(1, 0, -2, 0), state.selected ? rows::kSelectedRowColour : QColor(Qt::white));
     }
     painter.setPen(textColour);
     painter.setFont(font());

@@ -6,12 +6,12 @@
 #include "hub/FileTexts.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
 namespace {
 
-constexpr QColor kSelectedRow{221, 255, 255};
 constexpr QColor kFocusText{0, 0, 255};
 constexpr QColor kUnreadableText{128, 128, 128};
 constexpr int kTextTop = 6;
@@ -58,7 +58,7 @@ void CHub_Backups::paintRow(QPainter& painter, const QRect& row, int index, ui::
     const BackupRow& backup = m_rows[static_cast<std::size_t>(index)];
     painter.fillRect(row, Qt::white);
     if (state.selected)
-        painter.fillRect(row.adjusted(1, 0, -2, 0), kSelectedRow);
+        painter.fillRect(row.adjusted(1, 0, -2, 0), rows::kSelectedRowColour);
     QColor colour = state.selected && state.focus ? kFocusText : QColor(Qt::black);
     if (!backup.readable())
         colour = kUnreadableText;

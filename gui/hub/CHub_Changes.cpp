@@ -8,12 +8,12 @@
 #include "records/ImageOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
 namespace {
 
-constexpr QColor kSelectedRow{221, 255, 255};
 constexpr QColor kGridLine{214, 214, 214};
 constexpr QColor kRecordText{40, 40, 110};
 constexpr QColor kBeforeText{150, 40, 40};
@@ -203,7 +203,7 @@ void CHub_Changes::takeOverRow(int listRow)
 
 void CHub_Changes::paintRow(QPainter& painter, const QRect& row, int index, ui::RowState state) const
 {
-    painter.fillRect(row, state.selected ? kSelectedRow : QColor(Qt::white));
+    rows::fillRow(painter, row, state.selected);
     painter.setPen(kGridLine);
     painter.drawLine(row.left(), row.bottom(), row.right(), row.bottom());
     painter.setFont(font());

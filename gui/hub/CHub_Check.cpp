@@ -7,12 +7,12 @@
 #include "records/ImageOps.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
 namespace {
 
-constexpr QColor kSelectedRow{221, 255, 255};
 constexpr QColor kErrorRed{200, 36, 36};
 constexpr QColor kWarningAmber{236, 168, 16};
 constexpr QColor kSoundGreen{40, 150, 60};
@@ -150,7 +150,7 @@ void CHub_Check::undo()
 
 void CHub_Check::paintFinding(QPainter& painter, const QRect& row, int index, ui::RowState state) const
 {
-    painter.fillRect(row, state.selected ? kSelectedRow : QColor(Qt::white));
+    rows::fillRow(painter, row, state.selected);
     painter.setPen(kGridLine);
     painter.drawLine(row.left(), row.bottom(), row.right(), row.bottom());
     const QRect icon(row.left() + kIconX, row.top() + (row.height() - kIconSize) / 2, kIconSize, kIconSize);

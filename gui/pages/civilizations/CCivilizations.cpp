@@ -320,7 +320,7 @@ void CCivilizations::commitField(int id)
 void CCivilizations::drawFlagColour(QPainter& painter, const QRect& row, int colour, bool selected) const
 {
     const ui::Context& ctx = context();
-    painter.fillRect(row, selected ? rows::kSelectedRowColour : rows::kRowColour);
+    rows::fillRow(painter, row, selected);
     const int x = row.x();
     painter.fillRect(QRect(QPoint(x + 2, row.y() + 2), QPoint(x + 39, row.bottom() - 2)),
         rows::flagColour(colour));

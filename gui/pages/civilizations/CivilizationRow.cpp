@@ -22,7 +22,6 @@ namespace kesr {
 namespace {
 
 constexpr int kPortraitSheet = 163;
-constexpr int kRowFontPixels = 12;
 constexpr int kLineHeight = 16;
 constexpr int kTextLeft = 70;
 constexpr int kPersonalityCount = 7;
@@ -39,14 +38,6 @@ std::string rangedName(const ui::Context& context, int first, int count, int val
 }
 
 } // namespace
-
-QFont rows::rowFont(const QWidget* list, bool bold)
-{
-    QFont font = list ? list->font() : QFont();
-    font.setPixelSize(kRowFontPixels);
-    font.setBold(bold);
-    return font;
-}
 
 QColor rows::flagColour(int colour)
 {
@@ -86,7 +77,7 @@ void CivilizationRow::paint(QPainter& painter, const QRect& row, int player, boo
 {
     const ui::Context& ctx = m_page.context();
     const SaveImage& image = m_page.image();
-    painter.fillRect(row, selected ? rows::kSelectedRowColour : rows::kRowColour);
+    rows::fillRow(painter, row, selected);
     if (!isPlayer(image, player))
         return;
     const civilizations::Profile p = civilizations::profile(image, player);

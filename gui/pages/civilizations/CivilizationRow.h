@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "civilizations/CivilizationOps.h"
+#include "ui/RowStyle.h"
 
 class QFont;
 class QPainter;
@@ -24,13 +25,6 @@ class Page;
 
 namespace rows {
 
-// The look shared by the owner-drawn rows of the pages.
-inline const QColor kRowColour(255, 255, 255);
-inline const QColor kSelectedRowColour(221, 255, 255);
-inline const QColor kTextColour(0, 0, 0);
-
-// The font of the rows of `list`: its own face at 12 pixels.
-QFont rowFont(const QWidget* list, bool bold = false);
 // Flag colour 0..7 as the civilizations page shows it.
 QColor flagColour(int colour);
 

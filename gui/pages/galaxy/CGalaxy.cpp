@@ -21,6 +21,7 @@
 #include "galaxy/Pickers.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -48,19 +49,9 @@ constexpr int kPlayerEntryText = 243;
 constexpr int kOccupiedText = 249;
 
 constexpr int kRowHeight = 21;
-constexpr int kRowFontPixels = 12;
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
-const QColor kTextColour(0, 0, 0);
 const QColor kFocusColour(0, 0, 255);
 const QColor kKindColour(0, 0, 255);
 
-QFont rowFont(const QWidget* widget)
-{
-    QFont font = widget ? widget->font() : QFont();
-    font.setPixelSize(kRowFontPixels);
-    return font;
-}
 
 QPoint toQPoint(map::Point p)
 {
@@ -708,15 +699,15 @@ void CGalaxy::dragTo(QPoint mouse)
 void CGalaxy::drawSystem(QPainter& painter, const QRect& row, int index, bool selected, bool focus) const
 {
     const ui::Context& ctx = context();
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    rows::fillRow(painter, row, selected);
     const galaxy::Element element = galaxy::elementOfRow(image(), index);
     if (element.kind == galaxy::Element::Kind::None)
         return;
-    painter.setFont(rowFont(item(kSystems)));
+    painter.setFont(rows::rowFont(item(kSystems)));
     const int x = row.x();
     QString name;
     QString kind;
-    QColor colour = focus ? kFocusColour : kTextColour;
+    QColor colour = focus ? kFocusColour : rows::kTextColour;
     if (element.isNebula()) {
         name = ctx.text(kNebulaRowText);
         kind = ctx.text(kNebulaKindText);
@@ -732,8 +723,8 @@ void CGalaxy::drawSystem(QPainter& painter, const QRect& row, int index, bool se
     }
     painter.setPen(colour);
     painter.drawText(QRect(x + 3, row.y() + 4, 64, row.height() - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
-    painter.fillRect(QRect(QPoint(x + 67, row.y()), row.bottomRight()), selected ? kSelectedRowColour : kRowColour);
-    painter.setPen(kTextColour);
+    painter.fillRect(QRect(QPoint(x + 67, row.y()), row.bottomRight()), selected ? rows::kSelectedRowColour : rows::kRowColour);
+    painter.setPen(rows::kTextColour);
     painter.drawLine(x + 70, row.y(), x + 70, row.bottom());
     painter.setPen(kKindColour);
     painter.drawText(QRect(x + 75, row.y() + 4, row.right() - x - 75, row.height() - 4),
@@ -742,7 +733,7 @@ void CGalaxy::drawSystem(QPainter& painter, const QRect& row, int index, bool se
 
 void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool selected) const
 {
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    rows::fillRow(painter, row, selected);
     const galaxy::Element element = galaxy::elementOfRow(image(), m_row);
     if (!element.isStar() || !isPlayer(image(), player))
         return;
@@ -756,8 +747,8 @@ void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool s
     box(5, (s.visited >> player) & 1);
     box(25, (s.extraInfo >> player) & 1);
     const civilizations::Profile profile = civilizations::profile(image(), player);
-    painter.setFont(rowFont(item(kPlayerFlags)));
-    painter.setPen(isEnabled() && m_mode == Mode::System ? kTextColour : QColor(128, 128, 128));
+    painter.setFont(rows::rowFont(item(kPlayerFlags)));
+    painter.setPen(isEnabled() && m_mode == Mode::System ? rows::kTextColour : QColor(128, 128, 128));
     painter.drawText(QRect(x + 45, row.y(), row.right() - x - 45, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
         context().format(kPlayerFlagsText, {profile.civilizationName, profile.leaderName}));
 }

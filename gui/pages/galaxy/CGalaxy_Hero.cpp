@@ -6,6 +6,7 @@
 #include "galaxy/Pickers.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -14,12 +15,9 @@ namespace {
 constexpr int kNameText = 229;      // "%s, %s"
 constexpr int kEmployedText = 230;  // "Arbeitet für die %s"
 constexpr int kHeroText = 231;      // "Held im System %s"
-constexpr int kRowFontPixels = 12;
 constexpr int kSecondColumn = 145;
 constexpr int kDivider = 140;
 
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
 const QColor kOfficerColour(0, 0, 255);
 const QColor kColonyLeaderColour(0, 0, 0);
 const QColor kOtherColour(255, 0, 0);
@@ -52,12 +50,10 @@ bool CGalaxy_Hero::eligible(int leader) const
 void CGalaxy_Hero::drawRow(QPainter& painter, const QRect& row, int leader, bool selected) const
 {
     const ui::Context& ctx = context();
-    const QColor background = selected ? kSelectedRowColour : kRowColour;
+    const QColor background = selected ? rows::kSelectedRowColour : rows::kRowColour;
     painter.fillRect(row, background);
     const galaxy::HeroRow r = galaxy::heroRow(m_image, leader);
-    QFont font = painter.font();
-    font.setPixelSize(kRowFontPixels);
-    painter.setFont(font);
+    painter.setFont(rows::rowFont(painter.font()));
     const int x = row.x();
     painter.setPen(nameColour(r.colour));
     painter.drawText(QRect(x + 3, row.y() + 4, kDivider - 4, row.height() - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

@@ -9,13 +9,13 @@
 #include "ui/MapPainter.h"
 #include "ui/Page.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
 namespace {
 
 constexpr int kTitleText = 136;  // "Sternenstraßen von %s"
-constexpr int kRowFontPixels = 12;
 constexpr int kNameColumn = 21;
 constexpr int kCurrentColumn = 170;
 constexpr int kComputedColumn = 239;
@@ -26,8 +26,6 @@ constexpr int kToggleRight = kCurrentColumn + 17 + 8;
 constexpr int kPlaceX = 100;
 constexpr int kPlaceY = 20;
 
-const QColor kRowColour(255, 255, 255);
-const QColor kTextColour(0, 0, 0);
 
 } // namespace
 
@@ -56,15 +54,13 @@ int CGalaxy_Lanes::rowIndex(int listRow) const
 
 void CGalaxy_Lanes::drawRow(QPainter& painter, const QRect& row, int listRow) const
 {
-    painter.fillRect(row, kRowColour);
+    painter.fillRect(row, rows::kRowColour);
     const int i = rowIndex(listRow);
     if (i < 0)
         return;
     const galaxy::LaneRow* lane = &m_rows[static_cast<std::size_t>(i)];
-    QFont font = painter.font();
-    font.setPixelSize(kRowFontPixels);
-    painter.setFont(font);
-    painter.setPen(kTextColour);
+    painter.setFont(rows::rowFont(painter.font()));
+    painter.setPen(rows::kTextColour);
     const int x = row.x();
     painter.drawText(QRect(x + kNameColumn, row.y() + 4, kCurrentColumn - kNameColumn - 4, row.height() - 4),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, rowText(kLanes, listRow));

@@ -6,6 +6,7 @@
 #include "galaxy/GalaxyOps.h"
 #include "galaxy/Pickers.h"
 #include "ui/Context.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -17,15 +18,11 @@ constexpr int kSplinterText = 225;
 constexpr int kColonyText = 226;
 constexpr int kOutpostText = 227;
 constexpr int kNoPlanetText = 228;
-constexpr int kRowFontPixels = 12;
 constexpr int kKindColumn = 20;
 constexpr int kDivider = 90;
 constexpr int kUseColumn = 95;
 
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
 const QColor kSelectedTextColour(0, 0, 255);
-const QColor kTextColour(0, 0, 0);
 const QColor kTakenColour(255, 0, 0);
 
 int kindText(galaxy::OrbitRow::Content content)
@@ -57,11 +54,9 @@ bool CGalaxy_SplinterColony::eligible(int orbit) const
 void CGalaxy_SplinterColony::drawRow(QPainter& painter, const QRect& row, int orbit, bool selected) const
 {
     const ui::Context& ctx = context();
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
-    QFont font = painter.font();
-    font.setPixelSize(kRowFontPixels);
-    painter.setFont(font);
-    const QColor text = selected ? kSelectedTextColour : kTextColour;
+    rows::fillRow(painter, row, selected);
+    painter.setFont(rows::rowFont(painter.font()));
+    const QColor text = selected ? kSelectedTextColour : rows::kTextColour;
     const int x = row.x();
     const int top = row.y() + 4;
     const int height = row.height() - 4;
@@ -70,7 +65,7 @@ void CGalaxy_SplinterColony::drawRow(QPainter& painter, const QRect& row, int or
         painter.drawText(QRect(left, top, right - left, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
     };
     draw(x + 3, x + kKindColumn, text, ctx.format(kOrbitText, {std::int64_t{orbit}}));
-    painter.setPen(kTextColour);
+    painter.setPen(rows::kTextColour);
     painter.drawLine(x + kDivider, row.y(), x + kDivider, row.bottom());
 
     const galaxy::OrbitRow r = galaxy::orbitRow(m_image, m_star, orbit);

@@ -18,6 +18,7 @@
 #include "ui/Context.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -80,20 +81,9 @@ constexpr int kSkillRowHeight = 20;
 constexpr int kMarkLeft = 205;
 constexpr int kMarkRight = 230;
 
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
 const QColor kProfessionColour(0, 0, 255);
-const QColor kTextColour(0, 0, 0);
 const QColor kSkillSetColour(255, 0, 0);
 const QColor kStripColour(143, 143, 255);
-constexpr int kRowFontPixels = 12;
-
-QFont rowFont(const QWidget* widget)
-{
-    QFont font = widget ? widget->font() : QFont();
-    font.setPixelSize(kRowFontPixels);
-    return font;
-}
 
 QRect portraitCell(int portrait)
 {
@@ -300,7 +290,7 @@ void CLeaders::scrollStripTo(int position)
 void CLeaders::drawStrip()
 {
     QImage strip(kStripWidth, kStripHeight, QImage::Format_RGB888);
-    strip.fill(kRowColour);
+    strip.fill(rows::kRowColour);
     const int own = hasLeader() ? leaders::profile(image(), m_leader).portrait : -1;
     QPainter painter(&strip);
     for (int cell = 0; cell < kStripCells; ++cell) {
@@ -491,7 +481,7 @@ void CLeaders::beforeKeep()
 
 void CLeaders::drawLeader(QPainter& painter, const QRect& row, int leader, bool selected) const
 {
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    rows::fillRow(painter, row, selected);
     if (leader < 0 || leader >= leaders::kLeaders)
         return;
     const ui::Context& ctx = context();
@@ -500,7 +490,7 @@ void CLeaders::drawLeader(QPainter& painter, const QRect& row, int leader, bool 
     const int y = row.y();
 
     // The employer's flag colour, for a leader who works for it.
-    QColor box = kRowColour;
+    QColor box = rows::kRowColour;
     if (leaders::countsForEmployer(p.status) && isPlayer(image(), p.employer)) {
         const civilizations::Rgb rgb = civilizations::flagColour(civilizations::profile(image(), p.employer).flagColour);
         box = QColor(rgb.red, rgb.green, rgb.blue);
@@ -518,11 +508,11 @@ void CLeaders::drawLeader(QPainter& painter, const QRect& row, int leader, bool 
         ctx.format(kStatusLineText,
             {ui::toCp1252(rangedText(kStatusNames, leaders::kStatusEntries, leaders::statusEntry(p.status)))}),
     };
-    painter.setFont(rowFont(item(kLeaders)));
+    painter.setFont(rows::rowFont(item(kLeaders)));
     const int textLeft = x + 70;
     constexpr int kLineTops[] = {7, 21, 35, 49};
     for (int i = 0; i < 4; ++i) {
-        painter.setPen(i == 0 ? kProfessionColour : kTextColour);
+        painter.setPen(i == 0 ? kProfessionColour : rows::kTextColour);
         painter.drawText(QRect(textLeft, y + kLineTops[i] - 2, row.right() - textLeft, 16),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
     }
@@ -530,7 +520,7 @@ void CLeaders::drawLeader(QPainter& painter, const QRect& row, int leader, bool 
 
 void CLeaders::drawSkill(QPainter& painter, const QRect& row, int index, bool selected) const
 {
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    rows::fillRow(painter, row, selected);
     if (!hasLeader())
         return;
     const ui::Context& ctx = context();
@@ -540,7 +530,7 @@ void CLeaders::drawSkill(QPainter& painter, const QRect& row, int index, bool se
         return;
     const int x = row.x();
     const int y = row.y();
-    painter.setFont(rowFont(item(kSkills)));
+    painter.setFont(rows::rowFont(item(kSkills)));
     const auto line = [&](int left, int width) { return QRect(left, y, width, row.height()); };
     if (skill->kind == leaders::SkillKind::Header) {
         painter.setPen(kProfessionColour);
@@ -551,9 +541,9 @@ void CLeaders::drawSkill(QPainter& painter, const QRect& row, int index, bool se
     const bool on = leaders::hasSkill(image(), m_leader, skill->bit);
     painter.drawImage(QPoint(x + 10, y + (row.height() - kIconSize) / 2), m_portraits,
         QRect(kIconSize * skill->icon, kIconRow, kIconSize, kIconSize));
-    painter.setPen(on ? kSkillSetColour : kTextColour);
+    painter.setPen(on ? kSkillSetColour : rows::kTextColour);
     painter.drawText(line(x + 40, 120), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(skill->nameText));
-    painter.setPen(kTextColour);
+    painter.setPen(rows::kTextColour);
     const int kind = static_cast<int>(skill->kind);
     const std::int64_t value = leaders::skillValue(*skill, p.level);
     painter.drawText(line(x + 140, 40), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,

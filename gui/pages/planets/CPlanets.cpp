@@ -24,6 +24,7 @@
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -276,10 +277,8 @@ void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selec
         return;
     const ui::Context& ctx = context();
     const planets::Row& r = m_rows[static_cast<std::size_t>(row)];
-    painter.fillRect(rect, selected ? QColor(221, 255, 255) : QColor(Qt::white));
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
+    rows::fillRow(painter, rect, selected);
+    painter.setFont(rows::rowFont(painter.font()));
     const int x = rect.x();
     const int y = rect.y();
     auto textAt = [&](int tx, int ty, const QString& text, QColor colour) {

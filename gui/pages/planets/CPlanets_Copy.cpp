@@ -14,6 +14,7 @@
 #include "pages/planets/PlanetSprites.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -145,10 +146,8 @@ void CPlanets_Copy::drawRow(QPainter& painter, const QRect& rect, int row) const
     const ui::Context& ctx = context();
     const bool marked = m_marks[static_cast<std::size_t>(row)];
     const QColor ink = marked ? QColor(0, 0, 255) : QColor(Qt::black);
-    painter.fillRect(rect.adjusted(1, 0, -1, 0), marked ? QColor(221, 255, 255) : QColor(Qt::white));
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
+    rows::fillRow(painter, rect.adjusted(1, 0, -1, 0), marked);
+    painter.setFont(rows::rowFont(painter.font()));
     static constexpr planetsprites::PlanetRowTexts kRowTexts{
         kOrbitNames, kDataErrorText, kDetailText, kGravityTexts, kMineralTexts, kSuffixTexts, kUninhabitableText};
     const planets::PlanetView view = planets::planetView(m_image, m_rows[static_cast<std::size_t>(row)].planet);

@@ -14,6 +14,7 @@
 #include "ui/Context.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 

@@ -21,6 +21,7 @@
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -67,18 +68,10 @@ constexpr int kFleetStatusX = 120;
 constexpr int kFleetBoxX = 136;
 constexpr int kFleetBoxReach = 135;
 
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
 const QColor kNameColour(0, 0, 255);
 const QColor kNeutralColour(160, 160, 160);
 constexpr map::Colour kDestinationColour{0, 255, 0};
 
-QFont rowFont(const QWidget* widget)
-{
-    QFont font = widget ? widget->font() : QFont();
-    font.setPixelSize(12);
-    return font;
-}
 
 } // namespace
 
@@ -328,13 +321,13 @@ QImage CShips::spriteImage(const ships::Sprite& sprite) const
 
 void CShips::drawShipRow(QPainter& painter, const QRect& row, int ship, bool selected, int statusX) const
 {
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    rows::fillRow(painter, row, selected);
     if (!ships::isListed(image(), ship))
         return;
     const ships::Row r = ships::row(image(), ship);
     const QImage picture = spriteImage(r.sprite);
     painter.drawImage(QPoint(row.x() + 2, row.y() + (row.height() - picture.height()) / 2), picture);
-    painter.setFont(rowFont(item(kShipList)));
+    painter.setFont(rows::rowFont(item(kShipList)));
     painter.setPen(kNameColour);
     painter.drawText(QRect(row.x() + kNameLeft, row.y(), statusX - kNameLeft - 2, row.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, context().format(kNameText, {r.name}));

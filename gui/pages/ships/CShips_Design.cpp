@@ -11,6 +11,7 @@
 #include "pages/ships/CShips.h"
 #include "ui/Context.h"
 #include "ui/Texts.h"
+#include "ui/RowStyle.h"
 
 namespace kesr {
 
@@ -35,11 +36,8 @@ constexpr int kFreeText = 815;           // "( - frei - )"
 constexpr int kNoCommanderText = 826;
 constexpr int kCrewNames = 827;          // "Rekruten" .. "Ultra-Elite"
 
-const QColor kRowColour(255, 255, 255);
-const QColor kSelectedRowColour(221, 255, 255);
 const QColor kEmployedColour(0, 0, 255);
 const QColor kFreeColour(255, 0, 0);
-const QColor kTextColour(0, 0, 0);
 constexpr int kSecondLine = 17;
 
 struct DesignList {
@@ -268,14 +266,12 @@ void CShips_Design::commitField(int id)
 
 void CShips_Design::drawCommander(QPainter& painter, const QRect& row, int index, bool selected) const
 {
-    painter.fillRect(row, selected ? kSelectedRowColour : kRowColour);
+    rows::fillRow(painter, row, selected);
     if (index < 0 || index >= static_cast<int>(m_commanders.size()))
         return;
     const ships::CommanderEntry& e = m_commanders[static_cast<std::size_t>(index)];
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
-    painter.setPen(kTextColour);
+    painter.setFont(rows::rowFont(painter.font()));
+    painter.setPen(rows::kTextColour);
     const QRect first(row.x() + 4, row.y() + 1, row.width() - 8, 15);
     if (e.leader < 0) {
         painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, context().text(kNoCommanderText));
