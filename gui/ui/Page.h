@@ -14,6 +14,7 @@
 #include "core/SaveImage.h"
 #include "core/UndoHistory.h"
 #include "ui/Placement.h"
+#include "ui/Texts.h"
 #include "ui/Window.h"
 #include "ui/Workspace.h"
 
@@ -278,5 +279,18 @@ private:
     int m_record = -1;
     std::optional<QPoint> m_placedAt;  // where showBeside put it
 };
+
+// Stores the text typed into field `id` of `window` (a page or a companion) as one
+// edit under `key`: `commit(image, typed)` is the model's commit of that field and
+// returns what it stored. Where that differs from what was typed, the field shows it.
+template <class Editor, class Commit>
+BoundedResult commitTyped(Editor& window, int id, EditKey key, Commit&& commit)
+{
+    const std::string typed = toCp1252(window.text(id));
+    const BoundedResult result = window.edit(key, [&](SaveImage& image) { return commit(image, typed); });
+    if (result.text)
+        window.setText(id, fromCp1252(*result.text));
+    return result;
+}
 
 } // namespace kesr::ui

@@ -290,11 +290,8 @@ void CCivilizations::commitField(int id)
     const int p = m_player;
     const EditKey key = EditKey::field(id, p);
     auto number = [&](civilizations::Number which) {
-        const BoundedResult result
-            = edit(key, [&](SaveImage& image) { return civilizations::commitNumber(image, p, which, typed); });
-        // The field shows the value as stored when it was not taken as typed.
-        if (result.text)
-            setText(id, ui::fromCp1252(*result.text));
+        ui::commitTyped(*this, id, key,
+            [&](SaveImage& image, const std::string& entered) { return civilizations::commitNumber(image, p, which, entered); });
     };
     switch (id) {
     case kCivilizationName:

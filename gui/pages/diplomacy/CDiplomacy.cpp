@@ -285,25 +285,20 @@ void CDiplomacy::commitField(int id)
 {
     if (!hasPlayer())
         return;
-    const std::string typed = ui::toCp1252(text(id));
     const int p = m_player;
     const EditKey key = EditKey::field(id, p);
-    BoundedResult result{0, false, std::nullopt};
+    using Typed = const std::string&;
     if (id == kDefensiveAgents) {
-        result = edit(key, [&](SaveImage& image) { return dip::commitDefensiveAgents(image, p, typed); });
-    } else {
-        const SlotControl c = slotOfControl(id);
-        if (c.role == SlotRole::Spies)
-            result = edit(key, [&](SaveImage& image) { return dip::commitSpies(image, p, c.slot, typed); });
-        else if (c.role == SlotRole::Relation && c.slot >= 0) {
-            const int o = dip::slotPlayer(p, c.slot);
-            result = edit(key, [&](SaveImage& image) { return dip::commitRelation(image, p, o, typed); });
-        } else
-            return;
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitDefensiveAgents(image, p, typed); });
+        return;
     }
-    // The field shows the value as stored when it was not taken as typed.
-    if (result.text)
-        setText(id, ui::fromCp1252(*result.text));
+    const SlotControl c = slotOfControl(id);
+    if (c.role == SlotRole::Spies) {
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitSpies(image, p, c.slot, typed); });
+    } else if (c.role == SlotRole::Relation && c.slot >= 0) {
+        const int o = dip::slotPlayer(p, c.slot);
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitRelation(image, p, o, typed); });
+    }
 }
 
 } // namespace kesr

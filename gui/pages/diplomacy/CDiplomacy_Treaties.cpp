@@ -164,13 +164,11 @@ void CDiplomacy_Treaties::commitField(int id)
         return;
     const int p = player();
     const int o = m_other;
-    const std::string typed = ui::toCp1252(text(id));
     const dip::Amount amount = id == kResearchAmount ? dip::Amount::Research : dip::Amount::Trade;
     const bool mirror = checked(id == kResearchAmount ? kResearchMirror : kTradeMirror);
-    const BoundedResult result = edit(
-        key(id, true), [&](SaveImage& image) { return dip::commitAmount(image, p, o, amount, typed, mirror); });
-    if (result.text)
-        setText(id, ui::fromCp1252(*result.text));
+    ui::commitTyped(*this, id, key(id, true), [&](SaveImage& image, const std::string& typed) {
+        return dip::commitAmount(image, p, o, amount, typed, mirror);
+    });
     load(false);
 }
 

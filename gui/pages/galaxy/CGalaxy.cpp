@@ -551,10 +551,9 @@ void CGalaxy::commitField(int id)
         if (element.kind == galaxy::Element::Kind::None)
             break;
         const galaxy::Axis axis = id == kX ? galaxy::Axis::X : galaxy::Axis::Y;
-        const BoundedResult result = edit(EditKey::field(id, m_row),
-            [&](SaveImage& image) { return galaxy::commitPosition(image, element, axis, typed, m_lanes); });
-        if (result.text)
-            setText(id, ui::fromCp1252(*result.text));
+        ui::commitTyped(*this, id, EditKey::field(id, m_row), [&](SaveImage& image, const std::string& entered) {
+            return galaxy::commitPosition(image, element, axis, entered, m_lanes);
+        });
         break;
     }
     case kFactor:

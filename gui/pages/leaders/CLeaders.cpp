@@ -443,11 +443,8 @@ void CLeaders::commitField(int id)
     const int l = m_leader;
     const EditKey key = EditKey::field(id, l);
     auto number = [&](leaders::Number which) {
-        const BoundedResult result
-            = edit(key, [&](SaveImage& image) { return leaders::commitNumber(image, l, which, typed); });
-        // The field shows the value as stored when it was not taken as typed.
-        if (result.text)
-            setText(id, ui::fromCp1252(*result.text));
+        ui::commitTyped(*this, id, key,
+            [&](SaveImage& image, const std::string& entered) { return leaders::commitNumber(image, l, which, entered); });
     };
     switch (id) {
     case kName:

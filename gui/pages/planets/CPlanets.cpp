@@ -579,11 +579,8 @@ void CPlanets::commitField(int id)
     if ((id != kBaseFood && id != kLandscape) || !planets::isPlanet(image(), planet))
         return;
     const planets::Number which = id == kBaseFood ? planets::Number::BaseFood : planets::Number::Landscape;
-    const QString typed = text(id);
-    const BoundedResult r = edit(EditKey::field(id, planet),
-        [&](SaveImage& im) { return planets::commitNumber(im, planet, which, typed.toStdString()); });
-    if (r.text)
-        setText(id, QString::fromStdString(*r.text));
+    ui::commitTyped(*this, id, EditKey::field(id, planet),
+        [&](SaveImage& image, const std::string& typed) { return planets::commitNumber(image, planet, which, typed); });
 }
 
 } // namespace kesr

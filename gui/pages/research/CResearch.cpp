@@ -430,21 +430,16 @@ void CResearch::commitField(int id)
 {
     if (!hasPlayer())
         return;
-    const std::string typed = ui::toCp1252(text(id));
     const int p = m_player;
     const EditKey key = EditKey::field(id, p);
-    BoundedResult result{0, false, std::nullopt};
     if (id == kResearchPoints) {
-        result = edit(key, [&](SaveImage& image) { return research::commitResearchPoints(image, p, typed); });
+        ui::commitTyped(*this, id, key,
+            [&](SaveImage& image, const std::string& typed) { return research::commitResearchPoints(image, p, typed); });
     } else if (id == kHyperLevel && m_area >= 0 && m_area < research::kResearchAreas) {
         const int area = m_area;
-        result = edit(key, [&](SaveImage& image) { return research::commitHyperLevel(image, p, area, typed); });
-    } else {
-        return;
+        ui::commitTyped(*this, id, key,
+            [&](SaveImage& image, const std::string& typed) { return research::commitHyperLevel(image, p, area, typed); });
     }
-    // The field shows the value as stored when it was not taken as typed.
-    if (result.text)
-        setText(id, ui::fromCp1252(*result.text));
 }
 
 // ---- OK, Apply and the close box

@@ -161,20 +161,16 @@ void CShips_Damage::commitField(int id)
     if (!hasShip())
         return;
     const int s = record();
-    const std::string typed = ui::toCp1252(text(id));
     const EditKey key = EditKey::field(id, s);
-    BoundedResult result{0, false, {}};
     const auto part = std::find_if(std::begin(kPartRows), std::end(kPartRows), [id](const PartRow& p) { return p.edit == id; });
     if (part != std::end(kPartRows)) {
-        result = edit(key, [&](SaveImage& image) { return ships::commitRemaining(image, s, part->part, typed); });
+        ui::commitTyped(*this, id, key,
+            [&](SaveImage& image, const std::string& typed) { return ships::commitRemaining(image, s, part->part, typed); });
     } else if (id >= kFirstIntact && id < kFirstIntact + ships::kWeaponSlots) {
         const int slot = id - kFirstIntact;
-        result = edit(key, [&](SaveImage& image) { return ships::commitIntact(image, s, slot, typed); });
-    } else {
-        return;
+        ui::commitTyped(*this, id, key,
+            [&](SaveImage& image, const std::string& typed) { return ships::commitIntact(image, s, slot, typed); });
     }
-    if (result.text)
-        setText(id, ui::fromCp1252(*result.text));
 }
 
 bool CShips_Damage::onInput(const ui::InputEvent& input)

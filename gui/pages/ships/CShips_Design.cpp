@@ -239,10 +239,8 @@ void CShips_Design::commitField(int id)
     const std::string typed = ui::toCp1252(text(id));
     const EditKey key = EditKey::field(id, s);
     auto number = [&](ships::Number which) {
-        const BoundedResult result = edit(key, [&](SaveImage& image) { return ships::commitNumber(image, s, which, typed); });
-        if (result.text)
-            setText(id, ui::fromCp1252(*result.text));
-        return result;
+        return ui::commitTyped(*this, id, key,
+            [&](SaveImage& image, const std::string& entered) { return ships::commitNumber(image, s, which, entered); });
     };
     switch (id) {
     case kName:

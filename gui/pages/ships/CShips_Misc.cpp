@@ -77,12 +77,9 @@ void CShips_Misc::commitField(int id)
     const int s = record();
     if ((id != kTurn && id != kMission) || !ships::isListed(image(), s))
         return;
-    const std::string typed = ui::toCp1252(text(id));
-    const BoundedResult result = edit(EditKey::field(id, s), [&](SaveImage& image) {
+    ui::commitTyped(*this, id, EditKey::field(id, s), [&](SaveImage& image, const std::string& typed) {
         return id == kTurn ? ships::commitDesignTurn(image, s, typed) : ships::commitAiMission(image, s, typed);
     });
-    if (result.text)
-        setText(id, ui::fromCp1252(*result.text));
 }
 
 } // namespace kesr

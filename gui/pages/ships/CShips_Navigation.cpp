@@ -140,11 +140,8 @@ void CShips_Navigation::commitField(int id)
     }
     if (!ships::navigationEnabling(image(), s).fields)
         return;
-    const std::string typed = ui::toCp1252(text(id));
-    const BoundedResult result = edit(EditKey::field(id, s),
-        [&](SaveImage& image) { return ships::commitNavigation(image, s, which, typed); });
-    if (result.text)
-        setText(id, ui::fromCp1252(*result.text));
+    ui::commitTyped(*this, id, EditKey::field(id, s),
+        [&](SaveImage& image, const std::string& typed) { return ships::commitNavigation(image, s, which, typed); });
 }
 
 } // namespace kesr

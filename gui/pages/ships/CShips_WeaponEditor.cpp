@@ -142,14 +142,11 @@ void CShips_WeaponEditor::commitField(int id)
         return;
     const int s = record();
     const int slot = m_slot;
-    const std::string typed = ui::toCp1252(text(id));
     const EditKey key = EditKey::field(id, s * ships::kWeaponSlots + slot);
-    const BoundedResult result = edit(key, [&](SaveImage& image) {
+    ui::commitTyped(*this, id, key, [&](SaveImage& image, const std::string& typed) {
         return id == kCount ? ships::commitCount(image, s, slot, typed)
                             : ships::commitAmmunition(image, s, slot, typed, m_remembered);
     });
-    if (result.text)
-        setText(id, ui::fromCp1252(*result.text));
 }
 
 } // namespace kesr
