@@ -151,6 +151,18 @@ void readAll(const SaveImage& image, const Table& t, int index)
         }
 }
 
+// Fails with the check's first finding unless the image is sound.
+void keptSound(const SaveImage& image, const char* what)
+{
+    if (imageIsSound(image))
+        return;
+    const CheckReport report = checkImage(image);
+    if (!report.findings.empty())
+        std::fprintf(stderr, "%s %d: %s\n", report.findings.front().table.c_str(), report.findings.front().index,
+            report.findings.front().message.c_str());
+    fuzz::check(false, what);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -179,9 +191,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Table& readTable = registry.tables()[in.ConsumeIntegralInRange<std::size_t>(0, registry.tables().size() - 1)];
     const int readIndex = in.ConsumeIntegralInRange<int>(0, 1023);
 
-    SaveImage image;
-    const std::vector<std::uint8_t> rest = in.ConsumeRemainingBytes<std::uint8_t>();
-    std::copy_n(rest.begin(), std::min(rest.size(), SaveImage::kSize), image.data());
+    // Everything above was taken from the end of the input: what is left is its
+    // front. The images are kept between inputs: a fresh 208000-byte block per input
+    // costs the sanitizer's allocator a mapping of its own.
+    static SaveImage image;
+    static SaveImage before;
+    const std::size_t kept = std::min(in.remaining_bytes(), SaveImage::kSize);
+    std::copy_n(data, kept, image.data());
+    std::fill(image.data() + kept, image.data() + SaveImage::kSize, std::uint8_t{0});
 
     if (readTable.capacity(image) > 0) {
         const int i = readIndex % readTable.capacity(image);
@@ -189,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             readAll(image, readTable, i);
     }
 
-    const SaveImage before = image;
+    before = image;
     std::vector<Region> allowed;
     bool declared = false;
     bool refused = false;
@@ -225,15 +242,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (declared)
         fuzz::check(onlyInside(before, image, allowed), "a row changes only the records it declares");
 
-    if (!checkImage(before).findings.empty())
+    if (!imageIsSound(before))
         return 0;
     // A refused row leaves the image as a script would: the one before it.
     if (refused)
         image = before;
-    fuzz::check(checkImage(image).findings.empty(), "a page command keeps a sound image sound");
+    keptSound(image, "a page command keeps a sound image sound");
     Random random;
     random.seed(sequenceSeed);
     script::runRandomCommands(registry, image, random, sequenceSteps);
-    fuzz::check(checkImage(image).findings.empty(), "a run of page commands keeps a sound image sound");
+    keptSound(image, "a run of page commands keeps a sound image sound");
     return 0;
 }

@@ -136,17 +136,17 @@ std::vector<PlaceholderValue> arguments(std::string target, const std::vector<st
 
 class Checker {
 public:
-    explicit Checker(const SaveImage& image) : m_image(image) { }
+    // `firstOnly`: stop at the first finding and leave its message unwritten.
+    explicit Checker(const SaveImage& image, bool firstOnly = false) : m_image(image), m_firstOnly(firstOnly) { }
 
     CheckReport run()
     {
-        counts();
-        stars();
-        planets();
-        colonies();
-        players();
-        ships();
-        leaders();
+        for (void (Checker::*part)() : {&Checker::counts, &Checker::stars, &Checker::planets, &Checker::colonies,
+                 &Checker::players, &Checker::ships, &Checker::leaders}) {
+            if (m_firstOnly && !m_report.findings.empty())
+                break;
+            (this->*part)();
+        }
         return std::move(m_report);
     }
 
@@ -160,12 +160,15 @@ private:
     void add(Severity s, Where w, Problem p, std::vector<std::int64_t> values = {}, bool repairable = false,
         std::string target = {})
     {
+        if (m_firstOnly && !m_report.findings.empty())
+            return;
         Finding f;
         f.severity = s;
         f.table = w.table;
         f.index = w.index;
         f.field = std::move(w.field);
-        f.message = formatText(problemText(p).english, arguments(target, values));
+        if (!m_firstOnly)
+            f.message = formatText(problemText(p).english, arguments(target, values));
         f.repairable = repairable;
         f.problem = p;
         f.target = std::move(target);
@@ -466,6 +469,7 @@ private:
     }
 
     const SaveImage& m_image;
+    const bool m_firstOnly;
     CheckReport m_report;
 };
 
@@ -495,6 +499,11 @@ int CheckReport::warnings() const
 int CheckReport::repairable() const
 {
     return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.repairable; }));
+}
+
+bool imageIsSound(const SaveImage& image)
+{
+    return Checker(image, true).run().findings.empty();
 }
 
 CheckReport checkImage(const SaveImage& image)

@@ -67,6 +67,8 @@ struct CheckReport {
 
 // The findings, errors before warnings, each in the order of the tables and records.
 CheckReport checkImage(const SaveImage& image);
+// Whether checkImage finds nothing, found without writing out any finding.
+bool imageIsSound(const SaveImage& image);
 
 enum class RepairKind {
     CapitalCleared,

@@ -79,6 +79,7 @@ TEST(Check, ASoundGalaxyHasNoFindings)
     Sound g;
     const CheckReport r = checkImage(g.b.image());
     EXPECT_TRUE(r.findings.empty()) << describe(r);
+    EXPECT_TRUE(imageIsSound(g.b.image()));
     // A colony count above the records in use is what deleting a colony leaves behind.
     g.b.fields().set(ImageRecord::kColonyCount, 50);
     const CheckReport above = checkImage(g.b.image());
@@ -199,6 +200,8 @@ TEST(Check, FindsBrokenReferences)
                 && f.message.find(c.message) != std::string::npos;
         });
         EXPECT_NE(found, r.findings.end()) << describe(r);
+        // The quick answer agrees, whichever table the fault is in.
+        EXPECT_FALSE(imageIsSound(g.b.image()));
         EXPECT_EQ(r.errors(), c.severity == Severity::Error ? 1 : 0) << describe(r);
         EXPECT_TRUE(std::is_partitioned(r.findings.begin(), r.findings.end(),
             [](const Finding& f) { return f.severity == Severity::Error; })) << "errors come first\n" << describe(r);
