@@ -1,6 +1,6 @@
 // The hub's open pipeline and a save on any image: the input is cut or zero-padded to
-// 208000 bytes, opened, saved, and the saved bytes opened again. Between the steps the
-// table cursors, the home-planet lookup and the summary counts walk the image.
+// 208000 bytes, opened, saved, and the saved bytes opened again. After each opening the
+// table cursors and the home-planet lookup walk the image.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,7 @@ void walk(SaveImage& image)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const CharTables tables;
-    // One image for every input: a fresh one would be a 208 KB allocation each time.
+    // Images kept for every input: a fresh one would be a 208 KB allocation each time.
     static SaveImage image;
     const std::size_t taken = std::min(size, SaveImage::kSize);
     if (taken > 0)
@@ -56,9 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(planets >= 0 && planets <= PlanetRecord::kLayout.capacity, "planet count within the table");
     walk(image);
 
-    SaveImage saved = imageForSaving(image, tables);
+    // The program walks only opened images: the saved copy is walked once it is opened again.
+    static SaveImage saved;
+    copyForSaving(image, tables, saved);
     fuzz::check(saved.bytes().size() == SaveImage::kSize, "a saved image has the file's size");
-    walk(saved);
 
     prepareOpenedImage(saved, tables);
     walk(saved);

@@ -57,7 +57,8 @@ for name in language_file char_tables descriptions open_save page_operations exc
     done
   fi
   echo "== $name: ${seconds}s"
-  if ! "$binary" "$corpus" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+  # -reload=0: one process per target, nobody else writes its corpus to re-read.
+  if ! "$binary" "$corpus" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 -reload=0 \
       -artifact_prefix="$crashes/" "${options[@]}"; then
     failed+=("$name")
   fi

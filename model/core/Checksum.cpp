@@ -55,11 +55,15 @@ std::uint16_t checksum(ConstByteSpan bytes)
     std::uint16_t crc = 0xFFFF;
     const std::uint8_t* p = bytes.data();
     std::size_t n = bytes.size();
+    // Plain pointers into the tables: an instrumented build does not always inline
+    // the arrays' operator[], and this loop runs over every byte of every save.
+    const std::uint16_t* t[8];
+    for (std::size_t k = 0; k < 8; ++k)
+        t[k] = kTables[k].data();
     for (; n >= 8; n -= 8, p += 8) {
         // The register's two bytes meet the first two of the eight.
-        crc = static_cast<std::uint16_t>(kTables[7][p[0] ^ (crc >> 8)] ^ kTables[6][p[1] ^ (crc & 0xFF)]
-            ^ kTables[5][p[2]] ^ kTables[4][p[3]] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]]
-            ^ kTables[0][p[7]]);
+        crc = static_cast<std::uint16_t>(t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^ t[5][p[2]]
+            ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
     }
     for (; n > 0; --n, ++p)
         crc = step(crc, *p);

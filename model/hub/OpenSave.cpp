@@ -16,12 +16,18 @@ std::uint16_t prepareOpenedImage(SaveImage& image, const CharTables& tables)
     return checksum(image);
 }
 
-SaveImage imageForSaving(SaveImage& image, const CharTables& tables)
+void copyForSaving(SaveImage& image, const CharTables& tables, SaveImage& into)
 {
     compactStars(image, false);
     compactPlanets(image, false);
-    SaveImage copy = image;
-    convertNames(copy, tables, ConvertDirection::ToGame);
+    into = image;
+    convertNames(into, tables, ConvertDirection::ToGame);
+}
+
+SaveImage imageForSaving(SaveImage& image, const CharTables& tables)
+{
+    SaveImage copy;
+    copyForSaving(image, tables, copy);
     return copy;
 }
 

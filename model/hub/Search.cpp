@@ -23,8 +23,6 @@ using planets::planetName;
 
 namespace {
 
-constexpr int kNonPlayerCount = ShipRecord::kOwnerLastMonster - ShipRecord::kOwnerAntaraner + 1;
-
 std::string format(const LanguageTable& texts, int id, std::vector<PlaceholderValue> args)
 {
     return formatText(texts.text(id), args);

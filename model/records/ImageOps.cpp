@@ -49,6 +49,7 @@ bool closeGaps(SaveImage& image, std::array<int, N>& remap, int& count, MakeFree
 
 void compactStars(SaveImage& image, bool force)
 {
+    constexpr int kUnknownHome = -2;
     constexpr int kStars = StarRecord::kLayout.capacity;
     std::array<int, kStars> remap{};
     int count = 0;
@@ -84,6 +85,21 @@ void compactStars(SaveImage& image, bool force)
             leader.set(LeaderRecord::kLocation, static_cast<std::int16_t>(mapped(system)));
     }
 
+    // Each owner's home system, looked up once: the ships' loop changes no planet,
+    // colony or capital, and a damaged save may send hundreds of ships home.
+    constexpr int kOwners = PlayerRecord::kLayout.capacity;
+    std::array<int, kOwners> homes;
+    homes.fill(kUnknownHome);
+    auto homeSystem = [&](int owner) {
+        int* known = inRange(owner, kOwners) ? &homes[static_cast<std::size_t>(owner)] : nullptr;
+        if (known && *known != kUnknownHome)
+            return *known;
+        const int home = findHomePlanet(image, owner);
+        const int system = home >= 0 ? static_cast<int>(record<PlanetRecord>(image, home).get(PlanetRecord::kSystem)) : 0;
+        if (known)
+            *known = system;
+        return system;
+    };
     for (auto ship : inUse<ShipRecord>(image)) {
         const int status = ship.get(ShipRecord::kStatus);
         const int place = ship.get(ShipRecord::kPlace);
@@ -105,10 +121,7 @@ void compactStars(SaveImage& image, bool force)
             ShipRecord::makeFree(ship);
             continue;
         }
-        int target = 0;
-        const int home = findHomePlanet(image, owner);
-        if (home >= 0)
-            target = record<PlanetRecord>(image, home).get(PlanetRecord::kSystem);
+        const int target = homeSystem(owner);
         ship.set(ShipRecord::kStatus, ShipRecord::kInHyperspace);
         ship.set(ShipRecord::kPlace, static_cast<std::int16_t>(ShipRecord::kStatusStride + target));
     }
