@@ -348,11 +348,34 @@ InSight Page::inSight() const
 
 // ---- companion
 
-Companion::Companion(Page& page, int templateNumber)
+Companion::Companion(Page& page, int templateNumber, Beside wished)
     : Window(page.context(), templateNumber, &page)
     , m_page(page)
+    , m_wished(wished)
 {
 }
+
+void Companion::open()
+{
+    reload();
+    showBeside(m_wished);
+}
+
+void Companion::dismiss()
+{
+    commitPending();
+    hide();
+}
+
+void Companion::toggle()
+{
+    if (isVisible())
+        dismiss();
+    else
+        open();
+}
+
+void Companion::reload() {}
 
 Companion::~Companion()
 {

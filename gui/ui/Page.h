@@ -234,8 +234,16 @@ private:
 class Companion : public Window {
     Q_OBJECT
 public:
-    Companion(Page& page, int templateNumber);
+    // `wished`: where open() puts the companion beside its page the first time.
+    Companion(Page& page, int templateNumber, Beside wished = Beside::RightTop);
     ~Companion() override;
+
+    // Shows the companion with its controls filled afresh (reload), placed as
+    // showBeside places it; dismiss() stores a field still being typed and hides it;
+    // toggle() does the one the companion's state calls for.
+    void open();
+    virtual void dismiss();
+    void toggle();
 
     Page& page() const { return m_page; }
     const SaveImage& image() const { return m_page.image(); }
@@ -259,6 +267,8 @@ public:
     void dropPending();
 
 protected:
+    // Fills the controls before the companion is shown by open().
+    virtual void reload();
     // The page now shows `record`; show it too.
     virtual void follow(int record);
     // The image changed; show it anew (see Page::refresh).
@@ -276,6 +286,7 @@ private:
     void rememberPlace();
 
     Page& m_page;
+    Beside m_wished;
     int m_record = -1;
     std::optional<QPoint> m_placedAt;  // where showBeside put it
 };

@@ -401,7 +401,7 @@ void CShips::onDoubleClick(int id)
 {
     if ((id == kShipList || id == kFleet) && !m_listed.empty() && ships::isListed(image(), m_current)) {
         CShips_Design& properties = companion<CShips_Design>();
-        properties.showBeside();
+        properties.open();
     }
 }
 
@@ -448,34 +448,21 @@ void CShips::onClick(int id)
     }
 }
 
-namespace {
-
-template <class Dialog>
-void showOrHide(Dialog& dialog)
-{
-    if (dialog.isVisible())
-        dialog.hideDialog();
-    else
-        dialog.showBeside();
-}
-
-} // namespace
-
 void CShips::toggleCompanion(int id)
 {
     // The automatic changes work on a filter of their own, not on the current ship.
     if (id == kAutomate) {
-        showOrHide(companion<CShips_Auto>());
+        companion<CShips_Auto>().toggle();
         return;
     }
     if (!ships::isListed(image(), m_current))
         return;
     switch (id) {
-    case kProperties: showOrHide(companion<CShips_Design>()); break;
-    case kWeapons: showOrHide(companion<CShips_Weapons>()); break;
-    case kNavigation: showOrHide(companion<CShips_Navigation>()); break;
-    case kDamage: showOrHide(companion<CShips_Damage>()); break;
-    case kMisc: showOrHide(companion<CShips_Misc>()); break;
+    case kProperties: companion<CShips_Design>().toggle(); break;
+    case kWeapons: companion<CShips_Weapons>().toggle(); break;
+    case kNavigation: companion<CShips_Navigation>().toggle(); break;
+    case kDamage: companion<CShips_Damage>().toggle(); break;
+    case kMisc: companion<CShips_Misc>().toggle(); break;
     default: break;
     }
 }

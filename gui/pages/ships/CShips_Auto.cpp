@@ -29,7 +29,7 @@ constexpr int kPictureDefault = 1236;     // "55"
 } // namespace
 
 CShips_Auto::CShips_Auto(ui::Page& page)
-    : ui::Companion(page, kTemplate)
+    : ui::Companion(page, kTemplate, ui::Beside::LeftTop)
 {
     fillLists();
     reset();
@@ -123,16 +123,6 @@ void CShips_Auto::applyEnabling()
     setItemEnabled(kRemove, any);
 }
 
-void CShips_Auto::showBeside()
-{
-    Companion::showBeside(ui::Beside::LeftTop);
-}
-
-void CShips_Auto::hideDialog()
-{
-    hide();
-}
-
 void CShips_Auto::follow(int)
 {
     // The automatic changes work on the ships their filter picks, not on the current ship.
@@ -147,7 +137,7 @@ void CShips_Auto::onClick(int id)
 {
     switch (id) {
     case kOk:
-        hideDialog();
+        dismiss();
         return;
     case kApply:
         applyChanges();

@@ -36,8 +36,6 @@ public:
 
     explicit CShips_Auto(ui::Page& page);
 
-    void showBeside();
-    void hideDialog();
 
 protected:
     void follow(int record) override;

@@ -55,7 +55,7 @@ int specialRowOf(int id)
 } // namespace
 
 CShips_Damage::CShips_Damage(ui::Page& page)
-    : ui::Companion(page, kTemplate)
+    : ui::Companion(page, kTemplate, ui::Beside::RightBottom)
 {
     load(true);
 }
@@ -65,16 +65,9 @@ bool CShips_Damage::hasShip() const
     return ships::isListed(image(), record());
 }
 
-void CShips_Damage::showBeside()
+void CShips_Damage::reload()
 {
     load(true);
-    Companion::showBeside(ui::Beside::RightBottom);
-}
-
-void CShips_Damage::hideDialog()
-{
-    commitPending();
-    hide();
 }
 
 void CShips_Damage::follow(int)
@@ -136,7 +129,7 @@ void CShips_Damage::load(bool fields)
 void CShips_Damage::onClick(int id)
 {
     if (id == kOk) {
-        hideDialog();
+        dismiss();
         return;
     }
     if (!hasShip())

@@ -41,8 +41,7 @@ public:
 
     explicit CShips_Damage(ui::Page& page);
 
-    void showBeside();
-    void hideDialog();
+    void reload() override;
 
 protected:
     void follow(int record) override;

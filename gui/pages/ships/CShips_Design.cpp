@@ -56,7 +56,7 @@ constexpr DesignList kDesignLists[] = {
 } // namespace
 
 CShips_Design::CShips_Design(ui::Page& page)
-    : ui::Companion(page, kTemplate)
+    : ui::Companion(page, kTemplate, ui::Beside::RightTop)
 {
     const ui::Context& ctx = context();
     for (int t = 0; t < kTypes; ++t)
@@ -88,16 +88,9 @@ bool CShips_Design::hasShip() const
     return ships::isListed(image(), record());
 }
 
-void CShips_Design::showBeside()
+void CShips_Design::reload()
 {
     load(true);
-    Companion::showBeside(ui::Beside::RightTop);
-}
-
-void CShips_Design::hideDialog()
-{
-    commitPending();
-    hide();
 }
 
 void CShips_Design::follow(int)
@@ -186,7 +179,7 @@ void CShips_Design::showHint()
 void CShips_Design::onClick(int id)
 {
     if (id == kOk)
-        hideDialog();
+        dismiss();
 }
 
 void CShips_Design::onSelect(int id)

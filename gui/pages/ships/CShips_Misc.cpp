@@ -18,21 +18,14 @@ constexpr int kYearText = 841;     // ". Runde ( Jahr: %i.%i )"
 } // namespace
 
 CShips_Misc::CShips_Misc(ui::Page& page)
-    : ui::Companion(page, kTemplate)
+    : ui::Companion(page, kTemplate, ui::Beside::RightTop)
 {
     load();
 }
 
-void CShips_Misc::showBeside()
+void CShips_Misc::reload()
 {
     load();
-    Companion::showBeside(ui::Beside::RightTop);
-}
-
-void CShips_Misc::hideDialog()
-{
-    commitPending();
-    hide();
 }
 
 void CShips_Misc::follow(int)
@@ -66,7 +59,7 @@ void CShips_Misc::onClick(int id)
 {
     const int s = record();
     if (id == kOk) {
-        hideDialog();
+        dismiss();
     } else if (id == kJustCompleted && ships::isListed(image(), s)) {
         edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::toggleJustCompleted(image, s); });
     }

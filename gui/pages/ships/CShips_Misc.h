@@ -27,8 +27,7 @@ public:
     explicit CShips_Misc(ui::Page& page);
 
     // Shows the dialog beside the page, or hides it with its field stored.
-    void showBeside();
-    void hideDialog();
+    void reload() override;
 
 protected:
     void follow(int record) override;

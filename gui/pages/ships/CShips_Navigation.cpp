@@ -21,7 +21,7 @@ constexpr int kHeightText = 663;
 } // namespace
 
 CShips_Navigation::CShips_Navigation(ui::Page& page)
-    : ui::Companion(page, kTemplate)
+    : ui::Companion(page, kTemplate, ui::Beside::RightBottom)
 {
     fillSystems();
     load();
@@ -35,16 +35,9 @@ void CShips_Navigation::fillSystems()
         addRow(kSystem, ui::fromCp1252(entry.name), entry.system);
 }
 
-void CShips_Navigation::showBeside()
+void CShips_Navigation::reload()
 {
     load();
-    Companion::showBeside(ui::Beside::RightBottom);
-}
-
-void CShips_Navigation::hideDialog()
-{
-    commitPending();
-    hide();
 }
 
 void CShips_Navigation::follow(int)
@@ -101,7 +94,7 @@ void CShips_Navigation::onClick(int id)
     const int s = record();
     switch (id) {
     case kOk:
-        hideDialog();
+        dismiss();
         break;
     case kNavigator:
         if (!ships::navigationEnabling(image(), s).fields)

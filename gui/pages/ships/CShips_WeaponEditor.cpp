@@ -54,12 +54,6 @@ void CShips_WeaponEditor::openSlot(int slot)
     raise();
 }
 
-void CShips_WeaponEditor::hideDialog()
-{
-    commitPending();
-    hide();
-}
-
 void CShips_WeaponEditor::follow(int record)
 {
     // The same slot of the next ship, as it stands. The ship clicked again keeps
@@ -103,7 +97,7 @@ void CShips_WeaponEditor::load(bool fields)
 void CShips_WeaponEditor::onClick(int id)
 {
     if (id == kOk) {
-        hideDialog();
+        dismiss();
         return;
     }
     const int box = id - kFirstModification;

@@ -28,7 +28,6 @@ public:
 
     // Points the editor at slot `slot` of the current ship and shows it.
     void openSlot(int slot);
-    void hideDialog();
     int slot() const { return m_slot; }
 
 protected:

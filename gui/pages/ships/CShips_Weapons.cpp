@@ -41,7 +41,7 @@ int slotOf(int id)
 } // namespace
 
 CShips_Weapons::CShips_Weapons(ui::Page& page)
-    : ui::Companion(page, kTemplate)
+    : ui::Companion(page, kTemplate, ui::Beside::Below)
 {
     for (int k = 0; k < ships::kSpecialLists; ++k)
         for (int b = 0; b <= ships::kSpecialSystems; ++b)
@@ -54,18 +54,16 @@ bool CShips_Weapons::hasShip() const
     return ships::isListed(image(), record());
 }
 
-void CShips_Weapons::showBeside()
+void CShips_Weapons::reload()
 {
     load();
-    Companion::showBeside(ui::Beside::Below);
 }
 
-void CShips_Weapons::hideDialog()
+void CShips_Weapons::dismiss()
 {
-    commitPending();
     if (auto* editor = page().findCompanion<CShips_WeaponEditor>())
-        editor->hideDialog();
-    hide();
+        editor->dismiss();
+    Companion::dismiss();
 }
 
 void CShips_Weapons::follow(int)
@@ -109,7 +107,7 @@ void CShips_Weapons::load()
 void CShips_Weapons::onClick(int id)
 {
     if (id == kOk) {
-        hideDialog();
+        dismiss();
         return;
     }
     const int slot = id >= kFirstAdjust && id < kFirstAdjust + ships::kWeaponSlots ? id - kFirstAdjust : -1;

@@ -27,9 +27,9 @@ public:
 
     explicit CShips_Weapons(ui::Page& page);
 
-    void showBeside();
+    void reload() override;
     // Hides the dialog and its weapon editor.
-    void hideDialog();
+    void dismiss() override;
 
 protected:
     void follow(int record) override;
