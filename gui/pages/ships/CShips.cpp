@@ -143,17 +143,39 @@ void CShips::fillView()
         addRow(kView, ctx.format(kFleetsText, {civilizations::profile(image(), p).civilizationName}));
 }
 
-void CShips::refill(int keep)
+void CShips::showListed()
 {
-    m_listed = ships::listShips(image(), m_filter);
     clearRows(kShipList);
     for (const int ship : m_listed)
         addRow(kShipList, QString(), ship);
+    showCount();
+}
+
+void CShips::showCount()
+{
     setText(kCount, context().format(kCountText, {static_cast<std::int64_t>(m_listed.size())}));
-    const auto kept = std::find(m_listed.begin(), m_listed.end(), keep);
-    const int row = kept != m_listed.end() ? static_cast<int>(kept - m_listed.begin()) : (m_listed.empty() ? -1 : 0);
+}
+
+int CShips::rowOfShip(int ship) const
+{
+    const auto it = std::find(m_listed.begin(), m_listed.end(), ship);
+    return it != m_listed.end() ? static_cast<int>(it - m_listed.begin()) : -1;
+}
+
+void CShips::selectShipRow(int ship)
+{
+    if (const int row = rowOfShip(ship); row >= 0)
+        setCurrentRow(kShipList, row);
+}
+
+void CShips::refill(int keep)
+{
+    m_listed = ships::listShips(image(), m_filter);
+    showListed();
+    const int kept = rowOfShip(keep);
+    const int row = kept >= 0 ? kept : (m_listed.empty() ? -1 : 0);
     setCurrentRow(kShipList, row);
-    makeCurrent(row >= 0 ? m_listed[static_cast<std::size_t>(row)] : -1, kept != m_listed.end() ? Origin::Keep : Origin::List);
+    makeCurrent(row >= 0 ? m_listed[static_cast<std::size_t>(row)] : -1, kept >= 0 ? Origin::Keep : Origin::List);
 }
 
 bool CShips::openAt(RecordId record)
@@ -164,10 +186,9 @@ bool CShips::openAt(RecordId record)
     m_filter = ships::filterListing(image(), ship, m_filter);
     setCurrentRow(kFilter, m_filter);
     refill(ship);
-    const auto it = std::find(m_listed.begin(), m_listed.end(), ship);
-    if (it == m_listed.end())
+    const int row = rowOfShip(ship);
+    if (row < 0)
         return false;
-    const int row = static_cast<int>(it - m_listed.begin());
     setCurrentRow(kShipList, row);
     scrollToRow(kShipList, row);
     makeCurrent(ship, Origin::List);
@@ -193,9 +214,7 @@ void CShips::makeCurrent(int ship, Origin origin)
             && a->centreY == b->centreY;
         if (!same || m_marks[static_cast<std::size_t>(std::clamp(ship, 0, ships::kShips - 1))] < 0)
             m_marks = ships::markFleet(image(), ship);
-        const auto it = std::find(m_listed.begin(), m_listed.end(), ship);
-        if (it != m_listed.end())
-            setCurrentRow(kShipList, static_cast<int>(it - m_listed.begin()));
+        selectShipRow(ship);
         break;
     }
     case Origin::Fleet:
@@ -376,8 +395,7 @@ void CShips::onSelect(int id)
         }
         if (row >= 0 && row < static_cast<int>(m_fleet.size())) {
             const int ship = m_fleet[static_cast<std::size_t>(row)];
-            const auto it = std::find(m_listed.begin(), m_listed.end(), ship);
-            setCurrentRow(kShipList, it != m_listed.end() ? static_cast<int>(it - m_listed.begin()) : -1);
+            setCurrentRow(kShipList, rowOfShip(ship));
             makeCurrent(ship, Origin::Fleet);
         }
         break;
@@ -420,9 +438,7 @@ void CShips::onClick(int id)
     case kSelectNone: {
         ships::markAll(m_marks, id == kSelectAll);
         const int first = ships::firstOfFleet(m_marks);
-        const auto it = std::find(m_listed.begin(), m_listed.end(), first);
-        if (it != m_listed.end())
-            setCurrentRow(kShipList, static_cast<int>(it - m_listed.begin()));
+        selectShipRow(first);
         makeCurrent(first, Origin::Fleet);
         break;
     }
@@ -476,7 +492,7 @@ void CShips::newShip()
     // The new ship joins the end of the list whatever the filter; the current ship stays.
     m_listed.push_back(made);
     addRow(kShipList, QString(), made);
-    setText(kCount, context().format(kCountText, {static_cast<std::int64_t>(m_listed.size())}));
+    showCount();
     m_marks = ships::markFleet(image(), current);
     fillFleet();
     showStatistics();
@@ -491,16 +507,12 @@ void CShips::removeShip()
     // A field still being typed for this ship goes with it.
     dropCompanionFields();
     edit(EditKey::action(kRemove, ship), [&](SaveImage& image) { ships::removeShip(image, ship); });
-    const auto it = std::find(m_listed.begin(), m_listed.end(), ship);
     int row = 0;
-    if (it != m_listed.end()) {
-        row = std::max(0, static_cast<int>(it - m_listed.begin()) - 1);
-        m_listed.erase(it);
+    if (const int at = rowOfShip(ship); at >= 0) {
+        row = std::max(0, at - 1);
+        m_listed.erase(m_listed.begin() + at);
     }
-    clearRows(kShipList);
-    for (const int s : m_listed)
-        addRow(kShipList, QString(), s);
-    setText(kCount, context().format(kCountText, {static_cast<std::int64_t>(m_listed.size())}));
+    showListed();
     if (m_listed.empty()) {
         makeCurrent(-1, Origin::List);
     } else {
@@ -553,13 +565,9 @@ void CShips::refresh(const ui::Changes& changes)
         // Undo and redo may bring back or take away ships: the list is built anew.
         const int keep = m_current;
         m_listed = ships::listShips(image(), m_filter);
-        clearRows(kShipList);
-        for (const int ship : m_listed)
-            addRow(kShipList, QString(), ship);
-        setText(kCount, context().format(kCountText, {static_cast<std::int64_t>(m_listed.size())}));
-        const auto it = std::find(m_listed.begin(), m_listed.end(), keep);
-        if (it != m_listed.end()) {
-            setCurrentRow(kShipList, static_cast<int>(it - m_listed.begin()));
+        showListed();
+        if (const int row = rowOfShip(keep); row >= 0) {
+            setCurrentRow(kShipList, row);
         } else {
             setCurrentRow(kShipList, m_listed.empty() ? -1 : 0);
             m_current = m_listed.empty() ? -1 : m_listed.front();
@@ -634,9 +642,7 @@ bool CShips::mapInput(const ui::InputEvent& input)
         const bool moved = edit(EditKey::action(kMap, drag.ship), [&](SaveImage& image) {
             return ships::dropFleet(image, m_marks, drag.ship, input.pos.x(), input.pos.y());
         });
-        const auto it = std::find(m_listed.begin(), m_listed.end(), drag.ship);
-        if (it != m_listed.end())
-            setCurrentRow(kShipList, static_cast<int>(it - m_listed.begin()));
+        selectShipRow(drag.ship);
         fillFleet();
         if (!moved)
             redrawMap();

@@ -88,6 +88,13 @@ private:
     void fillFilter();
     void fillView();
     void refill(int keep);
+    // The list's rows and count from m_listed.
+    void showListed();
+    void showCount();
+    // The row of `ship` in the list, -1 when it is not listed; the list's current row
+    // moves to it when it is.
+    int rowOfShip(int ship) const;
+    void selectShipRow(int ship);
     void forgetRemovedShips();
     void makeCurrent(int ship, Origin origin);
     void fillFleet();
