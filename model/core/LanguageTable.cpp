@@ -43,7 +43,18 @@ void LanguageTable::build(std::string_view builtinSource, int languageCount)
 
 void LanguageTable::build(int languageCount)
 {
-    build(builtinLanguageSource(), languageCount);
+    // The program's own texts are parsed once; every later table starts as a copy.
+    // The parse leaves no text past the first language name, so the copy is only
+    // widened for the names of the other languages.
+    static const LanguageTable parsed = [] {
+        LanguageTable t;
+        t.build(builtinLanguageSource(), 1);
+        return t;
+    }();
+    m_texts = parsed.m_texts;
+    m_texts.resize(static_cast<std::size_t>(kFirstLanguageName + std::max(languageCount, 1)));
+    m_added = parsed.m_added;
+    m_traits = parsed.m_traits;
 }
 
 bool LanguageTable::loadLanguage(const std::filesystem::path& file, int n)

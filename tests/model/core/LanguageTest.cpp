@@ -114,6 +114,29 @@ TEST_F(LanguageFileTest, SwitchingKeepsTextsTheNewSectionDoesNotName)
     EXPECT_EQ(t.text(11), "Autre");
 }
 
+TEST(LanguageTable, EveryBuildStartsFromTheSameProgramTexts)
+{
+    // Built once from the program's source and then copied: a second build, one after a
+    // language was loaded over it, and builds for more languages all read the same.
+    for (const int languages : {1, 2, 5}) {
+        SCOPED_TRACE(languages);
+        LanguageTable parsed;
+        parsed.build(builtinLanguageSource(), languages);
+        LanguageTable first;
+        first.build(languages);
+        first.setText(12, "changed");
+        LanguageTable copy;
+        copy.build(languages);
+        ASSERT_EQ(copy.size(), parsed.size());
+        for (int k = 0; k < parsed.size(); ++k)
+            EXPECT_EQ(copy.text(k), parsed.text(k)) << k;
+        for (int k = LanguageTable::kFirstAdded; k < LanguageTable::kFirstAdded + LanguageTable::kAddedCapacity; ++k)
+            EXPECT_EQ(copy.text(k), parsed.text(k)) << k;
+        EXPECT_EQ(copy.traits().code, parsed.traits().code);
+        EXPECT_EQ(copy.thousandsSeparator(), parsed.thousandsSeparator());
+    }
+}
+
 TEST_F(LanguageFileTest, AHeaderWithoutBracketEndsTheSection)
 {
     const auto file = write("[LANG]\n12 = \"a\"\n[broken\n13 = \"b\"\n");
