@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class QStyle;
+
 namespace kesr::ui {
 
 // The program's pictures by their resource number, from :/art/bitmap<id>.png.
@@ -17,6 +19,14 @@ QSize bitmapSize(int id);
 bool hasBitmap(int id);
 // The placeholder for a missing picture: a neutral grey of the given size.
 QImage placeholderImage(QSize size);
+
+// The style named `base` (as QStyleFactory names them), drawing as that style does,
+// with Qt's own pictures read without loading image plugins (see Resources.cpp).
+// The caller owns it.
+QStyle* programStyle(const QString& base);
+// Makes the application's style the program style over the style the platform chose.
+// Called once, after the application object exists.
+void useProgramStyle();
 
 // Icon 120, the window icon, from :/art/icon120.png (a placeholder when missing).
 QIcon programIcon();
