@@ -90,10 +90,21 @@ QImage placeholderImage(QSize size)
     return image;
 }
 
+namespace {
+
+// Decoded sheets: windows that show a sheet at the same time share its pixels until
+// one draws on them.
+QHash<int, QImage>& decodedBitmaps()
+{
+    static QHash<int, QImage> decoded;
+    return decoded;
+}
+
+} // namespace
+
 QImage bitmap(int id)
 {
-    // Decoded once: windows that show a sheet share its pixels until one draws on them.
-    static QHash<int, QImage> decoded;
+    QHash<int, QImage>& decoded = decodedBitmaps();
     if (const auto it = decoded.constFind(id); it != decoded.constEnd())
         return *it;
     QImage image = readPng(bitmapPath(id));
@@ -102,6 +113,12 @@ QImage bitmap(int id)
     image = image.convertToFormat(QImage::Format_RGB888);
     decoded.insert(id, image);
     return image;
+}
+
+int releaseUnusedBitmaps()
+{
+    // A sheet that only the cache still holds is shown by no window.
+    return static_cast<int>(decodedBitmaps().removeIf([](QHash<int, QImage>::iterator entry) { return entry.value().isDetached(); }));
 }
 
 namespace {

@@ -212,6 +212,25 @@ TEST(Resources, TheProgramIconGivesEachSizeFromItsOwnPicture)
     EXPECT_FALSE(icon.pixmap(32, 32, QIcon::Disabled).isNull());
 }
 
+// A sheet stays decoded while a window holds it and is given back once none does;
+// decoded again, it shows the same pixels.
+TEST(Resources, SheetsNoWindowHoldsAreReleased)
+{
+    releaseUnusedBitmaps();
+    const QImage portraits = bitmap(163);
+    const QImage pristine = portraits.copy();
+    bitmap(168);
+    EXPECT_EQ(releaseUnusedBitmaps(), 1);  // the ship sprites: nobody kept them
+    EXPECT_EQ(bitmap(163).constBits(), portraits.constBits());  // still shared with the holder
+    EXPECT_EQ(bitmap(168), bitmap(168));
+    {
+        const QImage held = bitmap(168);
+        EXPECT_EQ(releaseUnusedBitmaps(), 0);
+    }
+    EXPECT_EQ(releaseUnusedBitmaps(), 1);
+    EXPECT_EQ(bitmap(163), pristine);
+}
+
 // The program style reads some of Qt's pictures itself: what it draws must not differ
 // from the style it stands in for.
 TEST(Resources, TheProgramStyleDrawsAsItsBaseStyle)
