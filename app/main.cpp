@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kesr"));
     QApplication::setDesktopFileName(QStringLiteral("kesr"));
     QApplication::setWindowIcon(kesr::ui::programIcon());
+    kesr::ui::useProgramStyle();
     QuitWhenShown::installIfAsked();
     kesr::ui::settings::useNativeFile();
 

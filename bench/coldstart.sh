@@ -11,25 +11,27 @@
 # peak resident memory of the editor with the save open and every page opened once
 # (kesr_every_page), beside the text dialog's plus one save image (goal: 1.3 or less).
 #
-#   bench/coldstart.sh [-n RUNS] [--xvfb] BUILD_DIR
+#   bench/coldstart.sh [-n RUNS] [--xvfb [--display :N]] BUILD_DIR
 #
 # The editor starts in the demo folder BUILD_DIR/demo, with its own empty
 # settings and data folders, so its chooser lists the demo saves. Without --xvfb
 # all run on Qt's offscreen platform; with it, on one virtual X server for the
-# whole run (its start-up is not measured).
+# whole run (its start-up is not measured), on display :N or one of :90..:98 at random.
 set -euo pipefail
 
 runs=15
 xvfb=0
+display=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
         -n) runs="$2"; shift 2 ;;
         --xvfb) xvfb=1; shift ;;
-        -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+        --display) display="$2"; shift 2 ;;
+        -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
         *) break ;;
     esac
 done
-[[ $# -eq 1 ]] || { echo "usage: $0 [-n RUNS] [--xvfb] BUILD_DIR" >&2; exit 2; }
+[[ $# -eq 1 ]] || { echo "usage: $0 [-n RUNS] [--xvfb [--display :N]] BUILD_DIR" >&2; exit 2; }
 build="$(cd "$1" && pwd)"
 editor="$build/app/kesr"
 text="$build/bench/kesr_text_dialog"
@@ -49,7 +51,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 if [[ $xvfb -eq 1 ]]; then
     command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
-    display=":$((90 + RANDOM % 9))"
+    [[ -n "$display" ]] || display=":$((90 + RANDOM % 9))"
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     trap 'kill "$xvfb_pid" 2>/dev/null || true; cleanup' EXIT

@@ -12,6 +12,7 @@
 #include "hub/Hub.h"
 #include "hub/Pages.h"
 #include "ui/Page.h"
+#include "ui/Resources.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    kesr::ui::useProgramStyle();
     if (argc < 3)
         return 2;
     kesr::CKesrApp app(argv[1]);

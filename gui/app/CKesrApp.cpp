@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "hub/CHub.h"
 #include "hub/Hub.h"
+#include "ui/Resources.h"
 #include "ui/Settings.h"
 
 namespace kesr {
@@ -25,8 +26,14 @@ CKesrApp::CKesrApp(std::string_view programPath)
 
 int CKesrApp::runChooser()
 {
-    CChooser chooser(m_workspace);
-    return chooser.run();
+    int code = 0;
+    {
+        CChooser chooser(m_workspace);
+        code = chooser.run();
+    }
+    // The chooser's picture is not needed while the hub is open.
+    ui::releaseUnusedBitmaps();
+    return code;
 }
 
 int CKesrApp::runHub()

@@ -74,7 +74,6 @@ CHub::CHub(ui::Workspace& workspace)
 {
     openInHub(m_state);
     setWindowIcon(ui::programIcon());
-    renderGalaxyMap();
     // A page button stays disabled until its page is built.
     for (const PageEntry& page : pageTable())
         setItemEnabled(page.button, page.run != nullptr);
@@ -194,7 +193,12 @@ int CHub::run()
 
 void CHub::renderGalaxyMap()
 {
-    // The pages that show the galaxy start from the map of the save as opened.
+    // The pages that show the galaxy start from the map of the save as opened. The hub
+    // shows no map itself: it is drawn when the first page is opened, not before the
+    // hub's first paint.
+    if (!m_mapDue)
+        return;
+    m_mapDue = false;
     ui::renderMapBackground(m_workspace.surfaces, m_state.image, false);
     ui::redrawWorkingMap(m_workspace.surfaces, m_state.image, {false, -2, -1, false});
 }
@@ -273,6 +277,7 @@ void CHub::openPage(int button, std::optional<RecordId> at)
     const PageEntry* page = findPage(button);
     if (!page || !page->run)
         return;
+    renderGalaxyMap();
     hide();
     const std::uint16_t before = checksum(m_state.image);
     std::optional<RecordId> next;
@@ -324,7 +329,7 @@ void CHub::afterSave(SaveOutcome outcome, const std::optional<Message>& error)
     if (error)
         showMessage(context(), parent, *error);
     if (outcome == SaveOutcome::Reloaded) {
-        renderGalaxyMap();
+        m_mapDue = true;
         applyLanguageTexts();
     }
     const std::string file = utf8ToCp1252(m_state.filePath.filename().string());
@@ -357,7 +362,7 @@ void CHub::showBackups()
     if (backups.restored()) {
         m_steps.clear();
         m_lastRepair = {};
-        renderGalaxyMap();
+        m_mapDue = true;
         applyLanguageTexts();
     }
     watchFile();

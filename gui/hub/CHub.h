@@ -104,6 +104,7 @@ protected:
 private:
     void buildLanguageMenu();
     void applyLanguageTexts();
+    // Draws the map of the save as opened (or reloaded) into the shared surfaces, once.
     void renderGalaxyMap();
     void openPage(int button, std::optional<RecordId> at = std::nullopt);
     void focusSearch();
@@ -148,6 +149,7 @@ private:
     std::optional<QString> m_importOnOpen;
     std::vector<search::Hit> m_hits;
     QWidget* m_saveParent = nullptr;  // where the save's questions appear
+    bool m_mapDue = true;  // the shared map does not show the save as opened yet
 };
 
 } // namespace kesr

@@ -12,6 +12,7 @@
 #include "pages/galaxy/CGalaxy.h"
 #include "pages/planets/CPlanets.h"
 #include "pages/colonies/CColonies.h"
+#include "ui/Resources.h"
 
 namespace kesr {
 
@@ -20,15 +21,20 @@ namespace {
 template <class P>
 int runPage(ui::Workspace& workspace, QWidget* hub, std::optional<RecordId> at, std::optional<RecordId>* next)
 {
-    P page(workspace, hub);
-    if (at) {
-        // Laid out first, so that the record's row can be scrolled into view.
-        page.show();
-        page.openAt(*at);
+    int code = 0;
+    {
+        P page(workspace, hub);
+        if (at) {
+            // Laid out first, so that the record's row can be scrolled into view.
+            page.show();
+            page.openAt(*at);
+        }
+        code = page.run();
+        if (next)
+            *next = page.handOff();
     }
-    const int code = page.run();
-    if (next)
-        *next = page.handOff();
+    // The pictures only the closed page showed.
+    ui::releaseUnusedBitmaps();
     return code;
 }
 

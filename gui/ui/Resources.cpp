@@ -6,13 +6,17 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWidget>
+#include <qdrawutil.h>
 
 #include "core/LanguageTable.h"
 
@@ -86,10 +90,21 @@ QImage placeholderImage(QSize size)
     return image;
 }
 
+namespace {
+
+// Decoded sheets: windows that show a sheet at the same time share its pixels until
+// one draws on them.
+QHash<int, QImage>& decodedBitmaps()
+{
+    static QHash<int, QImage> decoded;
+    return decoded;
+}
+
+} // namespace
+
 QImage bitmap(int id)
 {
-    // Decoded once: windows that show a sheet share its pixels until one draws on them.
-    static QHash<int, QImage> decoded;
+    QHash<int, QImage>& decoded = decodedBitmaps();
     if (const auto it = decoded.constFind(id); it != decoded.constEnd())
         return *it;
     QImage image = readPng(bitmapPath(id));
@@ -100,14 +115,20 @@ QImage bitmap(int id)
     return image;
 }
 
+int releaseUnusedBitmaps()
+{
+    // A sheet that only the cache still holds is shown by no window.
+    return static_cast<int>(decodedBitmaps().removeIf([](QHash<int, QImage>::iterator entry) { return entry.value().isDetached(); }));
+}
+
 namespace {
 
-// The program icon at its embedded sizes, each decoded when it is first asked for:
-// the icon belongs to every window, but on many platforms no size is ever drawn, and
-// a start decoding every size would spend its first milliseconds on pictures.
-class ProgramIconEngine final : public QIconEngine {
+// An icon of PNG files at known sizes, each decoded when it is first asked for: the
+// program icon belongs to every window, but on many platforms no size is ever drawn,
+// and a start decoding every size would spend its first milliseconds on pictures.
+class PngIconEngine final : public QIconEngine {
 public:
-    explicit ProgramIconEngine(std::vector<std::pair<QSize, QString>> files) : m_files(std::move(files))
+    explicit PngIconEngine(std::vector<std::pair<QSize, QString>> files) : m_files(std::move(files))
     {
         m_pixmaps.resize(m_files.size());
     }
@@ -152,7 +173,7 @@ public:
 
     bool isNull() override { return m_files.empty(); }
     QString key() const override { return QStringLiteral("KesrProgramIcon"); }
-    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QIconEngine* clone() const override { return new PngIconEngine(*this); }
 
 private:
     // The smallest size at least as large as asked, else the largest.
@@ -175,7 +196,84 @@ private:
     std::vector<QPixmap> m_pixmaps;
 };
 
+// The platform's style, with Qt's own pictures read as PNG. The built-in styles read
+// the menu bar's overflow icon while every menu bar is created, and Fusion the frame
+// of a group box when one is first painted, each through a probe of the file's format
+// that loads every image format plugin before the first window has painted. Here the
+// same pictures are read as PNG, the icon when the button is first drawn.
+class ProgramStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        // Drawn as Qt 6.4's Fusion draws it; later versions draw the frame their own way.
+        if (QT_VERSION < QT_VERSION_CHECK(6, 5, 0) && element == PE_FrameGroupBox && option && isBase(QLatin1String("fusion"))) {
+            if (m_groupFrame.isNull())
+                m_groupFrame = QPixmap::fromImage(readPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
+            if (!m_groupFrame.isNull()) {
+                // The frame starts below the title.
+                constexpr int kTopMargin = 3;
+                const auto* box = qobject_cast<const QGroupBox*>(widget);
+                const int top = box && !box->isCheckable() && box->title().isEmpty()
+                    ? kTopMargin
+                    : qMax(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height()) + kTopMargin;
+                qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), m_groupFrame);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const Qt::LayoutDirection direction
+            = option ? option->direction : (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
+        if (which == SP_ToolBarHorizontalExtensionButton && direction == Qt::LeftToRight && builtinBase()) {
+            if (m_extension.isNull())
+                m_extension = overflowIcon();
+            if (!m_extension.isNull())
+                return m_extension;
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+private:
+    // The styles built into Qt draw from Qt's own pictures; a style from a plugin may
+    // have its own.
+    bool isBase(QLatin1String name) const { return baseStyle()->name().compare(name, Qt::CaseInsensitive) == 0; }
+    bool builtinBase() const { return isBase(QLatin1String("fusion")) || isBase(QLatin1String("windows")); }
+
+    static QIcon overflowIcon()
+    {
+        std::vector<std::pair<QSize, QString>> files;
+        for (int size : {8, 16, 32}) {
+            const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png").arg(size);
+            QImageReader reader(path, "png");
+            reader.setAutoDetectImageFormat(false);
+            if (const QSize have = reader.size(); have.isValid())
+                files.emplace_back(have, path);
+        }
+        return files.empty() ? QIcon() : QIcon(new PngIconEngine(std::move(files)));
+    }
+
+    mutable QIcon m_extension;
+    mutable QPixmap m_groupFrame;
+};
+
 } // namespace
+
+QStyle* programStyle(const QString& base)
+{
+    return new ProgramStyle(base);
+}
+
+void useProgramStyle()
+{
+    // The style the platform chose (or -style named), behind the proxy.
+    QApplication::setStyle(programStyle(QApplication::style()->name()));
+}
 
 QIcon programIcon()
 {
@@ -191,7 +289,7 @@ QIcon programIcon()
                 files.emplace_back(QSize(size, size), path);
         }
         if (!files.empty())
-            return new QIcon(new ProgramIconEngine(std::move(files)));
+            return new QIcon(new PngIconEngine(std::move(files)));
         // The unsized picture is the largest size again; it stands in only for missing sizes.
         auto* built = new QIcon;
         if (QFile::exists(QStringLiteral(":/art/icon120.png")))

@@ -1,7 +1,6 @@
 #include "core/Cp1252.h"
 
 #include <algorithm>
-
 #include <array>
 #include <cstdint>
 
@@ -66,6 +65,9 @@ std::string cp1252ToUtf8(std::string_view text)
 
 std::string utf8ToCp1252(std::string_view text)
 {
+    // Most texts are plain ASCII, the same bytes in both encodings.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;

@@ -60,7 +60,7 @@ ParsedLine parseLine(std::string_view raw, std::size_t capacity)
         out.kind = ParsedLine::Kind::Header;
         const auto close = line.find(']');
         if (close != std::string_view::npos)
-            out.name = std::string(line.substr(1, close - 1));
+            out.name = line.substr(1, close - 1);
         return out;
     }
     if (!isDigit(line.front()))
@@ -82,7 +82,7 @@ ParsedLine parseLine(std::string_view raw, std::size_t capacity)
     const auto first = rest.find('"');
     const auto last = rest.rfind('"');
     if (first != std::string_view::npos && last != first)
-        out.value = std::string(rest.substr(first + 1, std::min(last - first - 1, capacity)));
+        out.value = rest.substr(first + 1, std::min(last - first - 1, capacity));
     return out;
 }
 
@@ -202,6 +202,10 @@ int countLanguagesIn(std::string_view text)
 {
     int count = 0;
     forEachLine(text, kLanguageLinePiece, [&](std::string_view raw) {
+        // Only a header counts; most lines are entries and need no closer look.
+        const std::string_view start = skipBlanks(raw);
+        if (start.empty() || start.front() != '[')
+            return;
         const ParsedLine line = parseLine(raw);
         if (line.kind == ParsedLine::Kind::Header && equalsIgnoreCase(line.name, "LANG"))
             ++count;

@@ -18,15 +18,17 @@ inline constexpr std::size_t kLanguageLinePiece = 510;
 inline constexpr std::size_t kTextCapacity = 149;
 
 // One line of the grammar shared by the language file and the character-table file.
+// The name and the value are views into the line parsed: start-up parses every line
+// of the language file, and most are taken as they stand or not at all.
 struct ParsedLine {
     enum class Kind { Other, Header, Entry };
     Kind kind = Kind::Other;
-    std::string name;   // header name
-    long key = -1;      // entry key
-    std::string value;  // entry value, at most kTextCapacity characters
+    std::string_view name;   // header name
+    long key = -1;           // entry key
+    std::string_view value;  // entry value, at most kTextCapacity characters
 };
 
-// Values are cut to `capacity` characters.
+// Values are cut to `capacity` characters. The result refers to `line`.
 ParsedLine parseLine(std::string_view line, std::size_t capacity = kTextCapacity);
 
 // What a [LANG] section says about its language besides its texts. A section that

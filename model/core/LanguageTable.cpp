@@ -120,7 +120,7 @@ const std::string& LanguageTable::text(int n) const
 void LanguageTable::setText(int n, std::string_view value)
 {
     if (std::string* text = slot(n))
-        *text = std::string(value.substr(0, kTextCapacity));
+        text->assign(value.substr(0, kTextCapacity));
 }
 
 } // namespace kesr

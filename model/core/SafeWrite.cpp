@@ -203,9 +203,19 @@ int digits(const std::string& text, std::size_t at, std::size_t count)
 
 std::uint64_t contentHash(ConstByteSpan bytes)
 {
+    // FNV-1a over eight bytes at a time (little-endian), then the bytes left over: the
+    // hash is only ever compared within one run, and opening a save hashes all of it.
     std::uint64_t h = kFnvOffset;
-    for (std::uint8_t b : bytes) {
-        h ^= b;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            word |= std::uint64_t{bytes[i + k]} << (8 * k);
+        h ^= word;
+        h *= kFnvPrime;
+    }
+    for (; i < bytes.size(); ++i) {
+        h ^= bytes[i];
         h *= kFnvPrime;
     }
     return h;

@@ -1,4 +1,10 @@
+#include <memory>
+
 #include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
@@ -204,6 +210,57 @@ TEST(Resources, TheProgramIconGivesEachSizeFromItsOwnPicture)
     EXPECT_EQ(icon.pixmap(20, 20).size(), QSize(20, 20));
     EXPECT_EQ(icon.actualSize(QSize(512, 512)), QSize(256, 256));
     EXPECT_FALSE(icon.pixmap(32, 32, QIcon::Disabled).isNull());
+}
+
+// A sheet stays decoded while a window holds it and is given back once none does;
+// decoded again, it shows the same pixels.
+TEST(Resources, SheetsNoWindowHoldsAreReleased)
+{
+    releaseUnusedBitmaps();
+    const QImage portraits = bitmap(163);
+    const QImage pristine = portraits.copy();
+    bitmap(168);
+    EXPECT_EQ(releaseUnusedBitmaps(), 1);  // the ship sprites: nobody kept them
+    EXPECT_EQ(bitmap(163).constBits(), portraits.constBits());  // still shared with the holder
+    EXPECT_EQ(bitmap(168), bitmap(168));
+    {
+        const QImage held = bitmap(168);
+        EXPECT_EQ(releaseUnusedBitmaps(), 0);
+    }
+    EXPECT_EQ(releaseUnusedBitmaps(), 1);
+    EXPECT_EQ(bitmap(163), pristine);
+}
+
+// The program style reads some of Qt's pictures itself: what it draws must not differ
+// from the style it stands in for.
+TEST(Resources, TheProgramStyleDrawsAsItsBaseStyle)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    const std::unique_ptr<QStyle> ours(programStyle(QStringLiteral("fusion")));
+    ASSERT_TRUE(fusion && ours);
+    const struct {
+        const char* title;
+        bool checkable;
+    } boxes[] = {{" Übersicht ", false}, {"", false}, {"Auswahl", true}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.title);
+        QWidget window;
+        auto* group = new QGroupBox(QString::fromUtf8(box.title), &window);
+        group->setCheckable(box.checkable);
+        group->setGeometry(4, 4, 200, 90);
+        auto grabWith = [&](QStyle* style) {
+            group->setStyle(style);
+            return group->grab().toImage();
+        };
+        EXPECT_EQ(grabWith(ours.get()), grabWith(fusion.get()));
+    }
+    const QIcon theirs = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon mine = ours->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    EXPECT_EQ(mine.availableSizes(), theirs.availableSizes());
+    for (const QSize& size : theirs.availableSizes()) {
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(mine.pixmap(size).toImage(), theirs.pixmap(size).toImage());
+    }
 }
 
 // The map surfaces keep what they drew: a render on them after any change must show

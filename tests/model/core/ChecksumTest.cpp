@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SafeWrite.h"
 #include "records/ImageOps.h"
 
 namespace kesr {
@@ -46,6 +47,28 @@ TEST(Checksum, TheEightByteFormAgreesWithTheBytewiseTable)
         }
     EXPECT_EQ(checksum(bytes), checksumBytewise(bytes));
     EXPECT_EQ(checksumBytewise(bytesOf("123456789")), 0xD64E);
+}
+
+// The stamp of an open file notices the game rewriting it through this hash: a change
+// of one byte must show wherever it is, in a whole eight-byte word or in the bytes after
+// the last one, and the length counts too.
+TEST(ContentHash, SeesASingleChangedByteAndTheLength)
+{
+    for (const std::size_t size : {std::size_t{1}, std::size_t{8}, std::size_t{13}, SaveImage::kSize}) {
+        SCOPED_TRACE(size);
+        const std::vector<std::uint8_t> base(size, 0x5A);
+        const std::uint64_t hash = contentHash(base);
+        EXPECT_EQ(contentHash(std::vector<std::uint8_t>(base)), hash);
+        for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+            SCOPED_TRACE(at);
+            std::vector<std::uint8_t> changed = base;
+            changed[at] ^= 0x80;
+            EXPECT_NE(contentHash(changed), hash);
+        }
+        std::vector<std::uint8_t> longer = base;
+        longer.push_back(0);
+        EXPECT_NE(contentHash(longer), hash);
+    }
 }
 
 } // namespace
