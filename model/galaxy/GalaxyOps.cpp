@@ -70,18 +70,6 @@ int colonyOf(const SaveImage& image, int planet)
     return inRange(colony, ColonyRecord::kLayout.capacity) ? colony : -1;
 }
 
-void releaseHeroes(SaveImage& image, int star)
-{
-    for (RecordRef<LeaderRecord> leader : allRecords<LeaderRecord>(image)) {
-        if (leader.get(LeaderRecord::kStatus) != LeaderRecord::kLost || leader.get(LeaderRecord::kLocation) != star)
-            continue;
-        leader.set(LeaderRecord::kLocation, LeaderRecord::kNoLocation);
-        leader.set(LeaderRecord::kStatus, LeaderRecord::kAvailable);
-        leader.set(LeaderRecord::kEmployer, LeaderRecord::kNoEmployer);
-        leader.set(LeaderRecord::kTurns, 0);
-    }
-}
-
 // Drops bit `removed` from a 72-bit lane set; the bits above it move down.
 void dropLaneBit(RecordRef<StarRecord> star, int removed)
 {
@@ -341,21 +329,6 @@ bool setWormhole(SaveImage& image, int star, int partner, bool adjust)
         s.set(StarRecord::kWormhole, static_cast<std::int8_t>(partner));
     }
     return true;
-}
-
-void releaseSpecial(SaveImage& image, int star, int oldCode, int newCode)
-{
-    if (!inRange(star, kMaxStars))
-        return;
-    if (oldCode == StarRecord::kSpecialSplinterColony && newCode != StarRecord::kSpecialSplinterColony) {
-        for (int planet : planetsOf(image, star)) {
-            const RecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
-            if (p.get(PlanetRecord::kSpecial) == StarRecord::kSpecialSplinterColony)
-                p.set(PlanetRecord::kSpecial, StarRecord::kSpecialNone);
-        }
-    } else if (oldCode == StarRecord::kSpecialHero && newCode != StarRecord::kSpecialHero) {
-        releaseHeroes(image, star);
-    }
 }
 
 bool setSpecialEntry(SaveImage& image, int star, int entry)

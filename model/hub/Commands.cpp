@@ -28,6 +28,7 @@ void addSubjects(Registry& registry)
     leaders::addLeaderScript(registry);
     planets::addPlanetScript(registry);
     research::addResearchScript(registry);
+    civilizations::addCreativityField(registry);
     ships::addShipNavScript(registry);
     ships::addShipScript(registry);
     ships::addShipToolsScript(registry);

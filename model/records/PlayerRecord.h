@@ -22,6 +22,7 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
     static constexpr Field<std::uint8_t> kDefeated{36};        // not zero: defeated
     static constexpr Field<std::uint8_t> kRace{37};            // 0..12, also the portrait cell
     static constexpr Field<std::uint8_t> kFlagColour{38};      // 0..7
+    static constexpr int kFlagColours = 8;
     static constexpr Field<std::uint8_t> kPersonality{39};     // 0..6
     static constexpr Field<std::uint8_t> kObjective{40};       // 0..5, kHumanObjective for a human player
     static constexpr Field<std::int16_t> kCapital{41};         // planet of the seat of government, -1 for none

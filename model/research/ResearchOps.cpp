@@ -7,7 +7,6 @@
 
 namespace kesr::research {
 
-static_assert(kFirstFieldId == PlayerRecord::kFieldIdBase);
 static_assert(PlayerRecord::kResearched == kResearched);
 
 namespace {
@@ -43,22 +42,6 @@ void setStatus(const RecordRef<PlayerRecord>& rec, const TreeRow& row, std::uint
 bool isTechnologyRow(const TreeRow& row)
 {
     return row.type == kTechnology || row.type == kStartingTechnology;
-}
-
-// The row of research field `fieldId` in areas 0..7.
-struct FieldPlace {
-    int area = -1;
-    int row = -1;
-};
-FieldPlace findField(int fieldId)
-{
-    for (int a = 0; a < kResearchAreas; ++a) {
-        const auto rows = areaRows(a);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (rows[r].type == kField && rows[r].id == fieldId)
-                return {a, static_cast<int>(r)};
-    }
-    return {};
 }
 
 // The technologies in the rows right after a field row.
@@ -272,38 +255,6 @@ void setHyperLevel(SaveImage& image, int p, int area, int level)
     const auto rec = player(image, p);
     if (rec && area >= 0 && area < kResearchAreas)
         rec.set(PlayerRecord::kHyperLevel, area, static_cast<std::uint8_t>(std::clamp(level, 0, 255)));
-}
-
-Creativity creativity(const SaveImage& image, int p)
-{
-    const auto rec = player(image, p);
-    if (rec && rec.get(PlayerRecord::kCreative) == 1)
-        return Creativity::Creative;
-    if (rec && rec.get(PlayerRecord::kUncreative) == 1)
-        return Creativity::Uncreative;
-    return Creativity::Normal;
-}
-
-void setCreativity(SaveImage& image, int p, Creativity c)
-{
-    const auto rec = player(image, p);
-    if (!rec)
-        return;
-    rec.set(PlayerRecord::kCreative, c == Creativity::Creative ? 1 : 0);
-    rec.set(PlayerRecord::kUncreative, c == Creativity::Uncreative ? 1 : 0);
-}
-
-Current current(const SaveImage& image, int p)
-{
-    const auto rec = player(image, p);
-    if (!rec)
-        return {};
-    return {rec.get(PlayerRecord::kCurrentField) + kFirstFieldId, rec.get(PlayerRecord::kCurrentTech)};
-}
-
-bool isField(int fieldId)
-{
-    return findField(fieldId).area >= 0;
 }
 
 std::vector<int> technologiesOf(int fieldId)

@@ -19,7 +19,7 @@
 #include "records/StarRecord.h"
 #include "records/LeaderRecord.h"
 #include "records/PlanetRecord.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 #include "records/ShipRecord.h"
 
 namespace kesr::demo {
