@@ -73,17 +73,14 @@ int colonyOf(const SaveImage& image, int planet)
 // Drops bit `removed` from a 72-bit lane set; the bits above it move down.
 void dropLaneBit(RecordRef<StarRecord> star, int removed)
 {
-    ByteSpan bits = star.bytes().subspan(StarRecord::kBlockedLanes.offset, StarRecord::kBlockedLanes.length);
-    auto test = [&](int n) { return (bits[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1; };
-    std::array<int, StarRecord::kLaneBits> kept{};
+    std::array<bool, StarRecord::kLaneBits> kept{};
     int count = 0;
     for (int n = 0; n < StarRecord::kLaneBits; ++n)
         if (n != removed)
-            kept[static_cast<std::size_t>(count++)] = test(n);
-    std::fill(bits.begin(), bits.end(), std::uint8_t{0});
+            kept[static_cast<std::size_t>(count++)] = star.bit(StarRecord::kBlockedLanes, n);
+    star.fill(StarRecord::kBlockedLanes, 0);
     for (int n = 0; n < count; ++n)
-        if (kept[static_cast<std::size_t>(n)])
-            bits[static_cast<std::size_t>(n / 8)] = static_cast<std::uint8_t>(bits[static_cast<std::size_t>(n / 8)] | (1 << (n % 8)));
+        star.setBit(StarRecord::kBlockedLanes, n, kept[static_cast<std::size_t>(n)]);
 }
 
 } // namespace

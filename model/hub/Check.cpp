@@ -270,9 +270,8 @@ private:
                     add(Severity::Error, {"star", s, "colony_leaders[" + num(p) + "]"}, Problem::OutsideTable,
                         {leader, LeaderRecord::kLayout.capacity - 1}, false, "leader");
             }
-            const ConstByteSpan lanes = star.bytes(StarRecord::kBlockedLanes);
-            for (int j = 0; j < StarRecord::kLaneBits && static_cast<std::size_t>(j / 8) < lanes.size(); ++j)
-                if ((lanes[static_cast<std::size_t>(j / 8)] >> (j % 8)) & 1)
+            for (int j = 0; j < StarRecord::kLaneBits; ++j)
+                if (star.bit(StarRecord::kBlockedLanes, j))
                     if (!StarRecord::inUse(m_image, j))
                         warning({"star", s, "blocked_lanes"}, Problem::LaneToFreeStar, {j});
             if (star.get(StarRecord::kSpecial) == StarRecord::kSpecialHero && !hasHero(s))

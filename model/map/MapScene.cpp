@@ -247,12 +247,11 @@ Scene lanes(const SaveImage& image, int star)
     if (isBlackHole(a))
         return scene;
     const Geometry g = geometry(image);
-    const ConstByteSpan bits = a.bytes().subspan(StarRecord::kBlockedLanes.offset, StarRecord::kBlockedLanes.length);
     forEachStar(image, [&](ConstRecordRef<StarRecord> b) {
         const int j = b.index();
         if (j == star || isBlackHole(b))
             return;
-        const bool blocked = (bits[static_cast<std::size_t>(j / 8)] >> (j % 8)) & 1;
+        const bool blocked = a.bit(StarRecord::kBlockedLanes, j);
         scene.push_back(Line{pixelOf(g, a), pixelOf(g, b), blocked ? kBlockedLaneColour : kFreeLaneColour});
     });
     return scene;

@@ -226,6 +226,13 @@ public:
     std::string text(Name f) const { return fieldText(span(f.offset, f.length)); }
 
     Span bytes(Bytes f) const { return span(f.offset, f.length); }
+    // Bit n of a bit set, bit n % 8 of byte n / 8; false outside the set.
+    bool bit(Bytes f, int n) const
+    {
+        const ConstByteSpan bits = span(f.offset, f.length);
+        return n >= 0 && static_cast<std::size_t>(n) < 8 * bits.size()
+            && ((bits[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1) != 0;
+    }
     Span bytes(Name f) const { return span(f.offset, f.width()); }
     // The character bytes of a name without its terminator, or the first `count` of them.
     Span chars(Name f, std::size_t count = std::string_view::npos) const
@@ -261,6 +268,17 @@ public:
         text = text.substr(0, std::min(text.find('\0'), f.length));
         std::copy(text.begin(), text.end(), target.begin());
         target[text.size()] = 0;
+    }
+
+    // Sets or clears bit n of a bit set; nothing happens outside the set.
+    void setBit(Bytes f, int n, bool on) const requires Writable
+    {
+        const ByteSpan bits = span(f.offset, f.length);
+        if (n < 0 || static_cast<std::size_t>(n) >= 8 * bits.size())
+            return;
+        std::uint8_t& byte = bits[static_cast<std::size_t>(n / 8)];
+        const auto mask = static_cast<std::uint8_t>(1u << (n % 8));
+        byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
     }
 
     // Writes zeros over the whole record.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/Flags.h"
 #include "records/Record.h"
 #include "records/ShipRecord.h"
 
@@ -82,9 +81,8 @@ DamageDesign damageDesign(const SaveImage& image, int ship)
     const ConstRecordRef<S> rec = listed(image, ship);
     if (!rec)
         return {};
-    const ConstByteSpan specials = rec.bytes(S::kSpecialSystems);
     return {rec.get(S::kHullSize), rec.get(S::kArmour), rec.get(S::kShield), rec.get(S::kComputer), rec.get(S::kDrive),
-        testFlag(specials, kHeavyArmour), testFlag(specials, kReinforcedHull)};
+        rec.bit(S::kSpecialSystems, kHeavyArmour), rec.bit(S::kSpecialSystems, kReinforcedHull)};
 }
 
 Maxima maxima(const DamageDesign& d)
@@ -222,7 +220,7 @@ std::array<SpecialEntry, kSpecialLists> specialEntries(const SaveImage& image, i
         const int e = systems[j];
         out[j].system = e;
         if (e > 0)
-            out[j].state = testFlag(rec.bytes(S::kDamagedSpecialSystems), e) ? SpecialState::Destroyed : SpecialState::Ready;
+            out[j].state = rec.bit(S::kDamagedSpecialSystems, e) ? SpecialState::Destroyed : SpecialState::Ready;
     }
     return out;
 }
@@ -235,7 +233,7 @@ bool setSpecialReady(SaveImage& image, int ship, int entry, bool ready)
     const int e = specialList(image, ship)[static_cast<std::size_t>(entry)];
     if (e <= 0)
         return false;
-    setFlag(rec.bytes(S::kDamagedSpecialSystems), e, ready);
+    rec.setBit(S::kDamagedSpecialSystems, e, !ready);
     return true;
 }
 

@@ -41,19 +41,6 @@ inline ConstRecordRef<S> listedShip(const SaveImage& image, int ship)
 
 inline bool isCivilization(const SaveImage& image, int owner) { return inRange(owner, civilizations(image)); }
 
-inline bool testBit(ConstByteSpan bits, int n)
-{
-    return inRange(n, static_cast<int>(bits.size()) * 8) && (bits[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1;
-}
-
-inline void putBit(ByteSpan bits, int n, bool on)
-{
-    if (!inRange(n, static_cast<int>(bits.size()) * 8))
-        return;
-    std::uint8_t& byte = bits[static_cast<std::size_t>(n / 8)];
-    const auto mask = static_cast<std::uint8_t>(1u << (n % 8));
-    byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
-}
 
 inline int lowestBit(int value, int bits)
 {

@@ -52,7 +52,7 @@ std::array<int, kSpecialLists> specialList(const SaveImage& image, int ship)
     const ConstRecordRef<S> rec = record<S>(image, ship);
     std::size_t k = 0;
     for (int b = 0; b <= kSpecialSystems && k < list.size(); ++b)
-        if (testBit(rec.bytes(S::kSpecialSystems), b))
+        if (rec.bit(S::kSpecialSystems, b))
             list[k++] = b;
     return list;
 }
@@ -63,16 +63,15 @@ int chooseSpecial(SaveImage& image, int ship, int list, int system)
     if (!rec || !inRange(list, kSpecialLists) || !inRange(system, kSpecialSystems + 1))
         return -1;
     const ByteSpan fitted = rec.bytes(S::kSpecialSystems);
-    const ByteSpan damaged = rec.bytes(S::kDamagedSpecialSystems);
     const int old = specialList(image, ship)[static_cast<std::size_t>(list)];
-    putBit(fitted, old, false);
-    putBit(damaged, old, false);
+    rec.setBit(S::kSpecialSystems, old, false);
+    rec.setBit(S::kDamagedSpecialSystems, old, false);
     if (system != 0) {
-        putBit(fitted, system, true);
-        putBit(damaged, system, false);
+        rec.setBit(S::kSpecialSystems, system, true);
+        rec.setBit(S::kDamagedSpecialSystems, system, false);
     } else if (std::all_of(fitted.begin(), fitted.end(), [](std::uint8_t b) { return b == 0; })) {
-        putBit(fitted, 0, true);
-        putBit(damaged, 0, false);
+        rec.setBit(S::kSpecialSystems, 0, true);
+        rec.setBit(S::kDamagedSpecialSystems, 0, false);
     }
     const std::array<int, kSpecialLists> now = specialList(image, ship);
     for (int k = 0; k < kSpecialLists; ++k)
