@@ -331,6 +331,19 @@ ConstRecordRef<R> record(const SaveImage& image, int index)
     return {image.bytes().subspan(R::kLayout.first + static_cast<std::size_t>(index) * R::kSize, R::kSize), index};
 }
 
+// Record `index` of kind R when R::inUse holds for it, else an empty view.
+template <RecordType R>
+RecordRef<R> recordInUse(SaveImage& image, int index)
+{
+    return R::inUse(image, index) ? record<R>(image, index) : RecordRef<R>{};
+}
+
+template <RecordType R>
+ConstRecordRef<R> recordInUse(const SaveImage& image, int index)
+{
+    return R::inUse(image, index) ? record<R>(image, index) : ConstRecordRef<R>{};
+}
+
 // The one record of a kind with capacity 1 (the image's single fields).
 template <RecordType R>
 RecordRef<R> record(SaveImage& image) { return record<R>(image, 0); }

@@ -28,16 +28,6 @@ constexpr int kHintRanges = 833;    // "( %i - %i, %i - %i )"
 constexpr int kHintSizes = 834;     // "( Groß: %i, Klein: %i )"
 constexpr int kHintRange = 835;     // "( %i - %i )"
 
-inline RecordRef<S> listedShip(SaveImage& image, int ship)
-{
-    return isListed(image, ship) ? record<S>(image, ship) : RecordRef<S>{};
-}
-
-inline ConstRecordRef<S> listedShip(const SaveImage& image, int ship)
-{
-    return isListed(image, ship) ? record<S>(image, ship) : ConstRecordRef<S>{};
-}
-
 
 inline bool isCivilization(const SaveImage& image, int owner) { return inRange(owner, civilizations(image)); }
 
