@@ -9,9 +9,9 @@ namespace kesr::ui {
 
 // The program's pictures by their resource number, from :/art/bitmap<id>.png.
 // A picture that is not embedded comes back as a plain placeholder of its
-// documented size, so every window still opens and draws.
+// fixed size, so every window still opens and draws.
 QImage bitmap(int id);
-// The documented size of bitmap `id`; an empty size for an unknown number.
+// The fixed size of bitmap `id`; an empty size for an unknown number.
 QSize bitmapSize(int id);
 // Whether the real artwork of bitmap `id` is embedded.
 bool hasBitmap(int id);

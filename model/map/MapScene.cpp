@@ -207,13 +207,13 @@ Scene names(const SaveImage& image)
 Scene highlight(const SaveImage& image, int highlighted, Decides decides)
 {
     Scene scene;
-    if (highlighted < -1 || highlighted >= playerCount(image))
+    if (highlighted < kHighlightColonised || highlighted >= playerCount(image))
         return scene;
     const Geometry g = geometry(image);
     forEachStar(image, [&](ConstRecordRef<StarRecord> star) {
         const std::vector<int> owners = colonyOwners(image, star);
         int owner = -1;
-        if (highlighted == -1 && !owners.empty())
+        if (highlighted == kHighlightColonised && !owners.empty())
             owner = owners.front();
         else if (highlighted >= 0 && decides == Decides::FirstColony && !owners.empty() && owners.front() == highlighted)
             owner = highlighted;

@@ -284,7 +284,7 @@ std::vector<int> highlightedSystems(const SaveImage& image, int highlighted)
 galaxy::map::Scene highlightScene(const SaveImage& image, int highlighted)
 {
     if (highlighted == -5)
-        return galaxy::map::highlight(image, -1);
+        return galaxy::map::highlight(image, galaxy::map::kHighlightColonised);
     if (highlighted >= 0)
         return galaxy::map::highlight(image, highlighted);
     if (highlighted < -4 || highlighted > -1)
