@@ -38,7 +38,7 @@ int runPage(ui::Workspace& workspace, QWidget* hub, std::optional<RecordId> at, 
     return code;
 }
 
-// Every page button of the hub; a button whose page is not built yet has no way to run it.
+// Every page button of the hub and the page it runs.
 constexpr PageEntry kPages[] = {
     {CHub::kStars, &runPage<CGalaxy>},
     {CHub::kPlanets, &runPage<CPlanets>},

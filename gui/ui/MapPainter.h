@@ -28,7 +28,7 @@ const Surface& mapBase(MapSurfaces& surfaces, const SaveImage& image, bool names
 // What the working map shows over the plain or named map.
 struct MapOverlay {
     bool names = false;
-    int highlighted = -2;     // a player, -1 every colonised system, -2 none
+    int highlighted = galaxy::map::kHighlightNone;  // a player or a marker of map/MapScene.h
     int selectedRow = -1;     // the row whose marker is drawn, -1 none
     bool showLanes = false;   // the lanes of the selected system
     galaxy::map::Decides decides = galaxy::map::Decides::AnyColony;  // which colony names a system for a player

@@ -11,12 +11,12 @@ namespace kesr::ui {
 
 // The program's pictures by their resource number, from :/art/bitmap<id>.png.
 // A picture that is not embedded comes back as a plain placeholder of its
-// documented size, so every window still opens and draws.
+// fixed size, so every window still opens and draws.
 QImage bitmap(int id);
 // Forgets the decoded sheets that no window holds any longer (a closed page's); the
 // next window that shows one decodes it again. Returns how many were released.
 int releaseUnusedBitmaps();
-// The documented size of bitmap `id`; an empty size for an unknown number.
+// The fixed size of bitmap `id`; an empty size for an unknown number.
 QSize bitmapSize(int id);
 // Whether the real artwork of bitmap `id` is embedded.
 bool hasBitmap(int id);

@@ -7,7 +7,7 @@
 #include "records/Record.h"
 #include "civilizations/CivilizationOps.h"
 #include "records/PlayerRecord.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 #include "records/ShipRecord.h"
 
 namespace kesr::civilizations {

@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "civilizations/CivilizationOps.h"
 #include "records/PlayerRecord.h"
+#include "records/ResearchTree.h"
 #include "records/ShipRecord.h"
 #include "script/RecordFields.h"
 
@@ -120,6 +121,17 @@ std::vector<std::string> optionWords()
     for (const AbilityOption& o : abilityOptions())
         words.emplace_back(o.key);
     return words;
+}
+
+// The abilities that give each creativity, as options of the abilities dialog.
+std::vector<std::string> creativityOptions(research::Creativity c)
+{
+    switch (c) {
+    case research::Creativity::Uncreative: return {"uncreative"};
+    case research::Creativity::Creative: return {"creative"};
+    case research::Creativity::Normal: break;
+    }
+    return {"-uncreative", "-creative"};
 }
 
 } // namespace
@@ -238,6 +250,33 @@ void addAbilitiesScript(script::Registry& registry)
             return o;
         },
         storeTouches});
+}
+
+void addCreativityField(script::Registry& registry)
+{
+    // Creativity is two abilities: it changes through the abilities dialog's store,
+    // with its research-tree question and technology pick.
+    script::FieldAccess creativityField;
+    creativityField.name = "creativity";
+    creativityField.type = script::ValueType::Integer;
+    creativityField.min = 0;
+    creativityField.max = 2;
+    creativityField.meaning = "0 uncreative, 1 normal, 2 creative; stored as the abilities dialog stores";
+    creativityField.get = [](const SaveImage& image, int p, int) {
+        return script::Value{std::int64_t{static_cast<int>(research::creativity(image, p))}};
+    };
+    creativityField.set = [](SaveImage& image, int p, int, const script::Value& v, Questions& q) {
+        AbilityEdit edit;
+        edit.options = creativityOptions(static_cast<research::Creativity>(std::get<std::int64_t>(v)));
+        script::SetResult result{std::int64_t{0}, false, {}};
+        editAbilities(image, p, edit, q, result.notes);
+        result.stored = std::int64_t{static_cast<int>(research::creativity(image, p))};
+        return result;
+    };
+    creativityField.touches = [](const SaveImage&, int p) {
+        return std::vector{script::regionOf<PlayerRecord>(p), script::regionOf<ShipRecord>(-1)};
+    };
+    registry.addField("player", std::move(creativityField));
 }
 
 } // namespace kesr::civilizations

@@ -13,6 +13,9 @@ namespace kesr::civilizations {
 // The abilities dialog's commands: `abilities P preset|clear|random` and
 // `abilities P set OPTION...`.
 void addAbilitiesScript(script::Registry& registry);
+// The player field `creativity` (the research page shows it), set through the
+// abilities "uncreative" and "creative" as the dialog stores them.
+void addCreativityField(script::Registry& registry);
 
 // A change of a civilization's abilities as the dialog makes it: the options named
 // are clicked in order (NAME takes one, -NAME drops it), custom values are typed,

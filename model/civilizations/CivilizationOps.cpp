@@ -4,8 +4,7 @@
 #include "records/ColonyRecord.h"
 #include "records/StarRecord.h"
 #include "records/PlanetRecord.h"
-#include "research/ResearchOps.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 #include "records/ShipRecord.h"
 
 namespace kesr::civilizations {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/Bounded.h"
 #include "core/Cp1252.h"
-#include "records/PlayerRecord.h"
 #include "colonies/ColonyOps.h"
 #include "records/ColonyRecord.h"
-#include "planets/PlanetOps.h"
+#include "records/Names.h"
 #include "records/PlanetRecord.h"
-#include "ships/ShipOps.h"
 #include "records/ShipRecord.h"
+#include "records/StarRecord.h"
 
 namespace kesr::colonies {
 
@@ -24,21 +24,23 @@ ColonyRow rowOf(const SaveImage& image, int colony)
     row.owner = c.get(ColonyRecord::kOwner);
     row.outpost = c.get(ColonyRecord::kKind) == ColonyRecord::kOutpost;
     row.capital = c.get(ColonyRecord::kCapitalMarker) == 1;
-    row.ownerColour = planets::flagColour(image, row.owner);
-    row.ownerName = planets::playerNames(image, row.owner).civilization;
+    row.ownerColour = flagColour(image, row.owner);
+    row.ownerName = playerNames(image, row.owner).civilization;
     const int planet = planetOf(image, colony);
-    if (planets::isPlanet(image, planet)) {
-        const planets::PlanetView v = planets::planetView(image, planet);
+    if (PlanetRecord::inUse(image, planet)) {
+        const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
         row.planet = planet;
-        row.star = v.star;
-        row.planetName = planets::planetName(image, planet);
-        row.starName = v.starName;
-        row.planetKind = v.kind;
-        row.climate = v.kind == PlanetRecord::kPlanet ? v.climate : -1;
+        row.star = p.get(PlanetRecord::kSystem);
+        row.planetName = planetName(image, planet);
+        // The system's name as it stands, even for a record the table no longer uses.
+        if (inRange(row.star, StarRecord::kLayout.capacity))
+            row.starName = record<StarRecord>(image, row.star).text(StarRecord::kName);
+        row.planetKind = p.get(PlanetRecord::kKind);
+        row.climate = row.planetKind == PlanetRecord::kPlanet ? p.get(PlanetRecord::kClimate) : -1;
     }
     for (int k = 0; k < ColonyRecord::kBuildList.count; ++k) {
         const int ship = ColonyRecord::builtShip(c.get(ColonyRecord::kBuildList, k));
-        if (ship >= 0 && ships::isListed(image, ship)) {
+        if (ship >= 0 && ShipRecord::inUse(image, ship)) {
             row.ships.push_back(ship);
             row.shipNames.push_back(record<ShipRecord>(image, ship).text(ShipRecord::kName));
         }
@@ -125,7 +127,7 @@ bool deleteColonyAsking(SaveImage& image, int colony, Questions& questions)
         return false;
     const bool outpost = record<ColonyRecord>(image, colony).get(ColonyRecord::kKind) == ColonyRecord::kOutpost;
     const Question q{outpost ? text::kDeleteOutpost : text::kDeleteColony, text::kDeleteCaption,
-        {planets::planetName(image, planetOf(image, colony))}, Buttons::OkCancel, Icon::Warning, Answer::Cancel};
+        {planetName(image, planetOf(image, colony))}, Buttons::OkCancel, Icon::Warning, Answer::Cancel};
     if (questions.ask(q) != Answer::Ok)
         return false;
     return deleteColony(image, colony);

@@ -41,7 +41,7 @@ public:
     void setTraits(const LanguageTraits& traits) { m_traits = traits; }
     const std::string& thousandsSeparator() const { return m_traits.thousandsSeparator; }
 
-    // Slots of the original numbering (interface and language names); texts from
+    // Slots of the built-in table (interface and language names); texts from
     // kFirstAdded on are counted apart.
     int size() const { return static_cast<int>(m_texts.size()); }
     // Whether text n has a slot in the table.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "records/ImageOps.h"
 #include "records/ImageRecord.h"
 #include "records/Record.h"
 #include "records/PlayerRecord.h"

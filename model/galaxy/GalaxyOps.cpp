@@ -70,32 +70,17 @@ int colonyOf(const SaveImage& image, int planet)
     return inRange(colony, ColonyRecord::kLayout.capacity) ? colony : -1;
 }
 
-void releaseHeroes(SaveImage& image, int star)
-{
-    for (RecordRef<LeaderRecord> leader : allRecords<LeaderRecord>(image)) {
-        if (leader.get(LeaderRecord::kStatus) != LeaderRecord::kLost || leader.get(LeaderRecord::kLocation) != star)
-            continue;
-        leader.set(LeaderRecord::kLocation, LeaderRecord::kNoLocation);
-        leader.set(LeaderRecord::kStatus, LeaderRecord::kAvailable);
-        leader.set(LeaderRecord::kEmployer, LeaderRecord::kNoEmployer);
-        leader.set(LeaderRecord::kTurns, 0);
-    }
-}
-
 // Drops bit `removed` from a 72-bit lane set; the bits above it move down.
 void dropLaneBit(RecordRef<StarRecord> star, int removed)
 {
-    ByteSpan bits = star.bytes().subspan(StarRecord::kBlockedLanes.offset, StarRecord::kBlockedLanes.length);
-    auto test = [&](int n) { return (bits[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1; };
-    std::array<int, StarRecord::kLaneBits> kept{};
+    std::array<bool, StarRecord::kLaneBits> kept{};
     int count = 0;
     for (int n = 0; n < StarRecord::kLaneBits; ++n)
         if (n != removed)
-            kept[static_cast<std::size_t>(count++)] = test(n);
-    std::fill(bits.begin(), bits.end(), std::uint8_t{0});
+            kept[static_cast<std::size_t>(count++)] = star.bit(StarRecord::kBlockedLanes, n);
+    star.fill(StarRecord::kBlockedLanes, 0);
     for (int n = 0; n < count; ++n)
-        if (kept[static_cast<std::size_t>(n)])
-            bits[static_cast<std::size_t>(n / 8)] = static_cast<std::uint8_t>(bits[static_cast<std::size_t>(n / 8)] | (1 << (n % 8)));
+        star.setBit(StarRecord::kBlockedLanes, n, kept[static_cast<std::size_t>(n)]);
 }
 
 } // namespace
@@ -341,21 +326,6 @@ bool setWormhole(SaveImage& image, int star, int partner, bool adjust)
         s.set(StarRecord::kWormhole, static_cast<std::int8_t>(partner));
     }
     return true;
-}
-
-void releaseSpecial(SaveImage& image, int star, int oldCode, int newCode)
-{
-    if (!inRange(star, kMaxStars))
-        return;
-    if (oldCode == StarRecord::kSpecialSplinterColony && newCode != StarRecord::kSpecialSplinterColony) {
-        for (int planet : planetsOf(image, star)) {
-            const RecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
-            if (p.get(PlanetRecord::kSpecial) == StarRecord::kSpecialSplinterColony)
-                p.set(PlanetRecord::kSpecial, StarRecord::kSpecialNone);
-        }
-    } else if (oldCode == StarRecord::kSpecialHero && newCode != StarRecord::kSpecialHero) {
-        releaseHeroes(image, star);
-    }
 }
 
 bool setSpecialEntry(SaveImage& image, int star, int entry)

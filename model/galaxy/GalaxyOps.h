@@ -119,9 +119,6 @@ bool setWormhole(SaveImage& image, int star, int partner, bool adjust);
 
 // Stores the special of combo entry `entry`, releasing what the old one held.
 bool setSpecialEntry(SaveImage& image, int star, int entry);
-// Frees what the special of `star` holds when it changes from `oldCode` to
-// `newCode`: the splinter mark of its planets, the hero waiting there.
-void releaseSpecial(SaveImage& image, int star, int oldCode, int newCode);
 
 enum class PlayerFlag { Visited, ExtraInfo };
 bool toggleFlag(SaveImage& image, int star, int player, PlayerFlag flag);

@@ -1,5 +1,6 @@
 #include "galaxy/Pickers.h"
 
+#include "records/Names.h"
 #include "records/Record.h"
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
@@ -19,13 +20,6 @@ constexpr int kSplinterEntry = 6;
 bool isSystem(const SaveImage& image, int star)
 {
     return star >= 0 && star < kMaxStars && StarRecord::inUse(image, star);
-}
-
-std::string civilizationName(const SaveImage& image, int player)
-{
-    if (!PlayerRecord::inUse(image, player))
-        return {};
-    return record<PlayerRecord>(image, player).text(PlayerRecord::kCivilizationName);
 }
 
 bool employed(ConstRecordRef<LeaderRecord> leader)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Format.h"
+#include "hub/CheckTexts.h"
 #include "records/ImageOps.h"
 #include "records/ImageRecord.h"
 #include "records/Record.h"
@@ -29,109 +30,6 @@ template <RecordType R>
 bool inTable(int index)
 {
     return index >= 0 && index < R::kLayout.capacity;
-}
-
-// Each problem's text in the language table and its English form for the headless
-// tool; both take the target's word first (where there is one), then the values.
-struct ProblemText {
-    Problem problem;
-    int textId;
-    const char* english;
-};
-
-constexpr std::array kProblemTexts = {
-    ProblemText{Problem::OutsideTable, 3100, "names %s %i, outside the table (0..%i)"},
-    ProblemText{Problem::NotInUse, 3101, "names %s %i, which is not in use"},
-    ProblemText{Problem::PlayerCountOutside, 3102, "player count %i is outside 0..8"},
-    ProblemText{Problem::NebulaCountAbove, 3103, "nebula count %i is above 4"},
-    ProblemText{Problem::StarCountDiffers, 3104, "holds %i, but %i records are in use"},
-    ProblemText{Problem::PlanetCountDiffers, 3105, "holds %i, but %i records are in use"},
-    ProblemText{Problem::ColonyCountDiffers, 3106, "holds %i, but %i records are in use"},
-    ProblemText{Problem::PlanetInOtherSlot, 3107, "names planet %i, which lies in system %i orbit %i"},
-    ProblemText{Problem::OneWayWormhole, 3108, "leads to star %i, whose wormhole does not lead back"},
-    ProblemText{Problem::LaneToFreeStar, 3109, "blocks the lane to star %i, which is not in use"},
-    ProblemText{Problem::HeroWithoutLeader, 3110, "holds a hero, but no leader waits there"},
-    ProblemText{Problem::ColonyOnOtherPlanet, 3111, "names colony %i, which stands on planet %i"},
-    ProblemText{Problem::PlayerNotInGame, 3112, "names player %i, but the game has %i"},
-    ProblemText{Problem::ColonyWithoutPlanet, 3113, "stands on no planet"},
-    ProblemText{Problem::PlanetNamesOtherColony, 3114, "stands on planet %i, which names colony %i"},
-    ProblemText{Problem::CapitalNotOwnColony, 3115, "names planet %i, which is no colony of player %i"},
-    ProblemText{Problem::OwnerCodeOutside, 3116, "owner code %i is outside 0..14"},
-    ProblemText{Problem::CommanderNotOfficer, 3117, "names leader %i, who is no officer of this ship"},
-    ProblemText{Problem::ShipNamesOtherCommander, 3118, "commands ship %i, which names another commander"},
-    ProblemText{Problem::StarNamesOtherLeader, 3119, "governs star %i, which names another leader"},
-    ProblemText{Problem::SplinterWithoutMark, 3120, "holds a splinter colony, but none of its planets is marked"},
-    ProblemText{Problem::SplinterMarkWithoutSpecial, 3121, "is marked as a splinter colony, but system %i holds none"},
-    ProblemText{Problem::SecondSplinterMark, 3122, "is a second splinter colony of its system; planet %i already is one"},
-    ProblemText{Problem::CapitalMarkerStray, 3125, "carries the capital marker, but is not the capital of player %i"},
-    ProblemText{Problem::CapitalMarkerMissing, 3126, "is the capital of player %i, but lacks the capital marker"},
-    ProblemText{Problem::OrphanPlanet, 3127, "belongs to no system (it names system %i orbit %i)"},
-};
-
-const ProblemText& problemText(Problem p)
-{
-    const auto it = std::find_if(kProblemTexts.begin(), kProblemTexts.end(),
-        [p](const ProblemText& t) { return t.problem == p; });
-    return it != kProblemTexts.end() ? *it : kProblemTexts.front();
-}
-
-struct RepairText {
-    RepairKind kind;
-    int textId;
-    const char* english;
-};
-
-constexpr std::array kRepairTexts = {
-    RepairText{RepairKind::CapitalCleared, 3150, "capital set to none"},
-    RepairText{RepairKind::CapitalMarkerCleared, 3151, "capital marker cleared"},
-    RepairText{RepairKind::CapitalMarkerSet, 3152, "capital marker set"},
-    RepairText{RepairKind::SplinterMarkCleared, 3153, "splinter colony mark cleared"},
-    RepairText{RepairKind::OrphanPlanetCleared, 3154, "planet record emptied"},
-    RepairText{RepairKind::TablesCompacted, 3155, "star and planet tables compacted, their counts rewritten"},
-};
-
-const RepairText& repairTextOf(RepairKind k)
-{
-    const auto it = std::find_if(kRepairTexts.begin(), kRepairTexts.end(),
-        [k](const RepairText& t) { return t.kind == k; });
-    return it != kRepairTexts.end() ? *it : kRepairTexts.back();
-}
-
-// The words of the tables: "star" is text 3080 "Sternensystem" ...
-struct TableWord {
-    const char* table;
-    int textId;
-};
-constexpr std::array kTableWords = {
-    TableWord{"star", 3080},
-    TableWord{"planet", 3081},
-    TableWord{"colony", 3082},
-    TableWord{"player", 3083},
-    TableWord{"ship", 3084},
-    TableWord{"leader", 3085},
-    TableWord{"galaxy", 3086},
-};
-constexpr int kRecordPattern = 3088;          // "%s %i"
-constexpr int kNamedRecordPattern = 3089;     // "%s %i: %s"
-constexpr int kPlanetNamePattern = 3090;      // "%s %s": system and orbit numeral
-constexpr int kRepairPattern = 3093;          // "%s: %s"
-constexpr int kFirstOrbitNumeral = 1480;      // "I" .. "V"
-
-std::string tableWord(const std::string& table, const LanguageTable& texts)
-{
-    const auto word = std::find_if(kTableWords.begin(), kTableWords.end(),
-        [&](const TableWord& w) { return table == w.table; });
-    return word != kTableWords.end() ? texts.text(word->textId) : table;
-}
-
-std::vector<PlaceholderValue> arguments(std::string target, const std::vector<std::int64_t>& values)
-{
-    std::vector<PlaceholderValue> args;
-    if (!target.empty())
-        args.emplace_back(std::move(target));
-    for (const std::int64_t v : values)
-        args.emplace_back(v);
-    return args;
 }
 
 class Checker {
@@ -168,7 +66,7 @@ private:
         f.index = w.index;
         f.field = std::move(w.field);
         if (!m_firstOnly)
-            f.message = formatText(problemText(p).english, arguments(target, values));
+            f.message = formatText(problemText(p).english, findingArguments(target, values));
         f.repairable = repairable;
         f.problem = p;
         f.target = std::move(target);
@@ -273,9 +171,8 @@ private:
                     add(Severity::Error, {"star", s, "colony_leaders[" + num(p) + "]"}, Problem::OutsideTable,
                         {leader, LeaderRecord::kLayout.capacity - 1}, false, "leader");
             }
-            const ConstByteSpan lanes = star.bytes(StarRecord::kBlockedLanes);
-            for (int j = 0; j < StarRecord::kLaneBits && static_cast<std::size_t>(j / 8) < lanes.size(); ++j)
-                if ((lanes[static_cast<std::size_t>(j / 8)] >> (j % 8)) & 1)
+            for (int j = 0; j < StarRecord::kLaneBits; ++j)
+                if (star.bit(StarRecord::kBlockedLanes, j))
                     if (!StarRecord::inUse(m_image, j))
                         warning({"star", s, "blocked_lanes"}, Problem::LaneToFreeStar, {j});
             if (star.get(StarRecord::kSpecial) == StarRecord::kSpecialHero && !hasHero(s))
@@ -473,16 +370,6 @@ private:
     CheckReport m_report;
 };
 
-void addRepair(std::vector<Repair>& done, RepairKind kind, std::string table, int index)
-{
-    std::string text = repairTextOf(kind).english;
-    if (table != "galaxy")
-        text = table + " " + num(index) + ": " + text;
-    done.push_back({kind, std::move(table), index, std::move(text)});
-}
-
-bool repairs(const Finding& f, Problem p) { return f.repairable && f.problem == p; }
-
 } // namespace
 
 int CheckReport::errors() const
@@ -513,136 +400,6 @@ CheckReport checkImage(const SaveImage& image)
     std::stable_partition(report.findings.begin(), report.findings.end(),
         [](const Finding& f) { return f.severity == Severity::Error; });
     return report;
-}
-
-std::vector<Repair> applyRepairs(SaveImage& image)
-{
-    std::vector<Repair> done;
-    // Each stage looks at the image as the stage before left it; the capital markers
-    // come last, when the capitals and the planet table have settled.
-    for (const Finding& f : checkImage(image).findings) {
-        if (f.repairable && f.table == "player" && f.field == "capital") {
-            // Not through the page's capital choice: that would clear the marker of the
-            // colony the bad capital names, which may be another civilization's own capital.
-            record<PlayerRecord>(image, f.index).set(PlayerRecord::kCapital, -1);
-            addRepair(done, RepairKind::CapitalCleared, "player", f.index);
-        }
-    }
-    for (const Finding& f : checkImage(image).findings) {
-        if (repairs(f, Problem::SplinterMarkWithoutSpecial) || repairs(f, Problem::SecondSplinterMark)) {
-            record<PlanetRecord>(image, f.index).set(PlanetRecord::kSpecial, StarRecord::kSpecialNone);
-            addRepair(done, RepairKind::SplinterMarkCleared, "planet", f.index);
-        } else if (repairs(f, Problem::OrphanPlanet)) {
-            record<PlanetRecord>(image, f.index).zero();
-            addRepair(done, RepairKind::OrphanPlanetCleared, "planet", f.index);
-        }
-    }
-    const auto single = record<ImageRecord>(std::as_const(image));
-    const std::int16_t stars = single.get(ImageRecord::kStarCount);
-    const std::int16_t planets = single.get(ImageRecord::kPlanetCount);
-    compactStars(image, false);
-    compactPlanets(image, false);
-    if (single.get(ImageRecord::kStarCount) != stars || single.get(ImageRecord::kPlanetCount) != planets)
-        addRepair(done, RepairKind::TablesCompacted, "galaxy", 0);
-    for (const Finding& f : checkImage(image).findings) {
-        const bool stray = repairs(f, Problem::CapitalMarkerStray);
-        if (stray || repairs(f, Problem::CapitalMarkerMissing)) {
-            record<ColonyRecord>(image, f.index).set(ColonyRecord::kCapitalMarker, stray ? 0 : 1);
-            addRepair(done, stray ? RepairKind::CapitalMarkerCleared : RepairKind::CapitalMarkerSet, "colony", f.index);
-        }
-    }
-    return done;
-}
-
-std::vector<std::string> repairImage(SaveImage& image)
-{
-    std::vector<std::string> lines;
-    for (Repair& r : applyRepairs(image))
-        lines.push_back(std::move(r.text));
-    return lines;
-}
-
-RepairStep repairWithUndo(SaveImage& image)
-{
-    const SaveImage before = image;
-    RepairStep step;
-    step.repairs = applyRepairs(image);
-    step.runs = differences(before, image);
-    return step;
-}
-
-bool canUndoRepair(const SaveImage& image, const RepairStep& step)
-{
-    if (step.runs.empty())
-        return false;
-    for (const ByteRun& run : step.runs) {
-        if (run.offset > SaveImage::kSize || run.after.size() > SaveImage::kSize - run.offset)
-            return false;
-        if (!std::equal(run.after.begin(), run.after.end(), image.data() + run.offset))
-            return false;
-    }
-    return true;
-}
-
-bool undoRepair(SaveImage& image, const RepairStep& step)
-{
-    if (!canUndoRepair(image, step))
-        return false;
-    for (const ByteRun& run : step.runs)
-        std::copy(run.before.begin(), run.before.end(), image.data() + run.offset);
-    return true;
-}
-
-std::string findingText(const Finding& finding, const LanguageTable& texts)
-{
-    const std::string target = finding.target.empty() ? std::string() : tableWord(finding.target, texts);
-    return formatText(texts.text(problemText(finding.problem).textId), arguments(target, finding.values));
-}
-
-std::string recordText(const SaveImage& image, const std::string& table, int index, const LanguageTable& texts)
-{
-    return recordText(image, table, index, texts, kNamedRecordPattern);
-}
-
-std::string recordText(
-    const SaveImage& image, const std::string& table, int index, const LanguageTable& texts, int namedPattern)
-{
-    const std::string name = tableWord(table, texts);
-    if (index < 0 || table == "galaxy")
-        return name;
-    // A planet is named by its system and orbit, a colony by its planet.
-    auto planetName = [&](int p) -> std::string {
-        if (!PlanetRecord::inUse(image, p))
-            return {};
-        const auto planet = record<PlanetRecord>(image, p);
-        const auto star = record<StarRecord>(image, planet.get(PlanetRecord::kSystem));
-        return formatText(texts.text(kPlanetNamePattern),
-            {star.text(StarRecord::kName), texts.text(kFirstOrbitNumeral + planet.get(PlanetRecord::kOrbit))});
-    };
-    std::string own;
-    if (table == "star" && StarRecord::inUse(image, index))
-        own = record<StarRecord>(image, index).text(StarRecord::kName);
-    else if (table == "planet")
-        own = planetName(index);
-    else if (table == "colony" && ColonyRecord::inUse(image, index))
-        own = planetName(record<ColonyRecord>(image, index).get(ColonyRecord::kPlanet));
-    else if (table == "player" && PlayerRecord::inUse(image, index))
-        own = record<PlayerRecord>(image, index).text(PlayerRecord::kCivilizationName);
-    else if (table == "ship" && ShipRecord::inUse(image, index))
-        own = record<ShipRecord>(image, index).text(ShipRecord::kName);
-    else if (table == "leader" && LeaderRecord::inUse(image, index))
-        own = record<LeaderRecord>(image, index).text(LeaderRecord::kName);
-    if (own.empty())
-        return formatText(texts.text(kRecordPattern), {name, V{index}});
-    return formatText(texts.text(namedPattern), {name, V{index}, own});
-}
-
-std::string repairText(const SaveImage& image, const Repair& repair, const LanguageTable& texts)
-{
-    const std::string what = texts.text(repairTextOf(repair.kind).textId);
-    if (repair.table == "galaxy")
-        return what;
-    return formatText(texts.text(kRepairPattern), {recordText(image, repair.table, repair.index, texts), what});
 }
 
 } // namespace kesr

@@ -4,33 +4,29 @@
 #include "civilizations/CivilizationScript.h"
 #include "diplomacy/DiplomacyScript.h"
 #include "galaxy/GalaxyScript.h"
-#include "galaxy/GalaxyToolsScript.h"
 #include "hub/Tables.h"
 #include "leaders/LeaderScript.h"
 #include "planets/PlanetScript.h"
 #include "research/ResearchScript.h"
-#include "ships/ShipNavScript.h"
 #include "ships/ShipScript.h"
-#include "ships/ShipToolsScript.h"
 
 namespace kesr::script {
 
 namespace {
 
-// Every subject's rows, one line per subject.
+// Every subject's rows. The order is the registry's: `fields` and `help` list
+// them so, and a seeded random run draws its commands from it.
 void addSubjects(Registry& registry)
 {
     civilizations::addAbilitiesScript(registry);
     civilizations::addCivilizationScript(registry);
     diplomacy::addDiplomacyScript(registry);
     galaxy::addGalaxyScript(registry);
-    galaxy::addGalaxyToolsScript(registry);
     leaders::addLeaderScript(registry);
     planets::addPlanetScript(registry);
     research::addResearchScript(registry);
-    ships::addShipNavScript(registry);
+    civilizations::addCreativityField(registry);
     ships::addShipScript(registry);
-    ships::addShipToolsScript(registry);
 }
 
 } // namespace

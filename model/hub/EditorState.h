@@ -14,6 +14,7 @@
 #include "core/SafeWrite.h"
 #include "core/SaveImage.h"
 #include "hub/SlotList.h"
+#include "map/MapScene.h"
 
 namespace kesr {
 
@@ -35,7 +36,7 @@ struct EditorState {
     int slotNumber = -1;         // 1..10 from the chooser, -1 from the open-file dialog
     std::array<SlotSummary, kSlotCount> slotList;
     std::string saveFolder;      // folder text the chooser lists
-    int highlighted = -99;       // civilization highlighted on the galaxy maps
+    int highlighted = galaxy::map::kHighlightUnset;  // civilization highlighted on the galaxy maps
     bool showNames = false;      // system names on the galaxy maps
     BackupKeeper backups;
     // What the open file held when it was read or last saved, to notice the game writing it.

@@ -119,7 +119,7 @@ bool openSlot(EditorState& state, int slot)
 void handOver(EditorState& state)
 {
     state.hubLanguage = state.language;
-    state.highlighted = -99;
+    state.highlighted = galaxy::map::kHighlightUnset;
     state.showNames = false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "core/TextIds.h"
 #include "records/Counts.h"
+#include "records/Names.h"
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
 #include "records/StarRecord.h"
@@ -19,8 +20,6 @@
 
 namespace kesr::search {
 
-using planets::planetName;
-
 namespace {
 
 std::string format(const LanguageTable& texts, int id, std::vector<PlaceholderValue> args)
@@ -31,12 +30,6 @@ std::string format(const LanguageTable& texts, int id, std::vector<PlaceholderVa
 bool isColony(const SaveImage& image, int colony)
 {
     return ColonyRecord::inUse(image, colony);
-}
-
-std::string civilizationName(const SaveImage& image, int player)
-{
-    return PlayerRecord::inUse(image, player) ? record<PlayerRecord>(image, player).text(PlayerRecord::kCivilizationName)
-                                              : std::string();
 }
 
 std::string ownerName(const SaveImage& image, const LanguageTable& texts, int owner)
@@ -51,7 +44,7 @@ std::string shipPlace(const SaveImage& image, const LanguageTable& texts, int sh
 {
     const ConstRecordRef<ShipRecord> s = record<ShipRecord>(image, ship);
     const int star = ships::placeSystem(s.get(ShipRecord::kPlace));
-    const std::string name = planets::starName(image, star);
+    const std::string name = starName(image, star);
     const auto at = [&](int id) { return name.empty() ? std::string() : format(texts, id, {name}); };
     switch (s.get(ShipRecord::kStatus)) {
     case ShipRecord::kInOrbit: return at(text::kInOrbit);
@@ -91,7 +84,7 @@ bool inUse(const SaveImage& image, RecordId id)
 std::array<std::string, 2> namesOf(const SaveImage& image, RecordId id)
 {
     switch (id.subject) {
-    case Subject::System: return {planets::starName(image, id.index), {}};
+    case Subject::System: return {starName(image, id.index), {}};
     case Subject::Planet: return {planetName(image, id.index), {}};
     case Subject::Colony:
         return {planetName(image, record<ColonyRecord>(image, id.index).get(ColonyRecord::kPlanet)), {}};
@@ -144,7 +137,7 @@ std::string describe(const SaveImage& image, const LanguageTable& texts, RecordI
     const int i = id.index;
     switch (id.subject) {
     case Subject::System:
-        return format(texts, isBlackHole(image, i) ? text::kBlackHole : text::kSystem, {planets::starName(image, i)});
+        return format(texts, isBlackHole(image, i) ? text::kBlackHole : text::kSystem, {starName(image, i)});
     case Subject::Planet: {
         const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, i);
         const int kind = p.get(PlanetRecord::kKind);
@@ -177,7 +170,7 @@ std::string describe(const SaveImage& image, const LanguageTable& texts, RecordI
             if (profession == LeaderRecord::kShipOfficer && ships::isListed(image, location))
                 where = format(texts, text::kLeaderShip, {shipName(image, location)});
             else if (profession == LeaderRecord::kColonyLeader && isStar(image, location))
-                where = format(texts, text::kLeaderSystem, {planets::starName(image, location)});
+                where = format(texts, text::kLeaderSystem, {starName(image, location)});
         }
         return where.empty() ? format(texts, text::kLeader, {name, job}) : format(texts, text::kLeaderAt, {name, job, where});
     }

@@ -36,7 +36,7 @@ inline constexpr int kLeaderShip = 4119;    // "Schiff »%s«"
 inline constexpr int kLeaderSystem = 4120;  // "System %s"
 inline constexpr int kCivilization = 4121;  // "Zivilisation %s (%s)"
 inline constexpr int kHitCount = 4122;      // "%i Treffer"
-// Texts of the original numbering the hits use.
+// Texts of the built-in table (below the added ones) that the hits use.
 inline constexpr int kKindTexts = 432;       // empty, belt, giant, planet
 inline constexpr int kClimateTexts = 456;    // 10 climates
 inline constexpr int kProfessionTexts = 2035;  // ship officer, colony leader

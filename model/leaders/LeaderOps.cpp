@@ -272,9 +272,7 @@ void setSkill(SaveImage& image, int leader, int bit, bool on)
     const RecordRef<LeaderRecord> rec = leaderAt(image, leader);
     if (!rec || !inSkillList(rec.get(LeaderRecord::kProfession), bit))
         return;
-    std::uint8_t& byte = rec.bytes(LeaderRecord::kSkills)[static_cast<std::size_t>(bit / 8)];
-    const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
-    byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    rec.setBit(LeaderRecord::kSkills, bit, on);
 }
 
 void toggleSkill(SaveImage& image, int leader, int bit)

@@ -137,10 +137,7 @@ int skillValue(const SkillRow& row, int level)
 bool hasSkill(const SaveImage& image, int leader, int bit)
 {
     const ConstRecordRef<LeaderRecord> rec = record<LeaderRecord>(image, leader);
-    if (!rec || bit < 0 || bit >= LeaderRecord::kSkillBits)
-        return false;
-    const ConstByteSpan bytes = rec.bytes(LeaderRecord::kSkills);
-    return bytes.size() * 8 > static_cast<std::size_t>(bit) && (bytes[static_cast<std::size_t>(bit / 8)] >> (bit % 8)) & 1;
+    return bit < LeaderRecord::kSkillBits && rec.bit(LeaderRecord::kSkills, bit);
 }
 
 SkillCounts countSkills(const SaveImage& image, int leader)

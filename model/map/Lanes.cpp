@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Flags.h"
 #include "records/Record.h"
 #include "records/StarRecord.h"
 
@@ -24,10 +23,7 @@ Point position(ConstRecordRef<StarRecord> star)
 
 void setLaneBit(RecordRef<StarRecord> star, int other, bool blocked)
 {
-    if (other < 0 || other >= StarRecord::kLaneBits)
-        return;
-    ByteSpan bits = star.bytes().subspan(StarRecord::kBlockedLanes.offset, StarRecord::kBlockedLanes.length);
-    setFlag(bits, other, !blocked);
+    star.setBit(StarRecord::kBlockedLanes, other, blocked);
 }
 
 // Both ends of a lane keep the same bit.
@@ -161,12 +157,11 @@ std::vector<LaneRow> laneRows(const SaveImage& image, int a)
         return rows;
     const std::vector<Point> holes = blackHoles(image);
     const Point pa = position(from);
-    const ConstByteSpan bits = from.bytes().subspan(StarRecord::kBlockedLanes.offset, StarRecord::kBlockedLanes.length);
     for (int b = 0; b < StarRecord::kLayout.capacity; ++b) {
         const ConstRecordRef<StarRecord> to = record<StarRecord>(image, b);
         if (b == a || !StarRecord::inUse(image, b) || isBlackHole(to))
             continue;
-        const bool current = (bits[static_cast<std::size_t>(b / 8)] >> (b % 8)) & 1;
+        const bool current = from.bit(StarRecord::kBlockedLanes, b);
         rows.push_back({b, current, blockedByAny(pa, position(to), holes)});
     }
     return rows;

@@ -207,13 +207,13 @@ Scene names(const SaveImage& image)
 Scene highlight(const SaveImage& image, int highlighted, Decides decides)
 {
     Scene scene;
-    if (highlighted < -1 || highlighted >= playerCount(image))
+    if (highlighted < kHighlightColonised || highlighted >= playerCount(image))
         return scene;
     const Geometry g = geometry(image);
     forEachStar(image, [&](ConstRecordRef<StarRecord> star) {
         const std::vector<int> owners = colonyOwners(image, star);
         int owner = -1;
-        if (highlighted == -1 && !owners.empty())
+        if (highlighted == kHighlightColonised && !owners.empty())
             owner = owners.front();
         else if (highlighted >= 0 && decides == Decides::FirstColony && !owners.empty() && owners.front() == highlighted)
             owner = highlighted;
@@ -247,12 +247,11 @@ Scene lanes(const SaveImage& image, int star)
     if (isBlackHole(a))
         return scene;
     const Geometry g = geometry(image);
-    const ConstByteSpan bits = a.bytes().subspan(StarRecord::kBlockedLanes.offset, StarRecord::kBlockedLanes.length);
     forEachStar(image, [&](ConstRecordRef<StarRecord> b) {
         const int j = b.index();
         if (j == star || isBlackHole(b))
             return;
-        const bool blocked = (bits[static_cast<std::size_t>(j / 8)] >> (j % 8)) & 1;
+        const bool blocked = a.bit(StarRecord::kBlockedLanes, j);
         scene.push_back(Line{pixelOf(g, a), pixelOf(g, b), blocked ? kBlockedLaneColour : kFreeLaneColour});
     });
     return scene;

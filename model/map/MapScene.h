@@ -25,6 +25,11 @@ inline constexpr int kMarkerSize = 11;   // the square under the selection marke
 inline constexpr int kNameLift = 17;     // a name keeps this far above the map's bottom
 inline constexpr int kNameDrop = 8;
 
+// The highlight the maps share: a player number, or one of these.
+inline constexpr int kHighlightColonised = -1;  // every colonised system
+inline constexpr int kHighlightNone = -2;
+inline constexpr int kHighlightUnset = -99;     // a save was opened and no page has chosen yet
+
 struct Colour {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
@@ -121,8 +126,9 @@ Scene background(const SaveImage& image);
 Scene names(const SaveImage& image);
 // Which colony of a system decides whether a player's view names it.
 enum class Decides { AnyColony, FirstColony };
-// The names of the systems colonised by `highlighted` (a player, or -1 for
-// every colonised system in its first colony's colour); nothing for -2. The
+// The names of the systems colonised by `highlighted` (a player, or
+// kHighlightColonised for every colonised system in its first colony's colour);
+// nothing for kHighlightNone. The
 // galaxy map names a system for a player owning any of its colonies; the ships
 // page only when the first colony (in orbit order) is the player's.
 Scene highlight(const SaveImage& image, int highlighted, Decides decides = Decides::AnyColony);

@@ -6,12 +6,12 @@
 #include <set>
 
 #include "core/Bounded.h"
+#include "records/ImageOps.h"
 #include "records/ImageRecord.h"
 #include "records/Record.h"
 #include "records/PlayerRecord.h"
 #include "colonies/ColonyOps.h"
 #include "records/ColonyRecord.h"
-#include "galaxy/GalaxyOps.h"
 #include "records/StarRecord.h"
 #include "planets/PlanetOps.h"
 #include "records/PlanetRecord.h"
@@ -456,7 +456,7 @@ void deriveSystemSpecial(SaveImage& image, int star)
         special = 0;
     if (g == kSplinter) {
         if (special == StarRecord::kSpecialHero)
-            galaxy::releaseSpecial(image, star, StarRecord::kSpecialHero, kSplinter);
+            releaseSpecial(image, star, StarRecord::kSpecialHero, kSplinter);
         special = kSplinter;
     } else if (g == StarRecord::kSpecialArtefacts) {
         if (special != StarRecord::kSpecialHero)

@@ -10,7 +10,6 @@
 #include "records/PlayerRecord.h"
 #include "colonies/ColonyOps.h"
 #include "records/ColonyRecord.h"
-#include "galaxy/GalaxyOps.h"
 #include "records/StarRecord.h"
 #include "records/PlanetRecord.h"
 
@@ -82,38 +81,6 @@ int firstStar(const SaveImage& image)
         if (isStar(image, s))
             return s;
     return -1;
-}
-
-std::string starName(const SaveImage& image, int star)
-{
-    return isStar(image, star) ? record<StarRecord>(image, star).text(StarRecord::kName) : std::string();
-}
-
-std::string planetName(const SaveImage& image, int planet)
-{
-    static constexpr std::array<const char*, kOrbits> kNumerals{"I", "II", "III", "IV", "V"};
-    if (!isPlanet(image, planet))
-        return {};
-    const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
-    const int orbit = p.get(PlanetRecord::kOrbit);
-    const std::string star = starName(image, p.get(PlanetRecord::kSystem));
-    return inRange(orbit, kOrbits) ? star + ' ' + kNumerals[static_cast<std::size_t>(orbit)] : star;
-}
-
-PlayerNames playerNames(const SaveImage& image, int player)
-{
-    if (!inRange(player, playerCount(image)))
-        return {};
-    const ConstRecordRef<PlayerRecord> p = record<PlayerRecord>(image, player);
-    return {p.text(PlayerRecord::kCivilizationName), p.text(PlayerRecord::kLeaderName)};
-}
-
-int flagColour(const SaveImage& image, int player)
-{
-    if (!inRange(player, playerCount(image)))
-        return -1;
-    const int colour = record<PlayerRecord>(image, player).get(PlayerRecord::kFlagColour);
-    return inRange(colour, 8) ? colour : -1;
 }
 
 int specialEntry(int code)
@@ -317,7 +284,7 @@ std::vector<int> highlightedSystems(const SaveImage& image, int highlighted)
 galaxy::map::Scene highlightScene(const SaveImage& image, int highlighted)
 {
     if (highlighted == -5)
-        return galaxy::map::highlight(image, -1);
+        return galaxy::map::highlight(image, galaxy::map::kHighlightColonised);
     if (highlighted >= 0)
         return galaxy::map::highlight(image, highlighted);
     if (highlighted < -4 || highlighted > -1)
@@ -484,7 +451,7 @@ bool setSpecialEntry(SaveImage& image, int planet, int entry)
         s.set(StarRecord::kSpecial, code);
     } else if (code == kSplinter) {
         if (system == StarRecord::kSpecialHero)
-            galaxy::releaseSpecial(image, star, StarRecord::kSpecialHero, kSplinter);
+            releaseSpecial(image, star, StarRecord::kSpecialHero, kSplinter);
         else if (system == kSplinter)
             for (int o = 0; o < kOrbits; ++o)
                 if (const int other = planetAt(image, star, o); other >= 0 && o != orbit)

@@ -10,6 +10,7 @@
 #include "core/Questions.h"
 #include "core/SaveImage.h"
 #include "records/Counts.h"
+#include "records/Names.h"
 #include "map/MapScene.h"
 
 namespace kesr::planets {
@@ -40,21 +41,6 @@ bool isPlanet(const SaveImage& image, int planet);
 int planetAt(const SaveImage& image, int star, int orbit);
 // The first star record in use, or -1.
 int firstStar(const SaveImage& image);
-
-// The name of a star record in use (display characters), empty otherwise.
-std::string starName(const SaveImage& image, int star);
-
-// The name a planet goes by: its system's name and the orbit's numeral ("Tau III");
-// empty for a planet not in use.
-std::string planetName(const SaveImage& image, int planet);
-
-struct PlayerNames {
-    std::string civilization;   // display characters
-    std::string leader;
-};
-PlayerNames playerNames(const SaveImage& image, int player);
-// The flag colour 0..7 of a player, -1 for no player or a colour outside the table.
-int flagColour(const SaveImage& image, int player);
 
 // The special combo: entry n stands for code 0, 4, 5, 6, 7, 10, 11; any other code shows as entry 0.
 int specialEntry(int code);

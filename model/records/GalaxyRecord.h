@@ -14,7 +14,7 @@ struct GalaxyRecord : RecordKind<RecordLayout{0, SaveImage::kSize, 1}> {
     static constexpr BoundedField<std::int16_t> kSizeFactor{{203748}, 5, 100};  // the game uses 10, 15, 20, 30
     static constexpr Field<std::uint8_t> kSizeClass{203750};        // 0 up to 10, 1 up to 15, 2 up to 20, 3 up to 30, 4 above
     static constexpr Field<std::int16_t> kWidth{203753};            // integer part of factor x 50.6
-    static constexpr Field<std::int16_t> kHeight{203755};           // factor x 40
+    static constexpr Field<std::int16_t> kHeight{203755};
     static constexpr Field<std::uint8_t> kNebulaCount{203779};      // nebulae 0..count-1 are in use
     static constexpr Field<std::int16_t> kSizeFactorCopy{206994};   // second copy of kSizeFactor
 
@@ -43,9 +43,9 @@ static_assert(fieldsFit<GalaxyRecord>());
 // One galactic nebula (5 bytes): the top-left corner of its picture and its form.
 // Nebulae 0..count-1 are in use, the count clamped to the four records.
 struct NebulaRecord : RecordKind<RecordLayout{203759, 5, 4}> {
-    static constexpr Field<std::int16_t> kX{0};     // map units
-    static constexpr Field<std::int16_t> kY{2};     // map units
-    static constexpr Field<std::uint8_t> kForm{4};  // 0..11
+    static constexpr Field<std::int16_t> kX{0};
+    static constexpr Field<std::int16_t> kY{2};
+    static constexpr Field<std::uint8_t> kForm{4};
 
     static constexpr int kForms = 12;
 

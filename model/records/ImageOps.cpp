@@ -209,4 +209,35 @@ void sanitizeSaveName(ByteSpan name)
         name[kept] = 0;
 }
 
+void releaseHeroes(SaveImage& image, int star)
+{
+    for (RecordRef<LeaderRecord> leader : allRecords<LeaderRecord>(image)) {
+        if (leader.get(LeaderRecord::kStatus) != LeaderRecord::kLost || leader.get(LeaderRecord::kLocation) != star)
+            continue;
+        leader.set(LeaderRecord::kLocation, LeaderRecord::kNoLocation);
+        leader.set(LeaderRecord::kStatus, LeaderRecord::kAvailable);
+        leader.set(LeaderRecord::kEmployer, LeaderRecord::kNoEmployer);
+        leader.set(LeaderRecord::kTurns, 0);
+    }
+}
+
+void releaseSpecial(SaveImage& image, int star, int oldCode, int newCode)
+{
+    if (!inRange(star, StarRecord::kLayout.capacity))
+        return;
+    if (oldCode == StarRecord::kSpecialSplinterColony && newCode != StarRecord::kSpecialSplinterColony) {
+        const ConstRecordRef<StarRecord> s = record<StarRecord>(image, star);
+        for (int orbit = 0; orbit < StarRecord::kOrbits; ++orbit) {
+            const int planet = s.get(StarRecord::kPlanetSlots, orbit);
+            if (!inRange(planet, PlanetRecord::kLayout.capacity))
+                continue;
+            const RecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
+            if (p.get(PlanetRecord::kSpecial) == StarRecord::kSpecialSplinterColony)
+                p.set(PlanetRecord::kSpecial, StarRecord::kSpecialNone);
+        }
+    } else if (oldCode == StarRecord::kSpecialHero && newCode != StarRecord::kSpecialHero) {
+        releaseHeroes(image, star);
+    }
+}
+
 } // namespace kesr

@@ -16,6 +16,12 @@ void compactStars(SaveImage& image, bool force);
 // Closes the gaps in the planet table and renumbers every reference to a planet.
 void compactPlanets(SaveImage& image, bool force);
 
+// The heroes waiting at `star` (lost leaders there) become available.
+void releaseHeroes(SaveImage& image, int star);
+// Frees what the special of `star` holds when it changes from `oldCode` to
+// `newCode`: the splinter mark of its planets, the hero waiting there.
+void releaseSpecial(SaveImage& image, int star, int oldCode, int newCode);
+
 // Index of the player's home planet, or -1.
 int findHomePlanet(const SaveImage& image, int player);
 

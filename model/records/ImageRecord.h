@@ -12,7 +12,7 @@ namespace kesr {
 struct ImageRecord : RecordKind<RecordLayout{0, SaveImage::kSize, 1}> {
     static constexpr Field<std::uint8_t> kFormat{SaveImage::kFormatOffset};          // kSaveFormat in a save the game wrote
     static constexpr Name kSaveName{4, 36};                   // game characters, NUL-terminated
-    static constexpr Field<std::int32_t> kStarDate{41};       // star date times ten
+    static constexpr Field<std::int32_t> kStarDate{41};
     static constexpr Field<std::int16_t> kColonyCount{603};
     static constexpr Field<std::int16_t> kPlanetCount{90855}; // rewritten by the planet compaction
     static constexpr Field<std::int16_t> kStarCount{96977};   // rewritten by the star compaction

@@ -14,11 +14,11 @@ struct LeaderRecord : RecordKind<RecordLayout{105115, 59, 67}> {
     static constexpr Field<std::uint8_t> kProfession{35};      // kShipOfficer, kColonyLeader
     static constexpr BoundedField<std::int16_t> kExperience{{36}, 0, 9999};
     static constexpr Bytes kSkills{38, 7};                     // bit b: skill b (0..55)
-    static constexpr Field<std::uint8_t> kReserved45{45};      // restored together with the skills
-    static constexpr Field<std::uint8_t> kPortrait{49};        // 0..66
-    static constexpr BoundedField<std::uint8_t> kHireCost{{50}, 0, 127};  // units of 10 MC
+    static constexpr Field<std::uint8_t> kReserved45{45};
+    static constexpr Field<std::uint8_t> kPortrait{49};
+    static constexpr BoundedField<std::uint8_t> kHireCost{{50}, 0, 127};
     static constexpr Field<std::int16_t> kLocation{53};        // ship of an officer, system of a colony leader; -1 none
-    static constexpr Field<std::uint8_t> kTurns{55};           // waiting time or time to arrival
+    static constexpr Field<std::uint8_t> kTurns{55};
     static constexpr Field<std::int8_t> kStatus{57};           // kDead .. kLost
     static constexpr Field<std::int8_t> kEmployer{58};         // player number, kNoEmployer for none
 

@@ -11,16 +11,16 @@ namespace kesr {
 // One planet, gas giant or asteroid belt (17 bytes). The walk visits all 360
 // records; a record is in use when its system's slot for its orbit names it.
 struct PlanetRecord : RecordKind<RecordLayout{90857, 17, 360}> {
-    static constexpr Field<std::int16_t> kColony{0};          // colony on the planet, -1 for none
+    static constexpr Field<std::int16_t> kColony{0};
     static constexpr Field<std::int8_t> kSystem{2};           // star system, -1 for none
     static constexpr Field<std::int8_t> kOrbit{3};            // 0..4, the system's slot holding the planet
     static constexpr Field<std::uint8_t> kKind{4};            // kEmpty, kAsteroidBelt, kGasGiant, kPlanet
-    static constexpr Field<std::uint8_t> kPlanetSize{5};      // 0 tiny .. 4 huge
-    static constexpr Field<std::uint8_t> kGravity{6};         // 0 low, 1 normal, 2 high
+    static constexpr Field<std::uint8_t> kPlanetSize{5};
+    static constexpr Field<std::uint8_t> kGravity{6};
     static constexpr Field<std::uint8_t> kReserved7{7};       // not edited; 0 in a new planet
-    static constexpr Field<std::uint8_t> kClimate{8};         // 0 toxic .. 9 gaia
+    static constexpr Field<std::uint8_t> kClimate{8};
     static constexpr BoundedField<std::uint8_t> kLandscape{{9}, 0, 2};    // background of a colony
-    static constexpr Field<std::uint8_t> kMinerals{10};       // 0 ultra poor .. 4 ultra rich
+    static constexpr Field<std::uint8_t> kMinerals{10};
     static constexpr BoundedField<std::uint8_t> kBaseFood{{11}, 0, 127};
     static constexpr Bytes kReserved12{12, 3};                // not edited; 0 in a new planet
     static constexpr Field<std::uint8_t> kSpecial{15};        // special code, numbered as the star's

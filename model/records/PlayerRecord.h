@@ -21,10 +21,11 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
     static constexpr Name kCivilizationName{21, 14};
     static constexpr Field<std::uint8_t> kDefeated{36};        // not zero: defeated
     static constexpr Field<std::uint8_t> kRace{37};            // 0..12, also the portrait cell
-    static constexpr Field<std::uint8_t> kFlagColour{38};      // 0..7
-    static constexpr Field<std::uint8_t> kPersonality{39};     // 0..6
+    static constexpr Field<std::uint8_t> kFlagColour{38};
+    static constexpr int kFlagColours = 8;
+    static constexpr Field<std::uint8_t> kPersonality{39};
     static constexpr Field<std::uint8_t> kObjective{40};       // 0..5, kHumanObjective for a human player
-    static constexpr Field<std::int16_t> kCapital{41};         // planet of the seat of government, -1 for none
+    static constexpr Field<std::int16_t> kCapital{41};
     static constexpr BoundedField<std::uint8_t> kTaxRate{{49}, 0, 100};
     static constexpr BoundedField<std::int32_t> kTreasury{{50}, 0, 2147483647};
     static constexpr BoundedField<std::int16_t> kFreighters{{54}, 0, 32767};
@@ -35,7 +36,7 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
     static constexpr BoundedField<std::int32_t> kResearchPoints{{491}, 0, 2147483647};
     static constexpr ArrayField<std::uint8_t> kHyperLevel{540, 8};       // hyper-advanced level per area
     static constexpr Field<std::uint8_t> kCurrentField{801};   // research field id - kFieldIdBase
-    static constexpr Field<std::uint8_t> kCurrentTech{802};    // technology number
+    static constexpr Field<std::uint8_t> kCurrentTech{802};
     static constexpr Bytes kDesigns{806, 5 * 99};              // five designs of kDesignSize bytes
     static constexpr BoundedArrayField<std::int16_t> kTradeAmount{{1444, 8}, -128, 127};     // per player
     static constexpr BoundedArrayField<std::int16_t> kResearchAmount{{1478, 8}, -128, 127};  // per player
@@ -44,7 +45,7 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
     static constexpr ArrayField<std::uint8_t> kTradeTreaty{1583, 8};     // per player, 0/1
     static constexpr ArrayField<std::uint8_t> kResearchTreaty{1591, 8};  // per player, 0/1
     static constexpr ArrayField<std::int16_t> kTribute{1599, 8};         // per player: 0 none, 1 five, 2 ten per cent
-    static constexpr Field<std::uint8_t> kGovernment{2207};    // 0..7
+    static constexpr Field<std::uint8_t> kGovernment{2207};
     static constexpr BoundedArrayField<std::int8_t> kGradedAbilities{{2208, 9}, -100, 100};
     static constexpr ArrayField<std::int8_t> kSpecialAbilities{2217, 21};  // 1: held
     static constexpr Field<std::uint8_t> kAquatic{2219};
@@ -54,10 +55,10 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
     static constexpr Field<std::uint8_t> kUncreative{2228};
     static constexpr Field<std::uint8_t> kCreative{2229};
     static constexpr Field<std::uint8_t> kTolerant{2230};
-    static constexpr Field<std::uint8_t> kWarlord{2237};       // crews start one level higher
+    static constexpr Field<std::uint8_t> kWarlord{2237};
     static constexpr Field<std::uint8_t> kDefensiveAgents{3671};       // count in kSpyCountBits
     static constexpr ArrayField<std::uint8_t> kSpies{3672, 7};         // per slot: count and mission
-    static constexpr Field<std::uint8_t> kIgnored{3680};               // bit j: player j is ignored
+    static constexpr Field<std::uint8_t> kIgnored{3680};
 
     static constexpr std::size_t kDesignSize = 99;
     static constexpr int kDesignCount = 5;

@@ -226,6 +226,13 @@ public:
     std::string text(Name f) const { return fieldText(span(f.offset, f.length)); }
 
     Span bytes(Bytes f) const { return span(f.offset, f.length); }
+    // Bit n of a bit set, bit n % 8 of byte n / 8; false outside the set.
+    bool bit(Bytes f, int n) const
+    {
+        const ConstByteSpan bits = span(f.offset, f.length);
+        return n >= 0 && static_cast<std::size_t>(n) < 8 * bits.size()
+            && ((bits[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1) != 0;
+    }
     Span bytes(Name f) const { return span(f.offset, f.width()); }
     // The character bytes of a name without its terminator, or the first `count` of them.
     Span chars(Name f, std::size_t count = std::string_view::npos) const
@@ -261,6 +268,17 @@ public:
         text = text.substr(0, std::min(text.find('\0'), f.length));
         std::copy(text.begin(), text.end(), target.begin());
         target[text.size()] = 0;
+    }
+
+    // Sets or clears bit n of a bit set; nothing happens outside the set.
+    void setBit(Bytes f, int n, bool on) const requires Writable
+    {
+        const ByteSpan bits = span(f.offset, f.length);
+        if (n < 0 || static_cast<std::size_t>(n) >= 8 * bits.size())
+            return;
+        std::uint8_t& byte = bits[static_cast<std::size_t>(n / 8)];
+        const auto mask = static_cast<std::uint8_t>(1u << (n % 8));
+        byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
     }
 
     // Writes zeros over the whole record.
@@ -311,6 +329,19 @@ ConstRecordRef<R> record(const SaveImage& image, int index)
     if (index < 0 || index >= R::kLayout.capacity)
         return {};
     return {image.bytes().subspan(R::kLayout.first + static_cast<std::size_t>(index) * R::kSize, R::kSize), index};
+}
+
+// Record `index` of kind R when R::inUse holds for it, else an empty view.
+template <RecordType R>
+RecordRef<R> recordInUse(SaveImage& image, int index)
+{
+    return R::inUse(image, index) ? record<R>(image, index) : RecordRef<R>{};
+}
+
+template <RecordType R>
+ConstRecordRef<R> recordInUse(const SaveImage& image, int index)
+{
+    return R::inUse(image, index) ? record<R>(image, index) : ConstRecordRef<R>{};
 }
 
 // The one record of a kind with capacity 1 (the image's single fields).

@@ -11,13 +11,13 @@ namespace kesr {
 // the statuses 3, 5 and 7 mark free records.
 struct ShipRecord : RecordKind<RecordLayout{139096, 129, 500}> {
     static constexpr Name kName{0, 15};                        // all 15 characters are converted
-    static constexpr Field<std::uint8_t> kHullSize{16};        // 0 frigate .. 5 doom star
+    static constexpr Field<std::uint8_t> kHullSize{16};
     static constexpr Field<std::uint8_t> kShipType{17};        // kMilitary .. kOutpostShip
-    static constexpr Field<std::uint8_t> kShield{18};          // 0 none .. 5 class X
-    static constexpr Field<std::uint8_t> kDrive{19};           // 0 none .. 6 interphased
+    static constexpr Field<std::uint8_t> kShield{18};
+    static constexpr Field<std::uint8_t> kDrive{19};
     static constexpr Field<std::uint8_t> kReserved20{20};
-    static constexpr Field<std::uint8_t> kComputer{21};        // 0 none .. 5 molecular
-    static constexpr Field<std::uint8_t> kArmour{22};          // 0 none .. 6 xentronium
+    static constexpr Field<std::uint8_t> kComputer{21};
+    static constexpr Field<std::uint8_t> kArmour{22};
     static constexpr Bytes kSpecialSystems{23, 5};             // bit n: special system n; bit 0 alone: none
 
     // The eight weapon slots of 8 bytes from 28.
@@ -29,8 +29,8 @@ struct ShipRecord : RecordKind<RecordLayout{139096, 129, 500}> {
     static constexpr BoundedArrayField<std::uint8_t> kSlotAmmunition{{35, 8, 8}, 0, 100};  // 0: none used
 
     static constexpr BoundedField<std::uint8_t> kPicture{{92}, 0, 254};
-    static constexpr Field<std::uint8_t> kBuilder{93};         // owner code of the builder
-    static constexpr BoundedField<std::uint16_t> kBuildCost{{94}, 0, 65535};  // cost last paid
+    static constexpr Field<std::uint8_t> kBuilder{93};
+    static constexpr BoundedField<std::uint16_t> kBuildCost{{94}, 0, 65535};
     static constexpr Field<std::uint8_t> kReserved96{96};
     static constexpr Field<std::uint16_t> kDesignDate{97};     // star date times ten
     static constexpr Field<std::int8_t> kOwner{99};            // owner code
@@ -38,18 +38,18 @@ struct ShipRecord : RecordKind<RecordLayout{139096, 129, 500}> {
     static constexpr Field<std::int16_t> kPlace{101};          // star + kStatusStride x status, -1 for none
     static constexpr Field<std::int16_t> kX{103};              // map units, 0..galaxy width
     static constexpr Field<std::int16_t> kY{105};              // map units, 0..galaxy height
-    static constexpr Field<std::uint8_t> kNavigatorInGroup{107};  // 1: a navigator travels with the fleet
-    static constexpr BoundedField<std::uint8_t> kSpeed{{108}, 0, 255};       // parsecs per turn of the fleet
-    static constexpr BoundedField<std::uint8_t> kFlightTime{{109}, 1, 255};  // turns to arrival
-    static constexpr Field<std::uint8_t> kShieldDamage{110};   // per cent of the shield lost
-    static constexpr Field<std::uint8_t> kDriveDamage{111};    // per cent of the drive lost
-    static constexpr Field<std::uint8_t> kComputerDamage{112}; // points of computer strength lost
-    static constexpr Field<std::uint8_t> kCrewLevel{113};      // 0 recruits .. 4 ultra elite
+    static constexpr Field<std::uint8_t> kNavigatorInGroup{107};
+    static constexpr BoundedField<std::uint8_t> kSpeed{{108}, 0, 255};
+    static constexpr BoundedField<std::uint8_t> kFlightTime{{109}, 1, 255};
+    static constexpr Field<std::uint8_t> kShieldDamage{110};
+    static constexpr Field<std::uint8_t> kDriveDamage{111};
+    static constexpr Field<std::uint8_t> kComputerDamage{112};
+    static constexpr Field<std::uint8_t> kCrewLevel{113};
     static constexpr BoundedField<std::uint16_t> kCrewExperience{{114}, 0, 500};
     static constexpr Field<std::int16_t> kCommander{116};      // leader, kNoCommander for none
     static constexpr Bytes kDamagedSpecialSystems{118, 5};     // bit n: special system n is destroyed
-    static constexpr Field<std::int16_t> kArmourDamage{123};   // armour points lost
-    static constexpr Field<std::int16_t> kStructureDamage{125}; // structure points lost
+    static constexpr Field<std::int16_t> kArmourDamage{123};
+    static constexpr Field<std::int16_t> kStructureDamage{125};
     static constexpr BoundedField<std::uint8_t> kAiMission{{127}, 0, 255};  // for computer players' ships
     static constexpr Field<std::uint8_t> kJustCompleted{128};  // 1: just completed
 

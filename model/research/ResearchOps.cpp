@@ -7,20 +7,9 @@
 
 namespace kesr::research {
 
-static_assert(kFirstFieldId == PlayerRecord::kFieldIdBase);
 static_assert(PlayerRecord::kResearched == kResearched);
 
 namespace {
-
-RecordRef<PlayerRecord> player(SaveImage& image, int p)
-{
-    return PlayerRecord::inUse(image, p) ? record<PlayerRecord>(image, p) : RecordRef<PlayerRecord>{};
-}
-
-ConstRecordRef<PlayerRecord> player(const SaveImage& image, int p)
-{
-    return PlayerRecord::inUse(image, p) ? record<PlayerRecord>(image, p) : ConstRecordRef<PlayerRecord>{};
-}
 
 // Where the status of a row lies: the field array for a research field, the
 // technology array for a technology.
@@ -43,22 +32,6 @@ void setStatus(const RecordRef<PlayerRecord>& rec, const TreeRow& row, std::uint
 bool isTechnologyRow(const TreeRow& row)
 {
     return row.type == kTechnology || row.type == kStartingTechnology;
-}
-
-// The row of research field `fieldId` in areas 0..7.
-struct FieldPlace {
-    int area = -1;
-    int row = -1;
-};
-FieldPlace findField(int fieldId)
-{
-    for (int a = 0; a < kResearchAreas; ++a) {
-        const auto rows = areaRows(a);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (rows[r].type == kField && rows[r].id == fieldId)
-                return {a, static_cast<int>(r)};
-    }
-    return {};
 }
 
 // The technologies in the rows right after a field row.
@@ -89,7 +62,7 @@ const TreeRow* treeRow(int area, int row)
 int rowStatus(const SaveImage& image, int p, int area, int row)
 {
     const TreeRow* r = treeRow(area, row);
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!r || !rec || !hasStatus(*r))
         return -1;
     return statusOf(rec, *r);
@@ -102,7 +75,7 @@ RowView rowView(const SaveImage& image, int p, int area, int row)
     if (!r)
         return view;
     view.row = *r;
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!rec || !hasStatus(*r))
         return view;
     view.status = statusOf(rec, *r);
@@ -121,7 +94,7 @@ RowView rowView(const SaveImage& image, int p, int area, int row)
 void toggle(SaveImage& image, int p, int area, int row, Column column)
 {
     const TreeRow* r = treeRow(area, row);
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!r || !rec || !hasStatus(*r))
         return;
     const int status = statusOf(rec, *r);
@@ -133,7 +106,7 @@ void toggle(SaveImage& image, int p, int area, int row, Column column)
 
 void setArea(SaveImage& image, int p, int area, AreaAction action)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!rec)
         return;
     for (const TreeRow& r : areaRows(area)) {
@@ -156,7 +129,7 @@ void setArea(SaveImage& image, int p, int area, AreaAction action)
 
 void restoreArea(SaveImage& image, const SaveImage& backup, int p, int area)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     const ConstRecordRef<PlayerRecord> old = record<PlayerRecord>(backup, p);
     if (!rec || !old)
         return;
@@ -173,7 +146,7 @@ void researchAll(SaveImage& image, int p)
 
 bool setFieldStatus(SaveImage& image, int p, int fieldId, std::uint8_t status)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!rec || !isField(fieldId))
         return false;
     rec.set(PlayerRecord::kFieldStatus, fieldId - kFirstFieldId, status);
@@ -191,7 +164,7 @@ bool isTechnology(int technology)
 
 bool setTechnologyStatus(SaveImage& image, int p, int technology, std::uint8_t status)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!rec || !isTechnology(technology))
         return false;
     rec.set(PlayerRecord::kTechStatus, technology, status);
@@ -213,7 +186,7 @@ bool treeChanged(const SaveImage& image, const SaveImage& other, int p)
 
 void normaliseTree(SaveImage& image, int p)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!rec)
         return;
     for (int a = 0; a < kResearchAreas; ++a) {
@@ -236,18 +209,18 @@ void normaliseTree(SaveImage& image, int p)
 
 std::int32_t researchPoints(const SaveImage& image, int p)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     return rec ? rec.get(PlayerRecord::kResearchPoints) : 0;
 }
 
 BoundedResult commitResearchPoints(SaveImage& image, int p, std::string_view text)
 {
-    return commitBounded(player(image, p), PlayerRecord::kResearchPoints, text);
+    return commitBounded(recordInUse<PlayerRecord>(image, p), PlayerRecord::kResearchPoints, text);
 }
 
 int hyperLevel(const SaveImage& image, int p, int area)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     return rec ? rec.get(PlayerRecord::kHyperLevel, area) : 0;
 }
 
@@ -258,7 +231,7 @@ std::int32_t hyperCost(int level)
 
 BoundedResult commitHyperLevel(SaveImage& image, int p, int area, std::string_view text)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!rec || area < 0 || area >= kResearchAreas)
         return {0, false, std::nullopt};
     const int level = rec.get(PlayerRecord::kHyperLevel, area);
@@ -269,41 +242,9 @@ BoundedResult commitHyperLevel(SaveImage& image, int p, int area, std::string_vi
 
 void setHyperLevel(SaveImage& image, int p, int area, int level)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (rec && area >= 0 && area < kResearchAreas)
         rec.set(PlayerRecord::kHyperLevel, area, static_cast<std::uint8_t>(std::clamp(level, 0, 255)));
-}
-
-Creativity creativity(const SaveImage& image, int p)
-{
-    const auto rec = player(image, p);
-    if (rec && rec.get(PlayerRecord::kCreative) == 1)
-        return Creativity::Creative;
-    if (rec && rec.get(PlayerRecord::kUncreative) == 1)
-        return Creativity::Uncreative;
-    return Creativity::Normal;
-}
-
-void setCreativity(SaveImage& image, int p, Creativity c)
-{
-    const auto rec = player(image, p);
-    if (!rec)
-        return;
-    rec.set(PlayerRecord::kCreative, c == Creativity::Creative ? 1 : 0);
-    rec.set(PlayerRecord::kUncreative, c == Creativity::Uncreative ? 1 : 0);
-}
-
-Current current(const SaveImage& image, int p)
-{
-    const auto rec = player(image, p);
-    if (!rec)
-        return {};
-    return {rec.get(PlayerRecord::kCurrentField) + kFirstFieldId, rec.get(PlayerRecord::kCurrentTech)};
-}
-
-bool isField(int fieldId)
-{
-    return findField(fieldId).area >= 0;
 }
 
 std::vector<int> technologiesOf(int fieldId)
@@ -314,7 +255,7 @@ std::vector<int> technologiesOf(int fieldId)
 
 bool syncCurrentField(SaveImage& image, int p)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     if (!rec)
         return false;
     const int technology = rec.get(PlayerRecord::kCurrentTech);
@@ -335,7 +276,7 @@ bool syncCurrentField(SaveImage& image, int p)
 
 void setCurrentResearch(SaveImage& image, int p, int fieldId, int technology)
 {
-    const auto rec = player(image, p);
+    const auto rec = recordInUse<PlayerRecord>(image, p);
     const std::vector<int> technologies = technologiesOf(fieldId);
     if (!rec || technologies.empty())
         return;

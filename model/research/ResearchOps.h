@@ -6,7 +6,7 @@
 
 #include "core/Bounded.h"
 #include "core/SaveImage.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 
 namespace kesr::research {
 
@@ -15,9 +15,6 @@ inline constexpr std::uint8_t kNotResearchable = 0;
 inline constexpr std::uint8_t kResearchable = 1;
 inline constexpr std::uint8_t kNextField = 2;  // the next research field of its area
 inline constexpr std::uint8_t kResearched = 3;
-
-inline constexpr int kFirstFieldId = 26;  // what a current-field byte of 0 names: no research
-inline constexpr int kLastFieldId = 100;
 
 // Whether a row of the tree carries a status (research fields and technologies).
 bool hasStatus(const TreeRow& row);
@@ -85,22 +82,8 @@ BoundedResult commitHyperLevel(SaveImage& image, int player, int area, std::stri
 // Sets the stored level directly (0..255).
 void setHyperLevel(SaveImage& image, int player, int area, int level);
 
-// ---- creativity
-
-enum class Creativity { Uncreative, Normal, Creative };
-Creativity creativity(const SaveImage& image, int player);
-// Creative and uncreative exclude each other.
-void setCreativity(SaveImage& image, int player, Creativity creativity);
-
 // ---- current research
 
-struct Current {
-    int fieldId = kFirstFieldId;  // kFirstFieldId: no current research
-    int technology = 0;
-};
-Current current(const SaveImage& image, int player);
-// Whether `fieldId` is a research field of areas 0..7.
-bool isField(int fieldId);
 // The technologies listed under research field `fieldId`, in tree order.
 std::vector<int> technologiesOf(int fieldId);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "civilizations/AbilitiesScript.h"
 #include "records/PlayerRecord.h"
 #include "research/ResearchOps.h"
 #include "records/ShipRecord.h"
@@ -33,17 +32,6 @@ int playerOf(const SaveImage& image, const Args& a)
 std::uint8_t markOf(const std::string& word)
 {
     return word == "researched" ? kResearched : word == "researchable" ? kResearchable : kNotResearchable;
-}
-
-// The abilities that give each creativity, as options of the abilities dialog.
-std::vector<std::string> creativityOptions(Creativity c)
-{
-    switch (c) {
-    case Creativity::Uncreative: return {"uncreative"};
-    case Creativity::Creative: return {"creative"};
-    case Creativity::Normal: break;
-    }
-    return {"-uncreative", "-creative"};
 }
 
 } // namespace
@@ -129,30 +117,6 @@ void addResearchScript(script::Registry& registry)
         return script::SetResult{get(image, p, area), false, {}};
     };
     level.touches = [](const SaveImage&, int p) { return std::vector{script::regionOf<PlayerRecord>(p)}; };
-
-    // Creativity is two abilities: it changes through the abilities dialog's store,
-    // with its research-tree question and technology pick.
-    script::FieldAccess creativityField;
-    creativityField.name = "creativity";
-    creativityField.type = script::ValueType::Integer;
-    creativityField.min = 0;
-    creativityField.max = 2;
-    creativityField.meaning = "0 uncreative, 1 normal, 2 creative; stored as the abilities dialog stores";
-    creativityField.get = [](const SaveImage& image, int p, int) {
-        return script::Value{std::int64_t{static_cast<int>(creativity(image, p))}};
-    };
-    creativityField.set = [](SaveImage& image, int p, int, const script::Value& v, Questions& q) {
-        civilizations::AbilityEdit edit;
-        edit.options = creativityOptions(static_cast<Creativity>(std::get<std::int64_t>(v)));
-        script::SetResult result{std::int64_t{0}, false, {}};
-        civilizations::editAbilities(image, p, edit, q, result.notes);
-        result.stored = std::int64_t{static_cast<int>(creativity(image, p))};
-        return result;
-    };
-    creativityField.touches = [](const SaveImage&, int p) {
-        return std::vector{script::regionOf<PlayerRecord>(p), script::regionOf<ShipRecord>(-1)};
-    };
-    registry.addField("player", std::move(creativityField));
 }
 
 } // namespace kesr::research

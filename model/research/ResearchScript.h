@@ -5,7 +5,7 @@
 namespace kesr::research {
 
 // The research page's commands: marks of the tree, the current research, the
-// hyper-advanced levels; `set` for the research points and the creativity.
+// hyper-advanced levels; `set` for the research points.
 void addResearchScript(script::Registry& registry);
 
 } // namespace kesr::research

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/Flags.h"
 #include "records/Record.h"
 #include "records/ShipRecord.h"
 
@@ -22,16 +21,6 @@ constexpr int kNoSystemTenths = 10;      // a part fitted to a hull of unknown s
 constexpr int kPercent = 100;
 
 bool validHull(int hull) { return hull >= 0 && hull < kHulls; }
-
-RecordRef<S> listed(SaveImage& image, int ship)
-{
-    return isListed(image, ship) ? record<S>(image, ship) : RecordRef<S>{};
-}
-
-ConstRecordRef<S> listed(const SaveImage& image, int ship)
-{
-    return isListed(image, ship) ? record<S>(image, ship) : ConstRecordRef<S>{};
-}
 
 // Tenths of a point of a shield, computer or drive of value `fitted` (0 none).
 int systemTenths(int fitted, int hull, int factor)
@@ -79,12 +68,11 @@ int damageOf(ConstRecordRef<S> rec, Part part)
 
 DamageDesign damageDesign(const SaveImage& image, int ship)
 {
-    const ConstRecordRef<S> rec = listed(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return {};
-    const ConstByteSpan specials = rec.bytes(S::kSpecialSystems);
     return {rec.get(S::kHullSize), rec.get(S::kArmour), rec.get(S::kShield), rec.get(S::kComputer), rec.get(S::kDrive),
-        testFlag(specials, kHeavyArmour), testFlag(specials, kReinforcedHull)};
+        rec.bit(S::kSpecialSystems, kHeavyArmour), rec.bit(S::kSpecialSystems, kReinforcedHull)};
 }
 
 Maxima maxima(const DamageDesign& d)
@@ -117,13 +105,13 @@ int shownMaximum(const Maxima& m, Part part)
 
 int storedDamage(const SaveImage& image, int ship, Part part)
 {
-    const ConstRecordRef<S> rec = listed(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     return rec ? damageOf(rec, part) : 0;
 }
 
 DamageRow damageRow(const SaveImage& image, int ship, Part part)
 {
-    const ConstRecordRef<S> rec = listed(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return {0, 0, 0, false};
     const Maxima m = maxima(image, ship);
@@ -168,7 +156,7 @@ int damageForRemaining(const Maxima& m, Part part, int remaining)
 
 BoundedResult commitRemaining(SaveImage& image, int ship, Part part, std::string_view text)
 {
-    const RecordRef<S> rec = listed(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return {0, false, {}};
     const DamageRow shown = damageRow(image, ship, part);
@@ -185,7 +173,7 @@ BoundedResult commitRemaining(SaveImage& image, int ship, Part part, std::string
 
 WeaponDamage weaponDamage(const SaveImage& image, int ship, int slot)
 {
-    const ConstRecordRef<S> rec = listed(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || slot < 0 || slot >= kWeaponSlots)
         return {};
     WeaponDamage w;
@@ -199,7 +187,7 @@ WeaponDamage weaponDamage(const SaveImage& image, int ship, int slot)
 
 BoundedResult commitIntact(SaveImage& image, int ship, int slot, std::string_view text)
 {
-    const RecordRef<S> rec = listed(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || slot < 0 || slot >= kWeaponSlots)
         return {0, false, {}};
     const int intact = rec.get(S::kSlotIntact, slot);
@@ -214,7 +202,7 @@ BoundedResult commitIntact(SaveImage& image, int ship, int slot, std::string_vie
 std::array<SpecialEntry, kSpecialLists> specialEntries(const SaveImage& image, int ship)
 {
     std::array<SpecialEntry, kSpecialLists> out{};
-    const ConstRecordRef<S> rec = listed(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return out;
     const std::array<int, kSpecialLists> systems = specialList(image, ship);
@@ -222,20 +210,20 @@ std::array<SpecialEntry, kSpecialLists> specialEntries(const SaveImage& image, i
         const int e = systems[j];
         out[j].system = e;
         if (e > 0)
-            out[j].state = testFlag(rec.bytes(S::kDamagedSpecialSystems), e) ? SpecialState::Destroyed : SpecialState::Ready;
+            out[j].state = rec.bit(S::kDamagedSpecialSystems, e) ? SpecialState::Destroyed : SpecialState::Ready;
     }
     return out;
 }
 
 bool setSpecialReady(SaveImage& image, int ship, int entry, bool ready)
 {
-    const RecordRef<S> rec = listed(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || entry < 0 || entry >= kSpecialLists)
         return false;
     const int e = specialList(image, ship)[static_cast<std::size_t>(entry)];
     if (e <= 0)
         return false;
-    setFlag(rec.bytes(S::kDamagedSpecialSystems), e, ready);
+    rec.setBit(S::kDamagedSpecialSystems, e, !ready);
     return true;
 }
 
@@ -270,7 +258,7 @@ int damageFromSetting(const Maxima& m, Part part, DamageMode mode, int value)
 
 void setDamage(SaveImage& image, int ship, Part part, DamageMode mode, int value)
 {
-    const RecordRef<S> rec = listed(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || mode == DamageMode::None)
         return;
     storeDamage(rec, part, damageFromSetting(maxima(image, ship), part, mode, value));
@@ -278,7 +266,7 @@ void setDamage(SaveImage& image, int ship, Part part, DamageMode mode, int value
 
 bool isDamaged(const SaveImage& image, int ship)
 {
-    const ConstRecordRef<S> rec = listed(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return false;
     for (const Part p : {Part::Structure, Part::Armour, Part::Shield, Part::Computer, Part::Drive})
@@ -293,7 +281,7 @@ bool isDamaged(const SaveImage& image, int ship)
 
 bool repairShip(SaveImage& image, int ship)
 {
-    const RecordRef<S> rec = listed(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !isDamaged(image, ship))
         return false;
     for (const Part p : {Part::Structure, Part::Armour, Part::Shield, Part::Computer, Part::Drive})

@@ -51,7 +51,7 @@ int designEntries(Design which)
 
 void setDesign(SaveImage& image, int ship, Design which, int value)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(value, designEntries(which)))
         return;
     const auto v = static_cast<std::uint8_t>(value);
@@ -93,7 +93,7 @@ bool crewBonus(const SaveImage& image, int ship)
 
 void setOwner(SaveImage& image, int ship, int owner)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || ownerPosition(owner, civilizations(image)) < 0)
         return;
     const bool before = crewBonus(image, ship);
@@ -107,7 +107,7 @@ void setOwner(SaveImage& image, int ship, int owner)
 
 void setShipType(SaveImage& image, int ship, int type)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(type, 5))
         return;
     rec.set(S::kShipType, static_cast<std::uint8_t>(type));
@@ -119,7 +119,7 @@ void setShipType(SaveImage& image, int ship, int type)
 
 void setBuilder(SaveImage& image, int ship, int builder)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (rec && ownerPosition(builder, civilizations(image)) >= 0)
         rec.set(S::kBuilder, static_cast<std::uint8_t>(builder));
 }
@@ -135,7 +135,7 @@ int experienceThreshold(int position) { return kThresholds[std::clamp(position, 
 
 void chooseCrew(SaveImage& image, int ship, int position)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(position, kCrewPositions))
         return;
     rec.set(S::kCrewLevel, static_cast<std::uint8_t>(clampCrew(position + (crewBonus(image, ship) ? 1 : 0))));
@@ -144,7 +144,7 @@ void chooseCrew(SaveImage& image, int ship, int position)
 
 BoundedResult commitNumber(SaveImage& image, int ship, Number which, std::string_view text)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     switch (which) {
     case Number::Experience: return commitBounded(rec, S::kCrewExperience, text);
     case Number::Picture: return commitBounded(rec, S::kPicture, text);
@@ -155,7 +155,7 @@ BoundedResult commitNumber(SaveImage& image, int ship, Number which, std::string
 
 void commitName(SaveImage& image, int ship, std::string_view text)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (rec)
         rec.setText(S::kName, text);
 }
@@ -219,7 +219,7 @@ std::vector<CommanderEntry> commanderList(const SaveImage& image)
 
 bool setCommander(SaveImage& image, int ship, int leader, bool hire)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || (leader != S::kNoCommander && !isLivingOfficer(image, leader)))
         return false;
     const int old = rec.get(S::kCommander);

@@ -28,32 +28,9 @@ constexpr int kHintRanges = 833;    // "( %i - %i, %i - %i )"
 constexpr int kHintSizes = 834;     // "( Groß: %i, Klein: %i )"
 constexpr int kHintRange = 835;     // "( %i - %i )"
 
-inline RecordRef<S> listedShip(SaveImage& image, int ship)
-{
-    return isListed(image, ship) ? record<S>(image, ship) : RecordRef<S>{};
-}
-
-inline ConstRecordRef<S> listedShip(const SaveImage& image, int ship)
-{
-    return isListed(image, ship) ? record<S>(image, ship) : ConstRecordRef<S>{};
-}
-
 
 inline bool isCivilization(const SaveImage& image, int owner) { return inRange(owner, civilizations(image)); }
 
-inline bool testBit(ConstByteSpan bits, int n)
-{
-    return inRange(n, static_cast<int>(bits.size()) * 8) && (bits[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1;
-}
-
-inline void putBit(ByteSpan bits, int n, bool on)
-{
-    if (!inRange(n, static_cast<int>(bits.size()) * 8))
-        return;
-    std::uint8_t& byte = bits[static_cast<std::size_t>(n / 8)];
-    const auto mask = static_cast<std::uint8_t>(1u << (n % 8));
-    byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
-}
 
 inline int lowestBit(int value, int bits)
 {

@@ -29,7 +29,7 @@ using namespace detail;
 
 std::optional<MapIcon> mapIcon(const SaveImage& image, int ship)
 {
-    const ConstRecordRef<S> rec = listedShip(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return std::nullopt;
     const galaxy::map::Geometry g = galaxy::map::geometry(image);
@@ -64,7 +64,7 @@ std::vector<MapIcon> mapIcons(const SaveImage& image, const std::vector<int>& li
 
 std::optional<std::array<int, 4>> destinationLine(const SaveImage& image, int ship)
 {
-    const ConstRecordRef<S> rec = listedShip(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return std::nullopt;
     const int status = rec.get(S::kStatus);
@@ -96,7 +96,7 @@ bool dragBegins(int pressX, int pressY, int x, int y)
 
 bool dropFleet(SaveImage& image, FleetMarks& marks, int dragged, int pixelX, int pixelY)
 {
-    const ConstRecordRef<S> rec = listedShip(std::as_const(image), dragged);
+    const ConstRecordRef<S> rec = recordInUse<S>(std::as_const(image), dragged);
     if (!rec)
         return false;
     const galaxy::map::Geometry g = galaxy::map::geometry(image);
@@ -172,7 +172,7 @@ MapLimits mapLimits(const SaveImage& image)
 
 bool moveShip(SaveImage& image, int ship, int x, int y)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     const int status = rec.get(S::kStatus);
     if (!rec || (status != S::kInHyperspace && status != S::kLeaving))
         return false;
@@ -184,7 +184,7 @@ bool moveShip(SaveImage& image, int ship, int x, int y)
 
 bool orbitShip(SaveImage& image, int ship, int star)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || rec.get(S::kStatus) != S::kInOrbit || !StarRecord::inUse(image, star))
         return false;
     const ConstRecordRef<StarRecord> target = record<StarRecord>(std::as_const(image), star);

@@ -14,11 +14,6 @@ using S = ShipRecord;
 
 constexpr int kTenths = 10;
 
-RecordRef<S> listedShip(SaveImage& image, int ship)
-{
-    return isListed(image, ship) ? record<S>(image, ship) : RecordRef<S>{};
-}
-
 } // namespace
 
 MiscValues miscValues(const SaveImage& image, int ship)
@@ -32,7 +27,7 @@ MiscValues miscValues(const SaveImage& image, int ship)
 
 BoundedResult commitDesignTurn(SaveImage& image, int ship, std::string_view text)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return {0, false, std::nullopt};
     const int date = rec.get(S::kDesignDate);
@@ -46,7 +41,7 @@ BoundedResult commitDesignTurn(SaveImage& image, int ship, std::string_view text
 
 BoundedResult commitAiMission(SaveImage& image, int ship, std::string_view text)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return {0, false, std::nullopt};
     return commitBounded(rec, S::kAiMission, text);
@@ -54,7 +49,7 @@ BoundedResult commitAiMission(SaveImage& image, int ship, std::string_view text)
 
 bool toggleJustCompleted(SaveImage& image, int ship)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return false;
     const bool on = rec.get(S::kJustCompleted) != 1;

@@ -70,7 +70,7 @@ int filterEntries(const SaveImage& image) { return civilizations(image) + 10; }
 
 bool filterKeeps(const SaveImage& image, int entry, int ship)
 {
-    const ConstRecordRef<S> rec = listedShip(image, ship);
+    const ConstRecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec)
         return false;
     const int n = civilizations(image);
@@ -157,7 +157,7 @@ FleetMarks noFleet()
 FleetMarks markFleet(const SaveImage& image, int ship)
 {
     FleetMarks marks = noFleet();
-    const ConstRecordRef<S> base = listedShip(image, ship);
+    const ConstRecordRef<S> base = recordInUse<S>(image, ship);
     if (!base)
         return marks;
     for (auto other : inUse<S>(image)) {
@@ -220,7 +220,7 @@ int newShip(SaveImage& image, int current)
     if (free < 0)
         return -1;
     const RecordRef<S> target = record<S>(image, free);
-    const ConstRecordRef<S> source = listedShip(std::as_const(image), current);
+    const ConstRecordRef<S> source = recordInUse<S>(std::as_const(image), current);
     const int status = source ? source.get(S::kStatus) : -1;
     if (source && (status == S::kInOrbit || status == S::kInHyperspace || status == S::kLeaving)) {
         target.copyFrom(source);
@@ -246,7 +246,6 @@ bool removeFromBuildList(SaveImage& image, int ship)
     const int system = placeSystem(rec.get(S::kPlace));
     if (!StarRecord::inUse(image, system))
         return false;
-    const std::int16_t entry = static_cast<std::int16_t>(-(ColonyRecord::kBuildShipBase + ship));
     const ConstRecordRef<StarRecord> star = record<StarRecord>(std::as_const(image), system);
     for (int orbit = 0; orbit < StarRecord::kOrbits; ++orbit) {
         const ConstRecordRef<PlanetRecord> planet
@@ -256,29 +255,8 @@ bool removeFromBuildList(SaveImage& image, int ship)
         const int colonyIndex = planet.get(PlanetRecord::kColony);
         if (!ColonyRecord::inUse(image, colonyIndex))
             continue;
-        const RecordRef<ColonyRecord> colony = record<ColonyRecord>(image, colonyIndex);
-        const int n = ColonyRecord::kBuildList.count;
-        int found = -1;
-        for (int i = 0; i < n && found < 0; ++i)
-            if (colony.get(ColonyRecord::kBuildList, i) == entry)
-                found = i;
-        if (found < 0)
-            continue;
-        colony.set(ColonyRecord::kBuildList, found, ColonyRecord::kEmptyEntry);
-        // From the first empty entry on, the others move up in order.
-        int firstEmpty = -1;
-        for (int i = 0; i < n && firstEmpty < 0; ++i)
-            if (colony.get(ColonyRecord::kBuildList, i) == ColonyRecord::kEmptyEntry)
-                firstEmpty = i;
-        std::vector<std::int16_t> kept;
-        for (int i = firstEmpty; i < n; ++i)
-            if (colony.get(ColonyRecord::kBuildList, i) != ColonyRecord::kEmptyEntry)
-                kept.push_back(colony.get(ColonyRecord::kBuildList, i));
-        for (int i = firstEmpty; i < n; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i - firstEmpty);
-            colony.set(ColonyRecord::kBuildList, i, k < kept.size() ? kept[k] : ColonyRecord::kEmptyEntry);
-        }
-        return true;
+        if (ColonyRecord::dropFromBuildList(record<ColonyRecord>(image, colonyIndex), ship))
+            return true;
     }
     return false;
 }

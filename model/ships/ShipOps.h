@@ -303,9 +303,9 @@ galaxy::map::Scene fleetHighlight(const SaveImage& image, int player);
 
 // The view list: no highlight, occupied systems, each civilization's systems, each
 // civilization's fleets. The shared highlight setting holds only the first three
-// kinds (-2, -1, a player); the fleets view stays with the ships page.
+// kinds (none, every colonised system, a player); the fleets view stays with the ships page.
 struct View {
-    int highlighted = -2;  // for the shared setting and the galaxy map's names
+    int highlighted = galaxy::map::kHighlightNone;  // for the shared setting and the galaxy map's names
     int fleetsOf = -1;     // the civilization whose fleets are named, -1 for none
 };
 int viewEntries(int civilizations);

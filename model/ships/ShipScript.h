@@ -4,7 +4,8 @@
 
 namespace kesr::ships {
 
-// The ships page's fields and commands for scripts.
+// The ships page's fields and commands for scripts, with those of its dialogs:
+// navigation and miscellaneous values, damage, the automatic changes.
 void addShipScript(script::Registry& registry);
 
 } // namespace kesr::ships

@@ -52,27 +52,26 @@ std::array<int, kSpecialLists> specialList(const SaveImage& image, int ship)
     const ConstRecordRef<S> rec = record<S>(image, ship);
     std::size_t k = 0;
     for (int b = 0; b <= kSpecialSystems && k < list.size(); ++b)
-        if (testBit(rec.bytes(S::kSpecialSystems), b))
+        if (rec.bit(S::kSpecialSystems, b))
             list[k++] = b;
     return list;
 }
 
 int chooseSpecial(SaveImage& image, int ship, int list, int system)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(list, kSpecialLists) || !inRange(system, kSpecialSystems + 1))
         return -1;
     const ByteSpan fitted = rec.bytes(S::kSpecialSystems);
-    const ByteSpan damaged = rec.bytes(S::kDamagedSpecialSystems);
     const int old = specialList(image, ship)[static_cast<std::size_t>(list)];
-    putBit(fitted, old, false);
-    putBit(damaged, old, false);
+    rec.setBit(S::kSpecialSystems, old, false);
+    rec.setBit(S::kDamagedSpecialSystems, old, false);
     if (system != 0) {
-        putBit(fitted, system, true);
-        putBit(damaged, system, false);
+        rec.setBit(S::kSpecialSystems, system, true);
+        rec.setBit(S::kDamagedSpecialSystems, system, false);
     } else if (std::all_of(fitted.begin(), fitted.end(), [](std::uint8_t b) { return b == 0; })) {
-        putBit(fitted, 0, true);
-        putBit(damaged, 0, false);
+        rec.setBit(S::kSpecialSystems, 0, true);
+        rec.setBit(S::kDamagedSpecialSystems, 0, false);
     }
     const std::array<int, kSpecialLists> now = specialList(image, ship);
     for (int k = 0; k < kSpecialLists; ++k)
@@ -115,7 +114,7 @@ Remembered remember(const SaveImage& image, int ship, int slot)
 
 void cleanUp(SaveImage& image, int ship, int slot, const Remembered& remembered)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(slot, kWeaponSlots))
         return;
     const Enabling e = enabling(rec.get(S::kSlotWeapon, slot));
@@ -136,7 +135,7 @@ void cleanUp(SaveImage& image, int ship, int slot, const Remembered& remembered)
 
 void tickModification(SaveImage& image, int ship, int slot, int box, bool on, Remembered& remembered)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(slot, kWeaponSlots) || !inRange(box, kModifications))
         return;
     int word = rec.get(S::kSlotModifications, slot);
@@ -153,7 +152,7 @@ void tickModification(SaveImage& image, int ship, int slot, int box, bool on, Re
 
 void chooseWeapon(SaveImage& image, int ship, int slot, int weapon, int arcPosition, const Remembered& remembered)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(slot, kWeaponSlots) || !inRange(weapon, kWeapons))
         return;
     const int old = rec.get(S::kSlotWeapon, slot);
@@ -174,14 +173,14 @@ void chooseWeapon(SaveImage& image, int ship, int slot, int weapon, int arcPosit
 
 void chooseArc(SaveImage& image, int ship, int slot, int position)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (rec && inRange(slot, kWeaponSlots) && inRange(position, kArcs))
         rec.set(S::kSlotArc, slot, static_cast<std::uint8_t>(1u << position));
 }
 
 BoundedResult commitCount(SaveImage& image, int ship, int slot, std::string_view text)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(slot, kWeaponSlots))
         return {0, false, std::nullopt};
     const int before = rec.get(S::kSlotCount, slot);
@@ -196,7 +195,7 @@ BoundedResult commitCount(SaveImage& image, int ship, int slot, std::string_view
 
 BoundedResult commitAmmunition(SaveImage& image, int ship, int slot, std::string_view text, Remembered& remembered)
 {
-    const RecordRef<S> rec = listedShip(image, ship);
+    const RecordRef<S> rec = recordInUse<S>(image, ship);
     if (!rec || !inRange(slot, kWeaponSlots))
         return {0, false, std::nullopt};
     const BoundedResult r = commitBounded(rec, S::kSlotAmmunition.at(slot), text);

@@ -1,4 +1,4 @@
-// The contact sheet: a sheet enlarged with its documented cells outlined and labelled, so the
+// The contact sheet: a sheet enlarged with its cells outlined and labelled, so the
 // artwork can be checked against the layout at a glance.
 
 #include <QFont>

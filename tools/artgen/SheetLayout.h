@@ -161,7 +161,7 @@ inline std::string programIconFile(int size) { return "icon120-" + std::to_strin
 inline constexpr std::array<SheetInfo, 8> kSheets{kChooserPicture, kGalaxySheet, kPlanetSheet, kRaceSheet,
                                                   kLeaderSheet,    kShipSheet,   kSpySheet,   kProgramIcon};
 
-// Every documented cell of a sheet, named for the contact sheet and the test.
+// Every cell of a sheet, named for the contact sheet and the test.
 inline std::vector<NamedCell> sheetCells(int sheetId)
 {
     std::vector<NamedCell> cells;

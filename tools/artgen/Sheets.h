@@ -1,6 +1,6 @@
 #pragma once
 
-// One painter per bitmap of the editor. Each returns the finished sheet at its documented size;
+// One painter per bitmap of the editor. Each returns the finished sheet at its fixed size;
 // the same seeds give the same pixels on every run.
 
 #include <QImage>

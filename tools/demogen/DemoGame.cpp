@@ -19,7 +19,7 @@
 #include "records/StarRecord.h"
 #include "records/LeaderRecord.h"
 #include "records/PlanetRecord.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 #include "records/ShipRecord.h"
 
 namespace kesr::demo {
@@ -732,8 +732,7 @@ private:
                 const Colony& capital = *own.front();
                 const int index = newShip(n, shipName(serial++), kMilitary, range(1, 4));
                 place(index, ShipRecord::kBeingBuilt, starAt(capital.star));
-                colony(capital.index).set(ColonyRecord::kBuildList, 0,
-                    static_cast<std::int16_t>(-(ColonyRecord::kBuildShipBase + index)));
+                colony(capital.index).set(ColonyRecord::kBuildList, 0, ColonyRecord::buildEntry(index));
             }
         }
         if (m_plan.players > 1) {

@@ -15,7 +15,7 @@
 #include "leaders/LeaderSkills.h"
 #include "research/DescriptionKeys.h"
 #include "research/ResearchOps.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 
 namespace kesr::descgen {
 

@@ -78,7 +78,7 @@ void CColonies::fillFilter()
     clearRows(kOwnerFilter);
     addRow(kOwnerFilter, ctx.text(colonies::text::kEveryOwner), -1);
     for (int p = 0; p < playerCount(image()); ++p) {
-        const planets::PlayerNames names = planets::playerNames(image(), p);
+        const PlayerNames names = playerNames(image(), p);
         addRow(kOwnerFilter, ctx.format(kPlayerEntryText, {names.civilization, names.leader}), p);
     }
     setCurrentRow(kOwnerFilter, m_owner + 1);

@@ -110,8 +110,8 @@ CGalaxy::CGalaxy(ui::Workspace& workspace, QWidget* parent)
     });
 
     if (state().highlighted < 0 || state().highlighted >= playerCount(image()))
-        state().highlighted = -2;
-    setCurrentRow(kHighlight, state().highlighted + 2);
+        state().highlighted = galaxy::map::kHighlightNone;
+    setCurrentRow(kHighlight, state().highlighted - galaxy::map::kHighlightNone);
 
     showArrow(kPrevious, false);
     showArrow(kNext, false);
@@ -133,8 +133,8 @@ CGalaxy::~CGalaxy()
 void CGalaxy::fillLists()
 {
     const ui::Context& ctx = context();
-    addRow(kHighlight, ctx.text(kNoHighlightText), -2);
-    addRow(kHighlight, ctx.text(kOccupiedText), -1);
+    addRow(kHighlight, ctx.text(kNoHighlightText), galaxy::map::kHighlightNone);
+    addRow(kHighlight, ctx.text(kOccupiedText), galaxy::map::kHighlightColonised);
     const int players = playerCount(image());
     for (int p = 0; p < players; ++p) {
         const civilizations::Profile profile = civilizations::profile(image(), p);

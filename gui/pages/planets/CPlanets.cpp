@@ -126,7 +126,7 @@ void CPlanets::fillCombos()
     for (int i = 0; i < 4; ++i)
         addRow(kHighlight, ctx.text(kHighlightKinds + i), 2 + i);
     for (int p = 0; p < players; ++p) {
-        const planets::PlayerNames names = planets::playerNames(image(), p);
+        const PlayerNames names = playerNames(image(), p);
         addRow(kFilter, ctx.format(kPlayerEntryText, {names.civilization, names.leader}), planets::kFixedModes + p);
         addRow(kHighlight, ctx.format(kHighlightPlayerText, {names.civilization, names.leader}), kHighlightOffset + p);
     }
@@ -226,7 +226,7 @@ void CPlanets::refresh(const ui::Changes&)
     selectListRowOfPlanet();
 
     const ui::Context& ctx = context();
-    setText(kSystemGroup, m_star >= 0 ? ctx.format(kSystemGroupText, {planets::starName(image(), m_star)})
+    setText(kSystemGroup, m_star >= 0 ? ctx.format(kSystemGroupText, {starName(image(), m_star)})
                                       : ctx.text(kNoSystemGroupText));
     showStatistics();
     showPlanet();
@@ -297,8 +297,8 @@ void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selec
         const int highlighted = state().highlighted;
         QColor nameColour = Qt::black;
         if (highlighted >= 0 && planets::playerHoldsColonyAt(image(), r.star, highlighted))
-            nameColour = planetsprites::listColour(planets::flagColour(image(), highlighted));
-        textAt(x + 30, y + 1, ui::fromCp1252(planets::starName(image(), r.star)), nameColour);
+            nameColour = planetsprites::listColour(flagColour(image(), highlighted));
+        textAt(x + 30, y + 1, ui::fromCp1252(starName(image(), r.star)), nameColour);
         return;
     }
     static constexpr planetsprites::PlanetRowTexts kRowTexts{

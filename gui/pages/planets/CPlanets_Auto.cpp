@@ -99,7 +99,7 @@ void CPlanets_Auto::fillCombos(const SaveImage& image)
     for (int i = 0; i < 6; ++i)
         addRow(kPropertyTarget, ctx.text(kPropertyTargetTexts + i), i);
     for (int p = 0; p < playerCount(image); ++p) {
-        const std::vector<PlaceholderValue> arg{planets::playerNames(image, p).civilization};
+        const std::vector<PlaceholderValue> arg{playerNames(image, p).civilization};
         addRow(kCountTarget, ctx.format(kCountPlayerText, arg), rowCount(kCountTarget));
         addRow(kOrbitTarget, ctx.format(kOrbitPlayerSystems, arg), rowCount(kOrbitTarget));
         addRow(kOrbitTarget, ctx.format(kOrbitPlayerPlanets, arg), rowCount(kOrbitTarget));

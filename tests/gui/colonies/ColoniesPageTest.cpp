@@ -141,6 +141,19 @@ TEST_F(ColoniesPageTest, DeletingAsksAndIsOneUndoStep)
     EXPECT_EQ(listed(page).size(), 3u);
 }
 
+TEST_F(ColoniesPageTest, TogglesOnlyTheNamesFlag)
+{
+    CColonies page(workspace);
+    WindowDriver driver(page);
+    EXPECT_FALSE(driver.enabled(CColonies::kAuto));
+    driver.click(CColonies::kNames);
+    EXPECT_TRUE(state.showNames);
+    EXPECT_TRUE(state.image == original);
+    const QString dir = QStringLiteral(KESR_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(driver.grab(dir + QStringLiteral("/colonies-page.png")));
+}
+
 TEST_F(ColoniesPageTest, Screenshots)
 {
     const QString dir = QStringLiteral(KESR_BINARY_DIR "/screenshots");

@@ -804,7 +804,7 @@ TEST_P(InputPaths, AfterADeletionTheNextEditLandsOnTheRecordShown)
             [](const SaveImage& image) {
                 std::vector<std::string> names;
                 for (int c = 0; c < ColonyRecord::kLayout.capacity; ++c)
-                    names.push_back(ColonyRecord::inUse(image, c) ? planets::planetName(image, colonies::planetOf(image, c)) : "");
+                    names.push_back(ColonyRecord::inUse(image, c) ? planetName(image, colonies::planetOf(image, c)) : "");
                 return names;
             },
             -1, 0},

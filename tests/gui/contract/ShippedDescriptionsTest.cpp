@@ -22,7 +22,7 @@
 #include "leaders/LeaderSkills.h"
 #include "pages/research/CResearch.h"
 #include "research/DescriptionKeys.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 #include "ui/Context.h"
 #include "ui/MapSurfaces.h"
 #include "ui/Texts.h"

@@ -42,6 +42,7 @@
 #include "pages/planets/CPlanets_Auto.h"
 #include "pages/planets/CPlanets_Copy.h"
 #include "pages/colonies/CColonies.h"
+#include "pages/leaders/CLeaders.h"
 #include "pages/galaxy/CGalaxy_Auto.h"
 #include "pages/galaxy/CGalaxy_LanesQuestion.h"
 #include "pages/galaxy/CGalaxy_Hero.h"
@@ -181,6 +182,7 @@ const std::vector<WindowRow>& windows()
              return std::unique_ptr<ui::Window>(std::move(page));
          }},
         {"CColonies", [](ui::Workspace& w) { return std::make_unique<CColonies>(w); }},
+        {"CLeaders", [](ui::Workspace& w) { return std::make_unique<CLeaders>(w); }},
         {"CPlanets_Auto", [](ui::Workspace& w) { return std::make_unique<CPlanets_Auto>(w.context, w.state.image, nullptr); }},
         {"CPlanets_Copy", [](ui::Workspace& w) {
              const int source = planets::firstPlanetOf(w.state.image, planets::firstStar(w.state.image));

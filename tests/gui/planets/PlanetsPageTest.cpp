@@ -9,7 +9,6 @@
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
 #include "records/PlayerRecord.h"
-#include "pages/colonies/CColonies.h"
 #include "records/GalaxyRecord.h"
 #include "records/StarRecord.h"
 #include "pages/planets/CPlanets.h"
@@ -127,19 +126,6 @@ TEST_F(PlanetsPageTest, MapClickSelectsASystem)
     EXPECT_EQ(page.selectedPlanet(), -1);
     page.clickMap({1, 260});
     EXPECT_EQ(page.selectedStar(), tau) << "a click beside every star does nothing";
-}
-
-TEST_F(PlanetsPageTest, ColoniesPageTogglesOnlyTheNamesFlag)
-{
-    CColonies page(workspace);
-    WindowDriver driver(page);
-    EXPECT_FALSE(driver.enabled(CColonies::kAuto));
-    driver.click(CColonies::kNames);
-    EXPECT_TRUE(state.showNames);
-    EXPECT_TRUE(state.image == original);
-    const QString dir = QStringLiteral(KESR_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(driver.grab(dir + QStringLiteral("/colonies-page.png")));
 }
 
 } // namespace

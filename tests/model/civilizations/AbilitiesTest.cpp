@@ -10,7 +10,7 @@
 #include "ImageBuilder.h"
 #include "civilizations/Abilities.h"
 #include "records/PlayerRecord.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 #include "records/ShipRecord.h"
 
 namespace kesr {

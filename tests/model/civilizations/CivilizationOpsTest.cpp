@@ -7,7 +7,7 @@
 #include "records/PlayerRecord.h"
 #include "records/ColonyRecord.h"
 #include "research/ResearchOps.h"
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 #include "records/ShipRecord.h"
 
 namespace kesr {

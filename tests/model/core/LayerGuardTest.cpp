@@ -77,17 +77,12 @@ const std::set<std::string> kSubjects = {
     "civilizations", "colonies", "diplomacy", "galaxy", "leaders", "planets", "research", "ships"};
 
 // The headers through which one subject may use another: named operations that
-// keep references whole across subjects, and the few views one subject shows of
-// another. A new entry here is a design decision, not a convenience.
+// keep references whole across subjects. What several subjects read or show
+// belongs in records/ or map/; a new entry here is a design decision, not a
+// convenience.
 const std::set<std::string> kCrossSubjectOperations = {
-    "leaders/LeaderRefs.h",             // back references to leaders when a record goes
-    "colonies/ColonyOps.h",             // the colony of a planet; deleting a colony
-    "ships/ShipOps.h",                  // removing a ship with its colony
-    "galaxy/GalaxyOps.h",               // freeing a system's special when its planets change
-    "research/ResearchTree.h",          // the research tree an ability adjusts
-    "research/ResearchOps.h",           // the current research a civilization's summary shows
-    "civilizations/AbilitiesScript.h",  // creativity, stored as the abilities store it
-    "planets/PlanetOps.h",              // the planet view a colony row shows
+    "leaders/LeaderRefs.h",  // back references to leaders when a record goes
+    "colonies/ColonyOps.h",  // the colony of a planet; deleting a colony with what names it
 };
 
 // Which model folders a file in `folder` may include.

@@ -1,8 +1,12 @@
-#include "research/ResearchTree.h"
+#include "records/ResearchTree.h"
 
 #include <array>
 
+#include "records/PlayerRecord.h"
+
 namespace kesr::research {
+
+static_assert(kFirstFieldId == PlayerRecord::kFieldIdBase);
 
 namespace {
 
@@ -392,6 +396,51 @@ std::int32_t fieldCost(int fieldId)
             if (row.type == kField && row.id == fieldId)
                 return row.value;
     return 0;
+}
+
+FieldPlace findField(int fieldId)
+{
+    for (int a = 0; a < kResearchAreas; ++a) {
+        const auto rows = areaRows(a);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].type == kField && rows[r].id == fieldId)
+                return {a, static_cast<int>(r)};
+    }
+    return {};
+}
+
+bool isField(int fieldId)
+{
+    return findField(fieldId).area >= 0;
+}
+
+Current current(const SaveImage& image, int player)
+{
+    if (!PlayerRecord::inUse(image, player))
+        return {};
+    const ConstRecordRef<PlayerRecord> rec = record<PlayerRecord>(image, player);
+    return {rec.get(PlayerRecord::kCurrentField) + kFirstFieldId, rec.get(PlayerRecord::kCurrentTech)};
+}
+
+Creativity creativity(const SaveImage& image, int player)
+{
+    if (!PlayerRecord::inUse(image, player))
+        return Creativity::Normal;
+    const ConstRecordRef<PlayerRecord> rec = record<PlayerRecord>(image, player);
+    if (rec.get(PlayerRecord::kCreative) == 1)
+        return Creativity::Creative;
+    if (rec.get(PlayerRecord::kUncreative) == 1)
+        return Creativity::Uncreative;
+    return Creativity::Normal;
+}
+
+void setCreativity(SaveImage& image, int player, Creativity c)
+{
+    if (!PlayerRecord::inUse(image, player))
+        return;
+    const RecordRef<PlayerRecord> rec = record<PlayerRecord>(image, player);
+    rec.set(PlayerRecord::kCreative, c == Creativity::Creative ? 1 : 0);
+    rec.set(PlayerRecord::kUncreative, c == Creativity::Uncreative ? 1 : 0);
 }
 
 } // namespace kesr::research
