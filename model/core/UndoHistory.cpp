@@ -1,4 +1,5 @@
 #include "core/UndoHistory.h"
+#include "core/TakeBack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,28 @@ std::vector<ByteRun> differences(const SaveImage& before, const SaveImage& after
         i = end;
     }
     return runs;
+}
+
+bool runsStand(const SaveImage& image, const std::vector<ByteRun>& runs)
+{
+    if (runs.empty())
+        return false;
+    for (const ByteRun& run : runs) {
+        if (run.offset > SaveImage::kSize || run.after.size() > SaveImage::kSize - run.offset)
+            return false;
+        if (!std::equal(run.after.begin(), run.after.end(), image.data() + run.offset))
+            return false;
+    }
+    return true;
+}
+
+bool takeBackRuns(SaveImage& image, const std::vector<ByteRun>& runs)
+{
+    if (!runsStand(image, runs))
+        return false;
+    for (const ByteRun& run : runs)
+        std::copy(run.before.begin(), run.before.end(), image.data() + run.offset);
+    return true;
 }
 
 std::vector<ByteRun> UndoHistory::record(const SaveImage& before, const SaveImage& after, EditKey key, int label)

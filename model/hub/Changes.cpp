@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "core/TakeBack.h"
 #include "core/Cp1252.h"
 #include "core/Format.h"
 #include "core/SaveFile.h"
@@ -397,24 +398,12 @@ HubStep applyAsStep(SaveImage& image, const SaveImage& result)
 
 bool canUndoStep(const SaveImage& image, const HubStep& step)
 {
-    if (step.runs.empty())
-        return false;
-    for (const ByteRun& run : step.runs) {
-        if (run.offset > SaveImage::kSize || run.after.size() > SaveImage::kSize - run.offset)
-            return false;
-        if (!std::equal(run.after.begin(), run.after.end(), image.data() + run.offset))
-            return false;
-    }
-    return true;
+    return runsStand(image, step.runs);
 }
 
 bool undoStep(SaveImage& image, const HubStep& step)
 {
-    if (!canUndoStep(image, step))
-        return false;
-    for (const ByteRun& run : step.runs)
-        std::copy(run.before.begin(), run.before.end(), image.data() + run.offset);
-    return true;
+    return takeBackRuns(image, step.runs);
 }
 
 // ---- script files

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/TakeBack.h"
 #include "hub/CheckTexts.h"
 #include "records/ColonyRecord.h"
 #include "records/ImageOps.h"
@@ -85,24 +86,12 @@ RepairStep repairWithUndo(SaveImage& image)
 
 bool canUndoRepair(const SaveImage& image, const RepairStep& step)
 {
-    if (step.runs.empty())
-        return false;
-    for (const ByteRun& run : step.runs) {
-        if (run.offset > SaveImage::kSize || run.after.size() > SaveImage::kSize - run.offset)
-            return false;
-        if (!std::equal(run.after.begin(), run.after.end(), image.data() + run.offset))
-            return false;
-    }
-    return true;
+    return runsStand(image, step.runs);
 }
 
 bool undoRepair(SaveImage& image, const RepairStep& step)
 {
-    if (!canUndoRepair(image, step))
-        return false;
-    for (const ByteRun& run : step.runs)
-        std::copy(run.before.begin(), run.before.end(), image.data() + run.offset);
-    return true;
+    return takeBackRuns(image, step.runs);
 }
 
 } // namespace kesr
