@@ -29,7 +29,6 @@ constexpr int kFirstRace = 1607;
 constexpr int kFirstFieldName = 1605;  // + field id; also the group headers of area 8
 constexpr int kFirstArea = 1623;
 constexpr int kFirstTechnology = 1706;
-constexpr int kSkillHeaders = 2101;    // common, colony leader, ship officer
 
 // The sentences of one language. "{}" marks where a value goes, in order.
 struct Phrases {
