@@ -14,6 +14,7 @@ namespace kesr::civilizations {
 
 namespace {
 
+// clang-format off
 constexpr AbilityOption kOptions[kAbilityOptions] = {
     {"growth_low", -4, 1370}, {"growth_mid", 3, 1371}, {"growth_high", 6, 1372}, {"growth_custom", 0, -1},
     {"farming_low", -3, 1374}, {"farming_mid", 4, 1375}, {"farming_high", 7, 1376}, {"farming_custom", 0, -1},
@@ -38,6 +39,7 @@ constexpr AbilityOption kOptions[kAbilityOptions] = {
     {"fantastic_traders", 4, 1426}, {"telepathic", 6, 1427}, {"lucky", 3, 1428}, {"omniscient", 3, 1429},
     {"stealthy_ships", 4, 1430}, {"transdimensional", 5, 1431}, {"warlord", 4, 1432},
 };
+// clang-format on
 
 // Stored values of the low, mid and high step of each graded group.
 constexpr std::int8_t kGradedValues[kGradedGroups][3] = {

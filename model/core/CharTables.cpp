@@ -12,6 +12,7 @@ struct Range {
     std::uint8_t value;
 };
 
+// clang-format off
 // Display characters the game cannot show, and their nearest game character.
 constexpr Range kDisplayToGame[] = {
     {1, 31, 32}, {35, 35, 32}, {64, 64, 32}, {127, 144, 32}, {147, 160, 32}, {175, 175, 32},
@@ -28,12 +29,15 @@ constexpr Range kDisplayToGame[] = {
     {236, 239, 105}, {240, 240, 111}, {241, 241, 110}, {242, 246, 125}, {249, 252, 35},
     {254, 254, 80},
 };
+// clang-format on
 
+// clang-format off
 // The game's umlauts sit on ASCII punctuation.
 constexpr Range kGameToDisplay[] = {
     {1, 31, 32}, {126, 255, 32}, {35, 35, 252}, {36, 36, 220}, {64, 64, 126}, {91, 91, 228},
     {93, 93, 196}, {94, 94, 176}, {123, 123, 214}, {124, 124, 223}, {125, 125, 246},
 };
+// clang-format on
 
 template <std::size_t N>
 void apply(std::array<std::uint8_t, 256>& table, const Range (&ranges)[N])

@@ -4,6 +4,7 @@ namespace kesr::research {
 
 namespace {
 
+// clang-format off
 // Description key of each technology number, in number order.
 constexpr std::array<std::string_view, kTechnologies> kKeys = {
     "DESC_RES_NOTECH", "DESC_RES_ACHILLESTARGETINGUNIT", "DESC_RES_ADAMANTIUMARMOR",
@@ -78,6 +79,7 @@ constexpr std::array<std::string_view, kTechnologies> kKeys = {
     "DESC_RES_HYPERCONSTRUCTION", "DESC_RES_HYPERFIELDS", "DESC_RES_HYPERCHEMISTRY",
     "DESC_RES_HYPERCOMPUTERS", "DESC_RES_HYPERSOCIOLOGY",
 };
+// clang-format on
 
 } // namespace
 

@@ -27,6 +27,7 @@ constexpr int kFarmingGroup = 1;
 constexpr int kMoneyGroup = 4;
 constexpr int kClosed = 1;                // the code of the dialog's loop
 
+// clang-format off
 // Controls of the 66 options in option order.
 constexpr std::array<int, civilizations::kAbilityOptions> kButtons = {
     1231, 1232, 1233, 1360, 1234, 1235, 1236, 1358, 1237, 1238, 1239, 1361, 1240, 1241, 1242, 1362,
@@ -57,6 +58,7 @@ constexpr std::array<int, civilizations::kAbilityOptions> kCosts = {
 };
 
 constexpr std::array<int, civilizations::kGradedGroups> kCustomEdits = {1403, 1402, 1405, 1406, 1404, 1408, 1407, 1409, 1410};
+// clang-format on
 
 // The group-name labels 1292..1302 show the description of their group.
 constexpr int kFirstGroupName = 1292;
