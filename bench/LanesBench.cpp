@@ -22,7 +22,7 @@ const SaveImage& fullGalaxy()
             // A scattered grid over a factor-20 galaxy (1012 x 800).
             star.set(StarRecord::kX, static_cast<std::int16_t>((i * 137) % 1012));
             star.set(StarRecord::kY, static_cast<std::int16_t>((i * 251) % 800));
-            if (i % 18 < 5)  // 20 black holes
+            if (i % 18 < 5) // 20 black holes
                 star.set(StarRecord::kStarType, StarRecord::kBlackHole);
         }
         record<ImageRecord>(galaxy).set(ImageRecord::kStarCount, StarRecord::kLayout.capacity);

@@ -192,7 +192,7 @@ int runEdit(const Environment& env, std::span<const std::string_view> args)
         return kExitFailure;
     }
     if (!out && !hasUnsavedChanges(s.state))
-        return kExitOk;   // nothing changed: no new file, no backup
+        return kExitOk; // nothing changed: no new file, no backup
     return s.save(out);
 }
 
@@ -229,20 +229,21 @@ int runFields(const Environment&, std::span<const std::string_view> args)
     const SaveImage empty;
     if (args.empty()) {
         for (const script::Table& t : registry.tables())
-            std::printf("%-10s %-48s %3zu fields, indices 0..%d\n", t.name.c_str(), t.meaning.c_str(),
-                t.fields.size(), t.capacity(empty) - 1);
+            std::printf("%-10s %-48s %3zu fields, indices 0..%d\n", t.name.c_str(), t.meaning.c_str(), t.fields.size(),
+                t.capacity(empty) - 1);
         return kExitOk;
     }
     const script::Table* t = registry.table(args[0]);
     if (!t) {
-        std::fprintf(stderr, "kesr-cli fields: unknown table '%.*s'\n", static_cast<int>(args[0].size()), args[0].data());
+        std::fprintf(
+            stderr, "kesr-cli fields: unknown table '%.*s'\n", static_cast<int>(args[0].size()), args[0].data());
         return kExitUsage;
     }
     std::printf("%s[0..%d]: %s\n", t->name.c_str(), t->capacity(empty) - 1, t->meaning.c_str());
     for (const script::FieldAccess& f : t->fields) {
         const std::string name = f.count > 1 ? f.name + "[" + std::to_string(f.count) + "]" : f.name;
-        std::printf("  %-22s %-24s %-12s %s\n", name.c_str(), typeText(f).c_str(), accessText(f).c_str(),
-            f.meaning.c_str());
+        std::printf(
+            "  %-22s %-24s %-12s %s\n", name.c_str(), typeText(f).c_str(), accessText(f).c_str(), f.meaning.c_str());
     }
     return kExitOk;
 }

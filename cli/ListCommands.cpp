@@ -72,8 +72,9 @@ int runColonies(const Environment& env, std::span<const std::string_view> argSpa
     const std::vector<colonies::ColonyRow> rows = colonies::colonyRows(s.state.image);
     // The planet's climate on a planet proper, else its kind, as the page shows it.
     const auto what = [&](const colonies::ColonyRow& r) {
-        return r.climate >= 0 ? texts.text(textFor(search::text::kClimateTexts, 10, r.climate, 0))
-                              : texts.text(textFor(search::text::kKindTexts, 4, r.planetKind, search::text::kKindTexts));
+        return r.climate >= 0
+            ? texts.text(textFor(search::text::kClimateTexts, 10, r.climate, 0))
+            : texts.text(textFor(search::text::kKindTexts, 4, r.planetKind, search::text::kKindTexts));
     };
     if (asJson) {
         ordered_json out = ordered_json::array();

@@ -130,8 +130,8 @@ int runDiff(const Environment& env, std::span<const std::string_view> argSpan)
         if (asJson) {
             ordered_json out = ordered_json::array();
             for (const ChangeRow& row : list.rows) {
-                ordered_json j = {{"where", row.technical}, {"record", cp1252ToUtf8(row.record)},
-                    {"field", cp1252ToUtf8(row.label)}};
+                ordered_json j = {
+                    {"where", row.technical}, {"record", cp1252ToUtf8(row.record)}, {"field", cp1252ToUtf8(row.label)}};
                 if (row.kind == ChangeRow::Kind::Field) {
                     j["before"] = cp1252ToUtf8(row.beforeText);
                     j["after"] = cp1252ToUtf8(row.afterText);
@@ -172,7 +172,8 @@ int runDiff(const Environment& env, std::span<const std::string_view> argSpan)
         std::vector<std::pair<std::string, std::size_t>> perPlace;
         for (const script::ByteRun& r : d.otherBytes) {
             const std::size_t cut = r.where.find('[');
-            const std::string place = cut == std::string::npos ? std::string("outside the tables") : r.where.substr(0, cut);
+            const std::string place
+                = cut == std::string::npos ? std::string("outside the tables") : r.where.substr(0, cut);
             auto it = std::find_if(perPlace.begin(), perPlace.end(), [&](const auto& p) { return p.first == place; });
             if (it == perPlace.end())
                 perPlace.emplace_back(place, r.length);
@@ -217,9 +218,7 @@ int runCheck(const Environment& env, std::span<const std::string_view> argSpan)
     const CheckReport after = fix ? checkImage(s.state.image) : report;
 
     auto severity = [](Severity v) { return v == Severity::Error ? "error" : "warning"; };
-    auto where = [](const Finding& f) {
-        return f.table + "[" + std::to_string(f.index) + "]." + f.field;
-    };
+    auto where = [](const Finding& f) { return f.table + "[" + std::to_string(f.index) + "]." + f.field; };
     if (asJson) {
         ordered_json j = ordered_json::object();
         j["errors"] = report.errors();

@@ -118,7 +118,7 @@ int runDescriptions(const Environment& env, std::span<const std::string_view> ar
     LanguageTable table;
     if (const int exit = loadTable(env, args, "descriptions", table); exit >= 0)
         return exit;
-    constexpr int kPathText = 1937;  // "%sKesr_DescGer.lng", as the research page reads it
+    constexpr int kPathText = 1937; // "%sKesr_DescGer.lng", as the research page reads it
     ProgramPaths paths;
     paths.folder = std::string(env.programFolder);
     const std::string file = descriptionFilePath(paths, table, kPathText);

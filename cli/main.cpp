@@ -22,7 +22,8 @@ constexpr std::array kCommands = {
         "      or to OUT); when any command fails nothing is written. -f - reads a script from standard\n"
         "      input; `edit --list` lists the commands",
         "kesr-cli edit save1.gam 'set player[0].treasury 50000' 'set player[*:race=5].tax_rate 30'", &runEdit},
-    Command{"get", "SAVE TABLE[INDEX].FIELD", "print a field of a record (TABLE[*] and TABLE[*:FIELD=VALUE] print many)",
+    Command{"get", "SAVE TABLE[INDEX].FIELD",
+        "print a field of a record (TABLE[*] and TABLE[*:FIELD=VALUE] print many)",
         "kesr-cli get save1.gam 'player[*].civilization_name'", &runGet},
     Command{"fields", "[TABLE]", "list the tables, or the fields of one, with type, range and meaning",
         "kesr-cli fields player", &runFields},
@@ -83,16 +84,17 @@ constexpr std::array kCommands = {
 
 void printUsage(std::FILE* out)
 {
-    std::fprintf(out, "usage: kesr-cli COMMAND [ARGUMENTS]\n\n"
-                      "Refused input prints the editor's message and exits 1, leaving every file untouched;\n"
-                      "a usage error exits 2. A save is written atomically, and the file it replaces is\n"
-                      "backed up first to $XDG_DATA_HOME/kesr/backups (see `backups`). A save that changed\n"
-                      "on disk since it was read (the game autosaved) is not overwritten: the command exits 1;\n"
-                      "--force after edit, import, resave or check overwrites it, after its backup.\n"
-                      "An existing -o OUT that is no save (or an export target that is no exchange file) is\n"
-                      "not overwritten without --force; a folder, device or pipe never. Writers of one save\n"
-                      "take turns: of two that read the same save, the second to write finds it changed.\n\n"
-                      "commands:\n");
+    std::fprintf(out,
+        "usage: kesr-cli COMMAND [ARGUMENTS]\n\n"
+        "Refused input prints the editor's message and exits 1, leaving every file untouched;\n"
+        "a usage error exits 2. A save is written atomically, and the file it replaces is\n"
+        "backed up first to $XDG_DATA_HOME/kesr/backups (see `backups`). A save that changed\n"
+        "on disk since it was read (the game autosaved) is not overwritten: the command exits 1;\n"
+        "--force after edit, import, resave or check overwrites it, after its backup.\n"
+        "An existing -o OUT that is no save (or an export target that is no exchange file) is\n"
+        "not overwritten without --force; a folder, device or pipe never. Writers of one save\n"
+        "take turns: of two that read the same save, the second to write finds it changed.\n\n"
+        "commands:\n");
     for (const Command& command : commands())
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n      e.g. %.*s\n", static_cast<int>(command.name.size()),
             command.name.data(), static_cast<int>(command.synopsis.size()), command.synopsis.data(),
@@ -112,10 +114,7 @@ std::string programFolder(const char* argv0)
 
 } // namespace
 
-std::span<const Command> commands()
-{
-    return kCommands;
-}
+std::span<const Command> commands() { return kCommands; }
 
 } // namespace kesr::cli
 

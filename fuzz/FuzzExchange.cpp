@@ -77,10 +77,7 @@ const SaveImage& patterned(std::size_t which)
     return images[which];
 }
 
-bool same(const SaveImage& a, const SaveImage& b)
-{
-    return std::memcmp(a.data(), b.data(), SaveImage::kSize) == 0;
-}
+bool same(const SaveImage& a, const SaveImage& b) { return std::memcmp(a.data(), b.data(), SaveImage::kSize) == 0; }
 
 void checkUnchangedOutside(const SaveImage& before, const SaveImage& after, const ImportChoice& choice, bool imported)
 {
@@ -133,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static EditorState state;
     std::memcpy(state.image.data(), before.data(), SaveImage::kSize);
     const auto message = importFrom(state, scratch.write(fuzz::textOf(file.data(), file.size())), choice);
-    fuzz::check(same(state.image, message ? before : image), "reading from disk imports what the bytes import, or nothing");
+    fuzz::check(
+        same(state.image, message ? before : image), "reading from disk imports what the bytes import, or nothing");
     return 0;
 }

@@ -66,7 +66,8 @@ Args decodeArgs(const Operation& op, FuzzedDataProvider& in)
             if (!in.ConsumeBool())
                 break;
             if (p.tagged)
-                args.setWord(p.name, p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)] + ':'
+                args.setWord(p.name,
+                    p.words[in.ConsumeIntegralInRange<std::size_t>(0, p.words.size() - 1)] + ':'
                         + std::to_string(in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max)));
             else if (p.words.empty())
                 args.setInteger(p.name, in.ConsumeIntegralInRange<std::int64_t>(p.min, p.max));

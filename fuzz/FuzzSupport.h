@@ -31,8 +31,7 @@ inline std::string_view textOf(const std::uint8_t* data, std::size_t size)
 class ScratchFile {
 public:
     explicit ScratchFile(const char* name)
-        : m_path(std::filesystem::temp_directory_path()
-              / ("kesr-fuzz-" + std::to_string(::getpid()) + "-" + name))
+        : m_path(std::filesystem::temp_directory_path() / ("kesr-fuzz-" + std::to_string(::getpid()) + "-" + name))
     {
     }
     ~ScratchFile()

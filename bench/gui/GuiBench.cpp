@@ -97,7 +97,6 @@ Template largePage()
     return layout;
 }
 
-
 struct Setup {
     EditorState state;
     Context context{state.texts};
@@ -378,8 +377,7 @@ SaveImage fullShipTable()
     SaveImage image = s.state.image;
     const std::vector<int> listed = ships::listShips(image, 0);
     const int current = listed.empty() ? -1 : listed.front();
-    while (ships::newShip(image, current) >= 0) {
-    }
+    while (ships::newShip(image, current) >= 0) { }
     return image;
 }
 

@@ -35,7 +35,8 @@ std::optional<int> number(std::string_view text)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kesr-cli map SAVE OUT.png [--names] [--highlight PLAYER|all] [--scale 1..%d]\n", kMaxScale);
+    std::fprintf(
+        stderr, "usage: kesr-cli map SAVE OUT.png [--names] [--highlight PLAYER|all] [--scale 1..%d]\n", kMaxScale);
     return kExitUsage;
 }
 

@@ -46,7 +46,8 @@ CChooser::CChooser(ui::Workspace& workspace)
     setTitle(QStringLiteral("Kessarine - Savegame Editor v%1.%2(BETA)").arg(QStringLiteral("0"), QStringLiteral("40")));
     setWindowIcon(ui::programIcon());
     setAcceptDrops(true);
-    setRowPainter(kSlots, [this](QPainter& p, const QRect& row, int index, ui::RowState s) { paintRow(p, row, index, s); });
+    setRowPainter(
+        kSlots, [this](QPainter& p, const QRect& row, int index, ui::RowState s) { paintRow(p, row, index, s); });
     if (auto* list = itemAs<QListWidget>(kSlots)) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QListWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
@@ -81,7 +82,8 @@ void CChooser::offerDemo()
     for (const SlotSummary& slot : m_state.slotList)
         if (!slot.empty())
             return;
-    const auto demo = demoFolderToOffer(shippedDemoFolder(m_state.paths.folder), userDemoFolder(m_state.backups.folder()));
+    const auto demo
+        = demoFolderToOffer(shippedDemoFolder(m_state.paths.folder), userDemoFolder(m_state.backups.folder()));
     if (!demo)
         return;
     setText(kFolder, QString::fromStdString(demo->string()));
@@ -184,8 +186,8 @@ void CChooser::chooseFile()
 {
     ui::FileRequest request;
     request.title = context().text(kOpenTitle);
-    request.filters = {context().filter(kGameFilter, QStringLiteral("*.gam")),
-        context().filter(kAllFilter, QStringLiteral("*.*"))};
+    request.filters
+        = {context().filter(kGameFilter, QStringLiteral("*.gam")), context().filter(kAllFilter, QStringLiteral("*.*"))};
     request.presetName = QStringLiteral("*.gam");
     if (const auto path = context().prompt().openFile(this, request))
         openFile(*path);

@@ -8,7 +8,6 @@ class QMimeData;
 
 namespace kesr {
 
-
 // The save-slot chooser: the game's folder, its ten slots, and any file.
 class CChooser final : public ui::Window {
     Q_OBJECT

@@ -54,10 +54,10 @@ constexpr int kExportTitle = 59;
 constexpr int kImportTitle = 60;
 constexpr int kExchangeFilterLength = 39;
 constexpr int kFirstLanguageName = 2275;
-constexpr int kNoticeWidth = 150;   // the help bar's second part while it shows a notice
+constexpr int kNoticeWidth = 150; // the help bar's second part while it shows a notice
 constexpr int kPlainWidth = 100;
 constexpr int kRecheckDelayMs = 250;
-constexpr int kUnsavedWidth = 300;  // the help bar's second part while it counts unsaved changes
+constexpr int kUnsavedWidth = 300; // the help bar's second part while it counts unsaved changes
 
 std::vector<ui::FileFilter> exchangeFilters(const ui::Context& context)
 {
@@ -103,7 +103,7 @@ CHub::CHub(ui::Workspace& workspace)
     m_recheck.setInterval(kRecheckDelayMs);
     connect(&m_recheck, &QTimer::timeout, this, [this] {
         checkDisk();
-        watchFile();  // a rename over the file ends the watch of the old one
+        watchFile(); // a rename over the file ends the watch of the old one
     });
     connect(m_watch, &QFileSystemWatcher::fileChanged, this, [this] { m_recheck.start(); });
     connect(m_watch, &QFileSystemWatcher::directoryChanged, this, [this] { m_recheck.start(); });
@@ -120,10 +120,7 @@ void CHub::showOpeningNotice()
     }
 }
 
-CHub::~CHub()
-{
-    context().setSaveHandler({});
-}
+CHub::~CHub() { context().setSaveHandler({}); }
 
 void CHub::watchFile()
 {
@@ -173,10 +170,7 @@ void CHub::showDiskNotice(DiskChange change)
         page->showNotice(notice, {});
 }
 
-void CHub::importOnOpen(const QString& file)
-{
-    m_importOnOpen = file;
-}
+void CHub::importOnOpen(const QString& file) { m_importOnOpen = file; }
 
 int CHub::run()
 {
@@ -243,7 +237,8 @@ void CHub::applyLanguageTexts()
 void CHub::showTitle()
 {
     const QString file = QString::fromStdString(m_state.filePath.filename().string());
-    setTitle(QStringLiteral("%1 (%2)[*]").arg(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}), file));
+    setTitle(
+        QStringLiteral("%1 (%2)[*]").arg(ui::uiFormat(m_state.texts, kTitleText, {saveName(m_state.image)}), file));
     setWindowModified(hasUnsavedChanges(m_state));
 }
 
@@ -269,7 +264,8 @@ void CHub::showUnsaved()
     const script::Difference d = script::compareImages(script::registry(), m_state.savedImage, m_state.image);
     const ChangeList list = describeDifference(d, m_state.savedImage, m_state.image, m_state.texts);
     setStatusParts({-kUnsavedWidth, 0});
-    setStatusText(1, context().format(changetext::kUnsavedNotice, {std::int64_t{list.fields}, std::int64_t{list.records}}));
+    setStatusText(
+        1, context().format(changetext::kUnsavedNotice, {std::int64_t{list.fields}, std::int64_t{list.records}}));
 }
 
 void CHub::openPage(int button, std::optional<RecordId> at)
@@ -379,9 +375,9 @@ void CHub::openPageAt(const std::string& table, int index)
         std::string_view table;
         Subject subject;
     };
-    static constexpr TableSubject kSubjects[] = {{"star", Subject::System}, {"planet", Subject::Planet},
-        {"colony", Subject::Colony}, {"ship", Subject::Ship}, {"leader", Subject::Leader},
-        {"player", Subject::Civilization}, {"diplomacy", Subject::Civilization}};
+    static constexpr TableSubject kSubjects[]
+        = {{"star", Subject::System}, {"planet", Subject::Planet}, {"colony", Subject::Colony}, {"ship", Subject::Ship},
+            {"leader", Subject::Leader}, {"player", Subject::Civilization}, {"diplomacy", Subject::Civilization}};
     for (const TableSubject& t : kSubjects) {
         if (t.table == table) {
             if (const PageEntry* page = pageFor(t.subject))
@@ -431,7 +427,8 @@ void CHub::compareWith(const std::filesystem::path& file)
         return;
     }
     const std::size_t stepsBefore = m_steps.size();
-    CHub_Changes window(context(), m_state, m_steps, std::move(*other), QString::fromStdString(file.filename().string()), this);
+    CHub_Changes window(
+        context(), m_state, m_steps, std::move(*other), QString::fromStdString(file.filename().string()), this);
     window.exec();
     if (m_steps.size() != stepsBefore)
         m_lastRepair = {};
@@ -468,8 +465,8 @@ void CHub::runScriptFile(const std::filesystem::path& file)
             {utf8ToCp1252(preview.run.failure->text())}, ui::Buttons::Ok, ui::Icon::Error, ui::Answer::Ok);
         return;
     }
-    CHub_Changes window(context(), m_state, m_steps, std::move(preview),
-        QString::fromStdString(file.filename().string()), this);
+    CHub_Changes window(
+        context(), m_state, m_steps, std::move(preview), QString::fromStdString(file.filename().string()), this);
     if (window.exec() == CHub_Changes::kApplied) {
         m_lastRepair = {};
         showNotice(changetext::kHubScriptApplied, {});
@@ -610,7 +607,7 @@ void CHub::undoRepair()
         showNotice(changetext::kHubUndone, {});
         return;
     }
-    m_steps.clear();  // steps whose bytes were changed since cannot come back
+    m_steps.clear(); // steps whose bytes were changed since cannot come back
     // An import's step has bytes but no repairs.
     const int undone = m_lastRepair.repairs.empty() ? text::kImportUndone : checktext::kHubUndone;
     if (kesr::undoRepair(m_state.image, m_lastRepair)) {
@@ -624,16 +621,13 @@ void CHub::undoRepair()
 
 // ---- the search
 
-bool CHub::searchListShown() const
-{
-    return item(kSearchList) && !item(kSearchList)->isHidden();
-}
+bool CHub::searchListShown() const { return item(kSearchList) && !item(kSearchList)->isHidden(); }
 
 void CHub::showSearchList(bool on)
 {
     setItemVisible(kSearchList, on);
     if (on)
-        item(kSearchList)->raise();  // over the summary and the buttons
+        item(kSearchList)->raise(); // over the summary and the buttons
 }
 
 void CHub::focusSearch()
@@ -660,9 +654,9 @@ void CHub::updateSearch(bool keepRow)
     setCurrentRow(kSearchList, any ? std::min(current, rowCount(kSearchList) - 1) : -1);
     showSearchList(!text(kSearchField).trimmed().isEmpty());
     if (m_notice == DiskChange::None)
-        setStatusText(0, searchListShown()
-                ? context().format(search::text::kHitCount, {static_cast<std::int64_t>(m_hits.size())})
-                : QString());
+        setStatusText(0,
+            searchListShown() ? context().format(search::text::kHitCount, {static_cast<std::int64_t>(m_hits.size())})
+                              : QString());
 }
 
 void CHub::openHit(int row)
@@ -705,11 +699,20 @@ bool CHub::searchKey(const ui::InputEvent& input)
     const int rows = rowCount(kSearchList);
     int step = 0;
     switch (input.key) {
-    case Qt::Key_Down: step = 1; break;
-    case Qt::Key_Up: step = -1; break;
-    case Qt::Key_PageDown: step = 10; break;
-    case Qt::Key_PageUp: step = -10; break;
-    default: return false;
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_PageDown:
+        step = 10;
+        break;
+    case Qt::Key_PageUp:
+        step = -10;
+        break;
+    default:
+        return false;
     }
     if (!searchListShown()) {
         if (step > 0 && !text(kSearchField).trimmed().isEmpty())
@@ -770,7 +773,8 @@ bool CHub::onShortcut(int key, Qt::KeyboardModifiers modifiers)
         undoRepair();
         return true;
     }
-    if (key == Qt::Key_S && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    if (key == Qt::Key_S
+        && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
         if (modifiers & Qt::ShiftModifier)
             saveAs();
         else

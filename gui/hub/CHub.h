@@ -20,7 +20,6 @@ class QRect;
 
 namespace kesr {
 
-
 // The editor hub: the summary of the open save, the pages, saving, the language,
 // export and import.
 class CHub final : public ui::Window {
@@ -28,7 +27,7 @@ class CHub final : public ui::Window {
 public:
     enum : int {
         kOverviewGroup = 1016,
-        kFirstSummary = 1023,   // 1023..1028
+        kFirstSummary = 1023, // 1023..1028
         kStars = 1007,
         kPlanets = 1030,
         kColonies = 1008,
@@ -57,7 +56,7 @@ public:
         kMenuExport = 165,
         kMenuImport = 166,
         kMenuFind = 147,
-        kMenuLanguage = 10000,  // + language number
+        kMenuLanguage = 10000, // + language number
     };
     static constexpr int kTemplate = 101;
     static constexpr int kLanguageMenu = 1;
@@ -138,9 +137,9 @@ private:
     ui::Workspace& m_workspace;
     EditorState& m_state;
     QFileSystemWatcher* m_watch = nullptr;
-    QTimer m_recheck;  // a save is written in pieces: look once the writing has settled
+    QTimer m_recheck; // a save is written in pieces: look once the writing has settled
     DiskChange m_notice = DiskChange::None;
-    QString m_openingNotice;  // what the opening check said in the help bar
+    QString m_openingNotice; // what the opening check said in the help bar
     // The last repairs of the check window or the last import, which Ctrl+Z takes
     // back while their bytes stand.
     RepairStep m_lastRepair;
@@ -148,8 +147,8 @@ private:
     std::vector<HubStep> m_steps;
     std::optional<QString> m_importOnOpen;
     std::vector<search::Hit> m_hits;
-    QWidget* m_saveParent = nullptr;  // where the save's questions appear
-    bool m_mapDue = true;  // the shared map does not show the save as opened yet
+    QWidget* m_saveParent = nullptr; // where the save's questions appear
+    bool m_mapDue = true;            // the shared map does not show the save as opened yet
 };
 
 } // namespace kesr

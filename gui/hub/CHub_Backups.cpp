@@ -31,7 +31,8 @@ CHub_Backups::CHub_Backups(
 {
     setCancelCode(kClose);
     setTitle(ui::uiFormat(m_state.texts, text::kBackupsTitle, {m_save.filename().string()}));
-    setRowPainter(kList, [this](QPainter& p, const QRect& row, int index, ui::RowState s) { paintRow(p, row, index, s); });
+    setRowPainter(
+        kList, [this](QPainter& p, const QRect& row, int index, ui::RowState s) { paintRow(p, row, index, s); });
     // The chooser has no open save to compare a backup with.
     setItemVisible(kCompare, m_isOpenSave);
     fill();
@@ -78,8 +79,8 @@ void CHub_Backups::onSelect(int id)
     if (id != kList)
         return;
     const int row = currentRow(kList);
-    setItemEnabled(kRestore, row >= 0 && static_cast<std::size_t>(row) < m_rows.size()
-            && m_rows[static_cast<std::size_t>(row)].readable());
+    setItemEnabled(kRestore,
+        row >= 0 && static_cast<std::size_t>(row) < m_rows.size() && m_rows[static_cast<std::size_t>(row)].readable());
     setItemEnabled(kCompare, itemEnabled(kRestore));
 }
 

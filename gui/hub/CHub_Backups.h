@@ -26,8 +26,8 @@ public:
     };
     static constexpr int kTemplate = 270;
 
-    CHub_Backups(ui::Context& context, EditorState& state, std::filesystem::path save, bool isOpenSave,
-        QWidget* parent);
+    CHub_Backups(
+        ui::Context& context, EditorState& state, std::filesystem::path save, bool isOpenSave, QWidget* parent);
 
     // Whether a backup was written back while the window was open.
     bool restored() const { return m_restored; }

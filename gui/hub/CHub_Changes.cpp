@@ -43,8 +43,8 @@ CHub_Changes::CHub_Changes(ui::Context& context, EditorState& state, std::vector
     setUp();
 }
 
-CHub_Changes::CHub_Changes(ui::Context& context, EditorState& state, std::vector<HubStep>& steps,
-    SaveImage other, const QString& otherName, QWidget* parent)
+CHub_Changes::CHub_Changes(ui::Context& context, EditorState& state, std::vector<HubStep>& steps, SaveImage other,
+    const QString& otherName, QWidget* parent)
     : ui::Dialog(context, kTemplate, parent)
     , m_state(state)
     , m_steps(steps)
@@ -55,8 +55,8 @@ CHub_Changes::CHub_Changes(ui::Context& context, EditorState& state, std::vector
     setUp();
 }
 
-CHub_Changes::CHub_Changes(ui::Context& context, EditorState& state, std::vector<HubStep>& steps,
-    ScriptPreview preview, const QString& scriptName, QWidget* parent)
+CHub_Changes::CHub_Changes(ui::Context& context, EditorState& state, std::vector<HubStep>& steps, ScriptPreview preview,
+    const QString& scriptName, QWidget* parent)
     : ui::Dialog(context, kTemplate, parent)
     , m_state(state)
     , m_steps(steps)
@@ -117,15 +117,9 @@ void CHub_Changes::setUp()
     fill();
 }
 
-const SaveImage& CHub_Changes::left() const
-{
-    return m_mode == Mode::Changes ? m_state.savedImage : m_state.image;
-}
+const SaveImage& CHub_Changes::left() const { return m_mode == Mode::Changes ? m_state.savedImage : m_state.image; }
 
-const SaveImage& CHub_Changes::right() const
-{
-    return m_mode == Mode::Changes ? m_state.image : m_other;
-}
+const SaveImage& CHub_Changes::right() const { return m_mode == Mode::Changes ? m_state.image : m_other; }
 
 void CHub_Changes::fill()
 {
@@ -135,11 +129,13 @@ void CHub_Changes::fill()
     for (std::size_t i = 0; i < m_list.rows.size(); ++i)
         addRow(kList, ui::fromCp1252(changeLine(m_list.rows[i], m_state.texts)), static_cast<std::int64_t>(i));
     if (m_list.empty()) {
-        addRow(kList, context().text(m_mode == Mode::Script ? changetext::kScriptChangesNothing : changetext::kNoDifferences),
+        addRow(kList,
+            context().text(m_mode == Mode::Script ? changetext::kScriptChangesNothing : changetext::kNoDifferences),
             kNoRow);
         setText(kCounts, QString());
     } else {
-        setText(kCounts, context().format(changetext::kCounts, {std::int64_t{m_list.fields}, std::int64_t{m_list.records}}));
+        setText(kCounts,
+            context().format(changetext::kCounts, {std::int64_t{m_list.fields}, std::int64_t{m_list.records}}));
     }
     if (keep >= 0 && keep < rowCount(kList))
         setCurrentRow(kList, keep);
@@ -195,7 +191,8 @@ void CHub_Changes::takeOverRow(int listRow)
         const std::string stored = std::holds_alternative<std::int64_t>(r.stored)
             ? formatThousands(std::get<std::int64_t>(r.stored), m_state.texts.thousandsSeparator())
             : std::get<std::string>(r.stored);
-        setText(kInfo, context().format(changetext::kTakenClamped, {chosen.record + ": " + chosen.label + " " + stored}));
+        setText(
+            kInfo, context().format(changetext::kTakenClamped, {chosen.record + ": " + chosen.label + " " + stored}));
     } else {
         setText(kInfo, context().format(changetext::kTaken, {line}));
     }
@@ -237,7 +234,8 @@ void CHub_Changes::paintRow(QPainter& painter, const QRect& row, int index, ui::
     // A read-only field of a comparison has nothing to take over: its other value is shown greyed.
     const bool locked = m_mode == Mode::Compare && !change->settable();
     if (locked)
-        painter.fillRect(QRect(row.left() + kRightX - 4, row.top() + 2, row.width() - kRightX, row.height() - 5), kLockFill);
+        painter.fillRect(
+            QRect(row.left() + kRightX - 4, row.top() + 2, row.width() - kRightX, row.height() - 5), kLockFill);
     painter.setPen(kQuietText);
     painter.drawText(row.left() + kArrowX, baseline, QStringLiteral("\u2192"));
     draw(kRightX, row.width() - kRightX - 6, ui::fromCp1252(change->afterText), locked ? kQuietText : kAfterText);

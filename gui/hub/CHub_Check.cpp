@@ -22,8 +22,8 @@ constexpr QColor kGridLine{200, 200, 200};
 
 constexpr int kIconSize = 14;
 constexpr int kIconX = 8;
-constexpr int kRecordX = 26;    // the record's words start below the header "Datensatz"
-constexpr int kMessageX = 240;  // and the finding below "Befund"
+constexpr int kRecordX = 26;   // the record's words start below the header "Datensatz"
+constexpr int kMessageX = 240; // and the finding below "Befund"
 
 // The severity as a small sign: a red disc with "!" for an error, an amber
 // triangle with "!" for a warning, a green disc with a tick for a sound save.
@@ -107,7 +107,8 @@ void CHub_Check::showReport()
         }
         setText(kCounts,
             context().format(checktext::kCounts,
-                {std::int64_t{m_report.errors()}, std::int64_t{m_report.warnings()}, std::int64_t{m_report.repairable()}}));
+                {std::int64_t{m_report.errors()}, std::int64_t{m_report.warnings()},
+                    std::int64_t{m_report.repairable()}}));
     }
     setItemEnabled(kRepair, m_report.repairable() > 0);
     setItemEnabled(kUndo, canUndoRepair(m_state.image, m_lastRepair));
@@ -173,7 +174,8 @@ void CHub_Check::paintFinding(QPainter& painter, const QRect& row, int index, ui
     painter.setPen(Qt::black);
     const int recordWidth = kMessageX - kRecordX - 8;
     painter.drawText(row.left() + kRecordX, baseline,
-        metrics.elidedText(ui::fromCp1252(recordText(m_state.image, f.table, f.index, texts)), Qt::ElideRight, recordWidth));
+        metrics.elidedText(
+            ui::fromCp1252(recordText(m_state.image, f.table, f.index, texts)), Qt::ElideRight, recordWidth));
 
     int messageRight = row.right() - 6;
     if (f.repairable) {
@@ -193,7 +195,8 @@ void CHub_Check::paintFinding(QPainter& painter, const QRect& row, int index, ui
     }
     painter.setPen(f.severity == Severity::Error ? kErrorRed.darker(120) : QColor(Qt::black));
     painter.drawText(row.left() + kMessageX, baseline,
-        metrics.elidedText(ui::fromCp1252(findingText(f, texts)), Qt::ElideRight, messageRight - (row.left() + kMessageX)));
+        metrics.elidedText(
+            ui::fromCp1252(findingText(f, texts)), Qt::ElideRight, messageRight - (row.left() + kMessageX)));
 }
 
 bool CHub_Check::onInput(const ui::InputEvent& input)

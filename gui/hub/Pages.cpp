@@ -70,14 +70,12 @@ const PageEntry* pageFor(Subject subject)
     return nullptr;
 }
 
-std::span<const PageEntry> pageTable()
-{
-    return kPages;
-}
+std::span<const PageEntry> pageTable() { return kPages; }
 
 const PageEntry* findPage(int button)
 {
-    const auto it = std::find_if(std::begin(kPages), std::end(kPages), [button](const PageEntry& e) { return e.button == button; });
+    const auto it = std::find_if(
+        std::begin(kPages), std::end(kPages), [button](const PageEntry& e) { return e.button == button; });
     return it == std::end(kPages) ? nullptr : &*it;
 }
 

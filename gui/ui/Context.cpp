@@ -9,10 +9,7 @@ namespace kesr::ui {
 
 namespace {
 
-void warnMissingText(int id)
-{
-    qWarning("no text %d in the language table", id);
-}
+void warnMissingText(int id) { qWarning("no text %d in the language table", id); }
 
 MissingTextHandler& missingTextHandler()
 {
@@ -28,10 +25,7 @@ void checkText(const LanguageTable& texts, int id)
 
 } // namespace
 
-void setMissingTextHandler(MissingTextHandler handler)
-{
-    missingTextHandler() = handler ? handler : warnMissingText;
-}
+void setMissingTextHandler(MissingTextHandler handler) { missingTextHandler() = handler ? handler : warnMissingText; }
 
 Context::Context(const LanguageTable& texts, Prompt* prompt)
     : m_texts(texts)
@@ -56,15 +50,9 @@ std::string Context::thousands(std::int64_t value) const
     return formatThousands(value, m_texts.thousandsSeparator());
 }
 
-bool Context::followLanguage()
-{
-    return m_qtTexts.follow(m_texts.traits().code);
-}
+bool Context::followLanguage() { return m_qtTexts.follow(m_texts.traits().code); }
 
-void Context::setPrompt(Prompt* prompt)
-{
-    m_prompt = prompt ? prompt : &m_desktop;
-}
+void Context::setPrompt(Prompt* prompt) { m_prompt = prompt ? prompt : &m_desktop; }
 
 Answer Context::ask(QWidget* parent, int textId, int captionId, const std::vector<PlaceholderValue>& args,
     Buttons buttons, Icon icon, Answer defaultButton) const

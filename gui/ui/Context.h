@@ -53,8 +53,8 @@ public:
     void setPrompt(Prompt* prompt);
 
     // A message box with text and caption from the table.
-    Answer ask(QWidget* parent, int textId, int captionId, const std::vector<PlaceholderValue>& args,
-        Buttons buttons, Icon icon, Answer defaultButton = Answer::Ok) const;
+    Answer ask(QWidget* parent, int textId, int captionId, const std::vector<PlaceholderValue>& args, Buttons buttons,
+        Icon icon, Answer defaultButton = Answer::Ok) const;
     // A file filter whose description is text `textId` cut to its length.
     FileFilter filter(int textId, const QString& pattern) const;
 
@@ -80,7 +80,11 @@ private:
 // The questions of an operation, answered with message boxes over a window.
 class WindowQuestions final : public Questions {
 public:
-    WindowQuestions(const Context& context, QWidget* parent) : m_context(context), m_parent(parent) { }
+    WindowQuestions(const Context& context, QWidget* parent)
+        : m_context(context)
+        , m_parent(parent)
+    {
+    }
     Answer ask(const Question& question) override { return m_context.ask(m_parent, question); }
 
 private:

@@ -37,8 +37,8 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     }
     // The row the arrow keys move from, whatever the window painted into it.
     if (state.focus) {
-        painter->setPen(QPen(state.selected ? option.palette.highlightedText().color() : option.palette.text().color(),
-            1, Qt::DotLine));
+        painter->setPen(QPen(
+            state.selected ? option.palette.highlightedText().color() : option.palette.text().color(), 1, Qt::DotLine));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
     }
@@ -129,10 +129,7 @@ void FlatCheckButton::setState(Qt::CheckState state)
     update();
 }
 
-QSize FlatCheckButton::sizeHint() const
-{
-    return {kFlatCheckSize, kFlatCheckSize};
-}
+QSize FlatCheckButton::sizeHint() const { return {kFlatCheckSize, kFlatCheckSize}; }
 
 void FlatCheckButton::paintEvent(QPaintEvent*)
 {
@@ -177,15 +174,15 @@ QRect StatusBar::partRect(int part) const
 {
     if (part < 0 || part >= partCount())
         return {};
-    const auto edge = [this](int n) { return m_edges[static_cast<std::size_t>(n)] <= 0 ? width() + m_edges[static_cast<std::size_t>(n)] : m_edges[static_cast<std::size_t>(n)]; };
+    const auto edge = [this](int n) {
+        return m_edges[static_cast<std::size_t>(n)] <= 0 ? width() + m_edges[static_cast<std::size_t>(n)]
+                                                         : m_edges[static_cast<std::size_t>(n)];
+    };
     const int left = part == 0 ? 0 : edge(part - 1);
     return QRect(left, 0, std::max(0, edge(part) - left), height());
 }
 
-QString StatusBar::text(int part) const
-{
-    return part >= 0 && part < partCount() ? m_texts[part] : QString();
-}
+QString StatusBar::text(int part) const { return part >= 0 && part < partCount() ? m_texts[part] : QString(); }
 
 void StatusBar::setText(int part, const QString& text)
 {

@@ -18,9 +18,9 @@ namespace kesr::ui {
 // How an owner-drawn row is being drawn.
 struct RowState {
     bool selected = false;
-    bool focus = false;             // the row carries the keyboard focus
-    bool selectionChanged = false;  // drawn because its selection changed, not for a full repaint
-    bool comboField = false;        // the closed combo box's own field
+    bool focus = false;            // the row carries the keyboard focus
+    bool selectionChanged = false; // drawn because its selection changed, not for a full repaint
+    bool comboField = false;       // the closed combo box's own field
 };
 
 // Paints one row of an owner-drawn list or combo: the whole row rectangle is the painter's.

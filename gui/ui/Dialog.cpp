@@ -7,10 +7,7 @@ Dialog::Dialog(Context& context, int templateNumber, QWidget* parent)
 {
 }
 
-int Dialog::exec()
-{
-    return runModal();
-}
+int Dialog::exec() { return runModal(); }
 
 void Dialog::finish(int code)
 {

@@ -13,15 +13,9 @@ namespace kesr::ui {
 
 namespace map = galaxy::map;
 
-QColor toQColor(map::Colour colour)
-{
-    return QColor(colour.red, colour.green, colour.blue);
-}
+QColor toQColor(map::Colour colour) { return QColor(colour.red, colour.green, colour.blue); }
 
-QRect toQRect(const map::Cell& cell)
-{
-    return QRect(cell.x, cell.y, cell.width, cell.height);
-}
+QRect toQRect(const map::Cell& cell) { return QRect(cell.x, cell.y, cell.width, cell.height); }
 
 void paintScene(Surface& target, const map::Scene& scene, const Surface& sheet)
 {
@@ -73,10 +67,7 @@ const Surface& mapBase(MapSurfaces& surfaces, const SaveImage& image, bool names
     return surfaces.named;
 }
 
-QRect markerSquare(map::Point at)
-{
-    return QRect(at.x - 5, at.y - 5, map::kMarkerSize, map::kMarkerSize);
-}
+QRect markerSquare(map::Point at) { return QRect(at.x - 5, at.y - 5, map::kMarkerSize, map::kMarkerSize); }
 
 void redrawWorkingMap(MapSurfaces& surfaces, const SaveImage& image, const MapOverlay& overlay, Surface* underMarker)
 {

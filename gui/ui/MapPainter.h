@@ -28,15 +28,15 @@ const Surface& mapBase(MapSurfaces& surfaces, const SaveImage& image, bool names
 // What the working map shows over the plain or named map.
 struct MapOverlay {
     bool names = false;
-    int highlighted = galaxy::map::kHighlightNone;  // a player or a marker of map/MapScene.h
-    int selectedRow = -1;     // the row whose marker is drawn, -1 none
-    bool showLanes = false;   // the lanes of the selected system
-    galaxy::map::Decides decides = galaxy::map::Decides::AnyColony;  // which colony names a system for a player
+    int highlighted = galaxy::map::kHighlightNone;                  // a player or a marker of map/MapScene.h
+    int selectedRow = -1;                                           // the row whose marker is drawn, -1 none
+    bool showLanes = false;                                         // the lanes of the selected system
+    galaxy::map::Decides decides = galaxy::map::Decides::AnyColony; // which colony names a system for a player
 };
 // The working map in full; returns where the marker's square was saved from
 // (empty when no marker is drawn), so that the caller can save those pixels first.
-void redrawWorkingMap(MapSurfaces& surfaces, const SaveImage& image, const MapOverlay& overlay,
-    Surface* underMarker = nullptr);
+void redrawWorkingMap(
+    MapSurfaces& surfaces, const SaveImage& image, const MapOverlay& overlay, Surface* underMarker = nullptr);
 
 // The 11 x 11 square under a marker at `at`.
 QRect markerSquare(galaxy::map::Point at);

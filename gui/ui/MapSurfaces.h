@@ -14,7 +14,7 @@ struct MapSurfaces {
 
     Surface sprites;
     Surface plain;
-    Surface named;   // drawn when a map first shows names
+    Surface named; // drawn when a map first shows names
     Surface working;
 
     // What the plain and the named map show: they are drawn again only when that

@@ -46,10 +46,7 @@ int Page::run()
     return code;
 }
 
-bool Page::openAt(RecordId)
-{
-    return false;
-}
+bool Page::openAt(RecordId) { return false; }
 
 void Page::openElsewhere(RecordId record)
 {
@@ -64,10 +61,7 @@ void Page::setSaveTitle(int textId)
     showModified();
 }
 
-void Page::showModified()
-{
-    setWindowModified(checksum(image()) != state().storedChecksum);
-}
+void Page::showModified() { setWindowModified(checksum(image()) != state().storedChecksum); }
 
 void Page::saveFromPage(bool saveAs)
 {
@@ -87,10 +81,10 @@ void Page::saveFromPage(bool saveAs)
     showModified();
 }
 
-void Page::refresh(const Changes&) {}
-void Page::beforeKeep() {}
+void Page::refresh(const Changes&) { }
+void Page::beforeKeep() { }
 std::any Page::pageState() const { return {}; }
-void Page::restorePageState(const std::any&) {}
+void Page::restorePageState(const std::any&) { }
 
 Page::EditScope::EditScope(Page& page, Window& source, EditKey key)
     : m_page(page)
@@ -118,7 +112,7 @@ void Page::finishEdit(Window& source, EditKey key)
     if (m_history.undoDepth() > depth)
         m_undoStates.push_back({std::move(m_stateBefore), std::move(state)});
     else if (m_history.undoDepth() < depth && !m_undoStates.empty())
-        m_undoStates.pop_back();  // the merged keystrokes came back to where the step began
+        m_undoStates.pop_back(); // the merged keystrokes came back to where the step began
     else if (!m_undoStates.empty())
         m_undoStates.back().after = std::move(state);
     for (const ByteRun& run : runs)
@@ -144,15 +138,9 @@ void Page::showStep(int textId, int label)
     setStatusText(0, context().format(textId, {context().texts().text(label)}));
 }
 
-void Page::undo()
-{
-    replay(false);
-}
+void Page::undo() { replay(false); }
 
-void Page::redo()
-{
-    replay(true);
-}
+void Page::redo() { replay(true); }
 
 void Page::replay(bool forward)
 {
@@ -296,10 +284,7 @@ void Page::restoreAndClose()
     finish();
 }
 
-bool Page::hasUnkeptChoices() const
-{
-    return false;
-}
+bool Page::hasUnkeptChoices() const { return false; }
 
 void Page::askBeforeClosing()
 {
@@ -332,7 +317,8 @@ InSight Page::inSight() const
         const QWidget* w = item(control.id);
         if (!w || !w->isVisible())
             continue;
-        const bool command = control.id == m_commands.ok || control.id == m_commands.apply || control.id == m_commands.cancel;
+        const bool command
+            = control.id == m_commands.ok || control.id == m_commands.apply || control.id == m_commands.cancel;
         const bool list = control.kind == ControlKind::List && control.id != m_secondaryList;
         if (list || control.kind == ControlKind::StatusBar || command)
             sight.essential.push_back(onScreen(w));
@@ -375,15 +361,12 @@ void Companion::toggle()
         open();
 }
 
-void Companion::reload() {}
+void Companion::reload() { }
 
-Companion::~Companion()
-{
-    m_page.removeCompanion(this);
-}
+Companion::~Companion() { m_page.removeCompanion(this); }
 
-void Companion::follow(int) {}
-void Companion::refresh(const Changes&) {}
+void Companion::follow(int) { }
+void Companion::refresh(const Changes&) { }
 
 void Companion::followRecord(int record)
 {
@@ -391,7 +374,6 @@ void Companion::followRecord(int record)
     m_record = record;
     follow(record);
 }
-
 
 void Companion::showBeside(Beside wished)
 {
@@ -420,7 +402,8 @@ std::optional<QPoint> Companion::rememberedPlace() const
     // Only where the whole title bar is on a screen: a screen may be gone since.
     const QRect frame(*at, frameGeometry().size());
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().contains(frame.topLeft()) && screen->availableGeometry().contains(frame.topRight()))
+        if (screen->availableGeometry().contains(frame.topLeft())
+            && screen->availableGeometry().contains(frame.topRight()))
             return at;
     return std::nullopt;
 }
@@ -439,15 +422,9 @@ void Companion::hideEvent(QHideEvent* event)
     Window::hideEvent(event);
 }
 
-void Companion::dropPending()
-{
-    m_pendingField = -1;
-}
+void Companion::dropPending() { m_pendingField = -1; }
 
-bool Companion::onShortcut(int key, Qt::KeyboardModifiers modifiers)
-{
-    return m_page.onShortcut(key, modifiers);
-}
+bool Companion::onShortcut(int key, Qt::KeyboardModifiers modifiers) { return m_page.onShortcut(key, modifiers); }
 
 bool Companion::interceptClick(int id)
 {

@@ -25,17 +25,17 @@ class Companion;
 
 // The buttons of a page and the texts of its unsaved-changes question.
 struct PageCommands {
-    int ok = Window::kCommandOk;  // commit, keep the image, close
-    int apply = -1;               // commit, copy the image into the backup image
-    int cancel = -1;              // restore the backup image, close
-    int questionText = -1;        // "Änderungen übernehmen?"
+    int ok = Window::kCommandOk; // commit, keep the image, close
+    int apply = -1;              // commit, copy the image into the backup image
+    int cancel = -1;             // restore the backup image, close
+    int questionText = -1;       // "Änderungen übernehmen?"
     int questionCaption = -1;
 };
 
 // What an edit, an undo or a redo changed, as the page and its companions hear it.
 struct Changes {
     const std::vector<ByteRun>& runs;
-    int source = -1;      // the control that made the edit; -1 for undo, redo and restoring
+    int source = -1;       // the control that made the edit; -1 for undo, redo and restoring
     bool restored = false; // undo or redo: every control shows the image anew
 };
 
@@ -204,7 +204,7 @@ private:
 
     Workspace& m_workspace;
     SaveImage m_backup;
-    SaveImage m_shadow;  // the image as of the last recorded step
+    SaveImage m_shadow; // the image as of the last recorded step
     std::uint16_t m_checksum;
     PageCommands m_commands;
     int m_coverable = 0;
@@ -217,7 +217,7 @@ private:
     };
     std::vector<StateStep> m_undoStates;
     std::vector<StateStep> m_redoStates;
-    std::any m_stateBefore;  // the page's state when the outermost edit began
+    std::any m_stateBefore; // the page's state when the outermost edit began
     std::vector<QPointer<Companion>> m_companions;
     int m_editDepth = 0;
     int m_currentRecord = -1;
@@ -288,7 +288,7 @@ private:
     Page& m_page;
     Beside m_wished;
     int m_record = -1;
-    std::optional<QPoint> m_placedAt;  // where showBeside put it
+    std::optional<QPoint> m_placedAt; // where showBeside put it
 };
 
 // Stores the text typed into field `id` of `window` (a page or a companion) as one

@@ -13,10 +13,14 @@ constexpr int kGap = 8;
 QPoint corner(const QRect& page, QSize size, Beside where)
 {
     switch (where) {
-    case Beside::RightTop: return {page.right() + 1 + kGap, page.top()};
-    case Beside::RightBottom: return {page.right() + 1 + kGap, page.bottom() + 1 - size.height()};
-    case Beside::LeftTop: return {page.left() - kGap - size.width(), page.top()};
-    case Beside::Below: return {page.left(), page.bottom() + 1 + kGap};
+    case Beside::RightTop:
+        return {page.right() + 1 + kGap, page.top()};
+    case Beside::RightBottom:
+        return {page.right() + 1 + kGap, page.bottom() + 1 - size.height()};
+    case Beside::LeftTop:
+        return {page.left() - kGap - size.width(), page.top()};
+    case Beside::Below:
+        return {page.left(), page.bottom() + 1 + kGap};
     }
     return page.topLeft();
 }
@@ -26,10 +30,14 @@ QPoint corner(const QRect& page, QSize size, Beside where)
 std::array<Beside, 4> order(Beside wished)
 {
     switch (wished) {
-    case Beside::RightTop: return {Beside::RightTop, Beside::RightBottom, Beside::LeftTop, Beside::Below};
-    case Beside::RightBottom: return {Beside::RightBottom, Beside::RightTop, Beside::LeftTop, Beside::Below};
-    case Beside::LeftTop: return {Beside::LeftTop, Beside::RightTop, Beside::RightBottom, Beside::Below};
-    case Beside::Below: return {Beside::Below, Beside::RightTop, Beside::RightBottom, Beside::LeftTop};
+    case Beside::RightTop:
+        return {Beside::RightTop, Beside::RightBottom, Beside::LeftTop, Beside::Below};
+    case Beside::RightBottom:
+        return {Beside::RightBottom, Beside::RightTop, Beside::LeftTop, Beside::Below};
+    case Beside::LeftTop:
+        return {Beside::LeftTop, Beside::RightTop, Beside::RightBottom, Beside::Below};
+    case Beside::Below:
+        return {Beside::Below, Beside::RightTop, Beside::RightBottom, Beside::LeftTop};
     }
     return {wished, wished, wished, wished};
 }
@@ -48,7 +56,8 @@ QPoint placeBeside(const QRect& page, QSize size, const QRect& screen, const std
     const auto freeOf = [&](const QRect& r, bool companionsToo) {
         if (r.intersects(page))
             return false;
-        return !companionsToo || std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return r.intersects(t); });
+        return !companionsToo
+            || std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return r.intersects(t); });
     };
     for (const bool companionsToo : {true, false}) {
         // Beside the page as wished; then pushed along the page's side onto the screen.

@@ -11,16 +11,16 @@ namespace kesr::ui {
 // Where a window beside a page would like to stand: on a side of the page, level
 // with one of its edges.
 enum class Beside {
-    RightTop,     // right of the page, tops level
-    RightBottom,  // right of the page, bottoms level
-    LeftTop,      // left of the page, tops level
-    Below,        // under the page, left edges level
+    RightTop,    // right of the page, tops level
+    RightBottom, // right of the page, bottoms level
+    LeftTop,     // left of the page, tops level
+    Below,       // under the page, left edges level
 };
 
 // What of a page a window beside it leaves in sight, in screen coordinates.
 struct InSight {
-    std::vector<QRect> essential;  // its lists with their current rows, OK, Apply, Cancel, help bar: covered last
-    std::vector<QRect> controls;   // its other buttons, combos and secondary lists
+    std::vector<QRect> essential; // its lists with their current rows, OK, Apply, Cancel, help bar: covered last
+    std::vector<QRect> controls;  // its other buttons, combos and secondary lists
     QRect cover;                  // what may be covered first when nothing else is free (the map)
 };
 

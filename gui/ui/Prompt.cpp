@@ -12,10 +12,14 @@ namespace {
 QMessageBox::StandardButton standardButton(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -57,10 +61,7 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileRequest& request
 
 } // namespace
 
-QString filterString(const std::vector<FileFilter>& filters)
-{
-    return nameFilters(filters).join(QStringLiteral(";;"));
-}
+QString filterString(const std::vector<FileFilter>& filters) { return nameFilters(filters).join(QStringLiteral(";;")); }
 
 Answer DesktopPrompt::message(QWidget* parent, const MessageRequest& request)
 {
@@ -74,10 +75,18 @@ Answer DesktopPrompt::message(QWidget* parent, const MessageRequest& request)
                                             : QMessageBox::NoIcon);
     QMessageBox::StandardButtons buttons;
     switch (request.buttons) {
-    case Buttons::Ok: buttons = QMessageBox::Ok; break;
-    case Buttons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case Buttons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
-    case Buttons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::Ok:
+        buttons = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
     }
     box.setStandardButtons(buttons);
     if (buttons.testFlag(standardButton(request.defaultButton)))
@@ -91,12 +100,15 @@ Answer DesktopPrompt::message(QWidget* parent, const MessageRequest& request)
         result = box.exec();
     }
     switch (result) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
     default:
         // Escape or the close box: the safe answer of each button set.
-        return request.buttons == Buttons::Ok ? Answer::Ok
+        return request.buttons == Buttons::Ok   ? Answer::Ok
             : request.buttons == Buttons::YesNo ? Answer::No
                                                 : Answer::Cancel;
     }

@@ -31,15 +31,15 @@ struct MessageRequest {
 };
 
 struct FileFilter {
-    QString description;  // shown to the user
-    QString pattern;      // "*.gam"
+    QString description; // shown to the user
+    QString pattern;     // "*.gam"
 };
 
 struct FileRequest {
     QString title;
-    std::vector<FileFilter> filters;  // the first one is selected
-    QString presetName;               // file name field, or a full path
-    bool confirmOverwrite = false;    // save dialogs: ask before replacing a file
+    std::vector<FileFilter> filters; // the first one is selected
+    QString presetName;              // file name field, or a full path
+    bool confirmOverwrite = false;   // save dialogs: ask before replacing a file
 };
 
 // Every question the editor asks the user goes through one Prompt, so that a test

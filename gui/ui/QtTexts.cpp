@@ -9,20 +9,14 @@
 
 namespace kesr::ui {
 
-QString QtTexts::defaultFolder()
-{
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-}
+QString QtTexts::defaultFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 QtTexts::QtTexts(QString folder)
     : m_folder(std::move(folder))
 {
 }
 
-QtTexts::~QtTexts()
-{
-    drop();
-}
+QtTexts::~QtTexts() { drop(); }
 
 bool QtTexts::follow(std::string_view code)
 {
@@ -42,10 +36,7 @@ bool QtTexts::follow(std::string_view code)
     return true;
 }
 
-QString QtTexts::catalog() const
-{
-    return m_translator ? m_translator->filePath() : QString();
-}
+QString QtTexts::catalog() const { return m_translator ? m_translator->filePath() : QString(); }
 
 void QtTexts::drop()
 {

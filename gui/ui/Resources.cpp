@@ -22,10 +22,7 @@
 
 // The artwork is compiled into this static library; its registration has to be
 // pulled in explicitly, or a program linking the library would not see it.
-static void initArtResources()
-{
-    Q_INIT_RESOURCE(art);
-}
+static void initArtResources() { Q_INIT_RESOURCE(art); }
 
 namespace kesr::ui {
 
@@ -39,13 +36,13 @@ struct BitmapSize {
 
 // The sheets' sizes are fixed: the windows copy cells at known positions out of them.
 constexpr BitmapSize kBitmapSizes[] = {
-    {145, 500, 96},   // picture across the top of the chooser
-    {149, 490, 134},  // galaxy map sprites
-    {152, 366, 166},  // planet sprites and orbit view
-    {163, 754, 64},   // 13 race portraits of 58 x 64
-    {164, 884, 264},  // leader portraits and skill icons
-    {168, 184, 54},   // ship sprites
-    {169, 350, 24},   // spy icons
+    {145, 500, 96},  // picture across the top of the chooser
+    {149, 490, 134}, // galaxy map sprites
+    {152, 366, 166}, // planet sprites and orbit view
+    {163, 754, 64},  // 13 race portraits of 58 x 64
+    {164, 884, 264}, // leader portraits and skill icons
+    {168, 184, 54},  // ship sprites
+    {169, 350, 24},  // spy icons
 };
 
 constexpr QRgb kPlaceholderColour = qRgb(128, 128, 128);
@@ -78,10 +75,7 @@ QSize bitmapSize(int id)
     return {};
 }
 
-bool hasBitmap(int id)
-{
-    return QFile::exists(bitmapPath(id));
-}
+bool hasBitmap(int id) { return QFile::exists(bitmapPath(id)); }
 
 QImage placeholderImage(QSize size)
 {
@@ -118,7 +112,8 @@ QImage bitmap(int id)
 int releaseUnusedBitmaps()
 {
     // A sheet that only the cache still holds is shown by no window.
-    return static_cast<int>(decodedBitmaps().removeIf([](QHash<int, QImage>::iterator entry) { return entry.value().isDetached(); }));
+    return static_cast<int>(
+        decodedBitmaps().removeIf([](QHash<int, QImage>::iterator entry) { return entry.value().isDetached(); }));
 }
 
 namespace {
@@ -128,7 +123,8 @@ namespace {
 // and a start decoding every size would spend its first milliseconds on pictures.
 class PngIconEngine final : public QIconEngine {
 public:
-    explicit PngIconEngine(std::vector<std::pair<QSize, QString>> files) : m_files(std::move(files))
+    explicit PngIconEngine(std::vector<std::pair<QSize, QString>> files)
+        : m_files(std::move(files))
     {
         m_pixmaps.resize(m_files.size());
     }
@@ -205,20 +201,24 @@ class ProgramStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-        const QWidget* widget) const override
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
         // Drawn as Qt 6.4's Fusion draws it; later versions draw the frame their own way.
-        if (QT_VERSION < QT_VERSION_CHECK(6, 5, 0) && element == PE_FrameGroupBox && option && isBase(QLatin1String("fusion"))) {
+        if (QT_VERSION < QT_VERSION_CHECK(6, 5, 0) && element == PE_FrameGroupBox && option
+            && isBase(QLatin1String("fusion"))) {
             if (m_groupFrame.isNull())
-                m_groupFrame = QPixmap::fromImage(readPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
+                m_groupFrame = QPixmap::fromImage(
+                    readPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
             if (!m_groupFrame.isNull()) {
                 // The frame starts below the title.
                 constexpr int kTopMargin = 3;
                 const auto* box = qobject_cast<const QGroupBox*>(widget);
                 const int top = box && !box->isCheckable() && box->title().isEmpty()
                     ? kTopMargin
-                    : qMax(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height()) + kTopMargin;
+                    : qMax(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                          option->fontMetrics.height())
+                        + kTopMargin;
                 qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), m_groupFrame);
                 return;
             }
@@ -249,7 +249,8 @@ private:
     {
         std::vector<std::pair<QSize, QString>> files;
         for (int size : {8, 16, 32}) {
-            const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png").arg(size);
+            const QString path
+                = QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png").arg(size);
             QImageReader reader(path, "png");
             reader.setAutoDetectImageFormat(false);
             if (const QSize have = reader.size(); have.isValid())
@@ -264,10 +265,7 @@ private:
 
 } // namespace
 
-QStyle* programStyle(const QString& base)
-{
-    return new ProgramStyle(base);
-}
+QStyle* programStyle(const QString& base) { return new ProgramStyle(base); }
 
 void useProgramStyle()
 {

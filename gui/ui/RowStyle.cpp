@@ -7,10 +7,7 @@
 
 namespace kesr::rows {
 
-QFont rowFont(const QWidget* list, bool bold)
-{
-    return rowFont(list ? list->font() : QFont(), bold);
-}
+QFont rowFont(const QWidget* list, bool bold) { return rowFont(list ? list->font() : QFont(), bold); }
 
 QFont rowFont(QFont face, bool bold)
 {

@@ -15,7 +15,7 @@ enum class Source { None, Native, File };
 struct Store {
     Source source = Source::None;
     QString file;
-    QHash<QString, QPoint> places;  // this session's
+    QHash<QString, QPoint> places; // this session's
     bool warned = false;
 };
 
@@ -39,7 +39,8 @@ std::unique_ptr<QSettings> open()
         return nullptr;
     case Source::Native:
         settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-            QCoreApplication::organizationName().isEmpty() ? QStringLiteral("kesr") : QCoreApplication::organizationName(),
+            QCoreApplication::organizationName().isEmpty() ? QStringLiteral("kesr")
+                                                           : QCoreApplication::organizationName(),
             QStringLiteral("kesr"));
         break;
     case Source::File:
@@ -121,9 +122,6 @@ void setPlace(const QString& name, QPoint at)
         settings->setValue(kPlaces + name, at);
 }
 
-void forgetPlaces()
-{
-    store().places.clear();
-}
+void forgetPlaces() { store().places.clear(); }
 
 } // namespace kesr::ui::settings

@@ -75,15 +75,9 @@ QRgb Surface::pixel(int x, int y) const
     return m_image.pixel(x, y);
 }
 
-void Surface::blit(QPoint to, const Surface& source, const QRect& from)
-{
-    copyFrom(to, source, from, false);
-}
+void Surface::blit(QPoint to, const Surface& source, const QRect& from) { copyFrom(to, source, from, false); }
 
-void Surface::blitKeyed(QPoint to, const Surface& source, const QRect& from)
-{
-    copyFrom(to, source, from, true);
-}
+void Surface::blitKeyed(QPoint to, const Surface& source, const QRect& from) { copyFrom(to, source, from, true); }
 
 void Surface::copyFrom(QPoint to, const Surface& source, const QRect& from, bool keyed)
 {

@@ -100,9 +100,9 @@ public:
         info.id = integer(object, "id", 0, where);
         where = QStringLiteral("control %1").arg(info.id);
         checkKeys(object,
-            {"id", "kind", "rect", "text", "help", "bold", "limit", "rowHeight", "bitmap", "readOnly", "multiline", "digits",
-                "ownerDrawn", "sorted", "editable", "threeState", "groupStart", "default", "commit", "frame", "align",
-                "parts", "range", "page"},
+            {"id", "kind", "rect", "text", "help", "bold", "limit", "rowHeight", "bitmap", "readOnly", "multiline",
+                "digits", "ownerDrawn", "sorted", "editable", "threeState", "groupStart", "default", "commit", "frame",
+                "align", "parts", "range", "page"},
             where);
         if (!object.contains(QLatin1String("id")))
             errors << where + QStringLiteral(": no id");

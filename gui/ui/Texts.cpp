@@ -23,10 +23,7 @@ std::string toCp1252(const QString& text)
     return out;
 }
 
-QString uiText(const LanguageTable& texts, int id)
-{
-    return fromCp1252(texts.text(id));
-}
+QString uiText(const LanguageTable& texts, int id) { return fromCp1252(texts.text(id)); }
 
 QString uiFormat(const LanguageTable& texts, int id, const std::vector<PlaceholderValue>& args)
 {

@@ -39,11 +39,11 @@ void setMissingIdHandler(MissingIdHandler handler);
 struct InputEvent {
     enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, DoubleClick };
     Kind kind = Kind::MouseMove;
-    int control = 0;  // the control's id, or Window::kBackground for the window itself
-    int key = 0;      // Qt::Key
+    int control = 0; // the control's id, or Window::kBackground for the window itself
+    int key = 0;     // Qt::Key
     Qt::KeyboardModifiers modifiers;
     Qt::MouseButton button = Qt::NoButton;
-    QPoint pos;  // in the control's own coordinates
+    QPoint pos; // in the control's own coordinates
 };
 
 // The codes a window's loop ends with when it sees the quit message or the end of the session.
@@ -74,7 +74,7 @@ public:
     static constexpr int kCodeEnd = 2;
     static constexpr int kCodeSwitch = 1;
     static constexpr int kCommandOk = 1;
-    static constexpr int kCommandCancel = 2;  // also the close box and Escape
+    static constexpr int kCommandCancel = 2; // also the close box and Escape
     static constexpr int kHelpBar = 12000;
     static constexpr int kBackground = -1;
     static constexpr int kBoundedTextLength = 29;
@@ -89,7 +89,10 @@ public:
     // Controls by id.
     QWidget* item(int id) const;
     template <class T>
-    T* itemAs(int id) const { return qobject_cast<T*>(item(id)); }
+    T* itemAs(int id) const
+    {
+        return qobject_cast<T*>(item(id));
+    }
     // The id of a control, kBackground for the window and anything not a control.
     int idOf(const QWidget* widget) const;
     std::vector<int> ids() const;
@@ -270,9 +273,9 @@ private:
     };
     std::optional<Notice> m_barNotice;
     int m_pendingField = -1;
-    int m_keyField = -1;  // the field in which a key is down
-    int m_silent = 0;  // set while the window itself changes a control
-    int m_keptText = kBackground - 1;  // a field whose typed text a refresh leaves alone
+    int m_keyField = -1;              // the field in which a key is down
+    int m_silent = 0;                 // set while the window itself changes a control
+    int m_keptText = kBackground - 1; // a field whose typed text a refresh leaves alone
     friend class Page;
     friend class Companion;
     QEventLoop* m_loop = nullptr;

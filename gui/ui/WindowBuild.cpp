@@ -38,10 +38,7 @@ constexpr int kDefaultWidth = 200;
 constexpr int kDefaultHeight = 100;
 constexpr char kDataProperty[] = "kesrChecked";
 
-void warnMissingId(int templateNumber, int id)
-{
-    qWarning("window %d has no control %d", templateNumber, id);
-}
+void warnMissingId(int templateNumber, int id) { qWarning("window %d has no control %d", templateNumber, id); }
 
 MissingIdHandler& missingIdHandler()
 {
@@ -59,17 +56,16 @@ Template missingTemplate(int number)
 
 } // namespace
 
-
-void setMissingIdHandler(MissingIdHandler handler)
-{
-    missingIdHandler() = handler ? handler : warnMissingId;
-}
+void setMissingIdHandler(MissingIdHandler handler) { missingIdHandler() = handler ? handler : warnMissingId; }
 
 Window::Window(Context& context, int templateNumber, QWidget* parent)
-    : Window(context, [templateNumber] {
-        const Template* found = findTemplate(templateNumber);
-        return found ? *found : missingTemplate(templateNumber);
-    }(), parent)
+    : Window(
+        context,
+        [templateNumber] {
+            const Template* found = findTemplate(templateNumber);
+            return found ? *found : missingTemplate(templateNumber);
+        }(),
+        parent)
 {
 }
 
@@ -351,7 +347,8 @@ QString Window::text(int id) const
         return {};
     QWidget* w = entry->widget;
     switch (entry->info->kind) {
-    case ControlKind::Label: return static_cast<QLabel*>(w)->text();
+    case ControlKind::Label:
+        return static_cast<QLabel*>(w)->text();
     case ControlKind::Edit:
         if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
             return edit->toPlainText();
@@ -359,16 +356,21 @@ QString Window::text(int id) const
     case ControlKind::Button:
     case ControlKind::Check:
     case ControlKind::Radio:
-    case ControlKind::FlatCheck: return static_cast<QAbstractButton*>(w)->text();
-    case ControlKind::Group: return static_cast<QGroupBox*>(w)->title();
-    case ControlKind::Combo: return static_cast<QComboBox*>(w)->currentText();
+    case ControlKind::FlatCheck:
+        return static_cast<QAbstractButton*>(w)->text();
+    case ControlKind::Group:
+        return static_cast<QGroupBox*>(w)->title();
+    case ControlKind::Combo:
+        return static_cast<QComboBox*>(w)->currentText();
     case ControlKind::List: {
         const QListWidgetItem* current = static_cast<QListWidget*>(w)->currentItem();
         return current ? current->text() : QString();
     }
-    case ControlKind::StatusBar: return static_cast<StatusBar*>(w)->text(0);
+    case ControlKind::StatusBar:
+        return static_cast<StatusBar*>(w)->text(0);
     case ControlKind::Picture:
-    case ControlKind::ScrollBar: return {};
+    case ControlKind::ScrollBar:
+        return {};
     }
     return {};
 }
@@ -381,7 +383,9 @@ void Window::setText(int id, const QString& text)
     QWidget* w = entry->widget;
     ++m_silent;
     switch (entry->info->kind) {
-    case ControlKind::Label: static_cast<QLabel*>(w)->setText(text); break;
+    case ControlKind::Label:
+        static_cast<QLabel*>(w)->setText(text);
+        break;
     case ControlKind::Edit:
         if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
             edit->setPlainText(text);
@@ -391,24 +395,28 @@ void Window::setText(int id, const QString& text)
     case ControlKind::Button:
     case ControlKind::Check:
     case ControlKind::Radio:
-    case ControlKind::FlatCheck: static_cast<QAbstractButton*>(w)->setText(text); break;
-    case ControlKind::Group: static_cast<QGroupBox*>(w)->setTitle(text); break;
+    case ControlKind::FlatCheck:
+        static_cast<QAbstractButton*>(w)->setText(text);
+        break;
+    case ControlKind::Group:
+        static_cast<QGroupBox*>(w)->setTitle(text);
+        break;
     case ControlKind::Combo:
         if (auto* combo = static_cast<QComboBox*>(w); combo->isEditable())
             combo->setEditText(text);
         break;
-    case ControlKind::StatusBar: static_cast<StatusBar*>(w)->setText(0, text); break;
+    case ControlKind::StatusBar:
+        static_cast<StatusBar*>(w)->setText(0, text);
+        break;
     case ControlKind::List:
     case ControlKind::Picture:
-    case ControlKind::ScrollBar: break;
+    case ControlKind::ScrollBar:
+        break;
     }
     --m_silent;
 }
 
-void Window::setTitle(const QString& title)
-{
-    setWindowTitle(title);
-}
+void Window::setTitle(const QString& title) { setWindowTitle(title); }
 
 void Window::applyTexts()
 {
@@ -445,15 +453,9 @@ void Window::layoutFrame()
     setFixedSize(m_layout.size.width(), m_layout.size.height() + menuHeight);
 }
 
-bool Window::checked(int id) const
-{
-    return checkState(id) == Qt::Checked;
-}
+bool Window::checked(int id) const { return checkState(id) == Qt::Checked; }
 
-void Window::setChecked(int id, bool on)
-{
-    setCheckState(id, on ? Qt::Checked : Qt::Unchecked);
-}
+void Window::setChecked(int id, bool on) { setCheckState(id, on ? Qt::Checked : Qt::Unchecked); }
 
 Qt::CheckState Window::checkState(int id) const
 {
@@ -503,13 +505,10 @@ void Window::setItemVisible(int id, bool on)
 QMenu* Window::menu(int position) const
 {
     return position >= 0 && position < static_cast<int>(m_menus.size()) ? m_menus[static_cast<std::size_t>(position)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
-QAction* Window::menuItem(int command) const
-{
-    return m_menuItems.value(command, nullptr);
-}
+QAction* Window::menuItem(int command) const { return m_menuItems.value(command, nullptr); }
 
 QAction* Window::addMenuItem(QMenu* menu, int command, const QString& text)
 {

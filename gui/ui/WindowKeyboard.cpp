@@ -13,13 +13,17 @@ namespace kesr::ui {
 
 namespace {
 
-constexpr int kBuddyGap = 12;  // at most this far right of its button
-constexpr int kRowBand = 8;    // controls whose middles lie this close share a row
+constexpr int kBuddyGap = 12; // at most this far right of its button
+constexpr int kRowBand = 8;   // controls whose middles lie this close share a row
 
 // Clicks its button when the label is clicked, as a caption would.
 class BuddyClick final : public QObject {
 public:
-    BuddyClick(QAbstractButton* button, QObject* parent) : QObject(parent), m_button(button) { }
+    BuddyClick(QAbstractButton* button, QObject* parent)
+        : QObject(parent)
+        , m_button(button)
+    {
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -38,18 +42,15 @@ private:
     QAbstractButton* m_button;
 };
 
-constexpr int kFieldGap = 24;   // a field's label ends at most this far left of it
-constexpr int kLabelAbove = 8;  // or stands at most this far above it
+constexpr int kFieldGap = 24;  // a field's label ends at most this far left of it
+constexpr int kLabelAbove = 8; // or stands at most this far above it
 
 bool isFieldKind(ControlKind kind)
 {
     return kind == ControlKind::Edit || kind == ControlKind::List || kind == ControlKind::Combo;
 }
 
-bool isButtonKind(ControlKind kind)
-{
-    return kind == ControlKind::Check || kind == ControlKind::Radio;
-}
+bool isButtonKind(ControlKind kind) { return kind == ControlKind::Check || kind == ControlKind::Radio; }
 
 } // namespace
 
@@ -106,7 +107,8 @@ void Window::linkLabelsAndTabOrder()
         }
         if (!best)
             continue;
-        if (auto* labelWidget = qobject_cast<QLabel*>(m_controls[best->id].widget); labelWidget && !labelWidget->buddy())
+        if (auto* labelWidget = qobject_cast<QLabel*>(m_controls[best->id].widget);
+            labelWidget && !labelWidget->buddy())
             labelWidget->setBuddy(fieldWidget);
     }
 
@@ -114,7 +116,7 @@ void Window::linkLabelsAndTabOrder()
     // loose controls as they stand, each row left to right.
     struct Stop {
         QWidget* widget;
-        QRect area;  // its group box, or itself
+        QRect area; // its group box, or itself
         QRect rect;
     };
     std::vector<Stop> stops;

@@ -119,7 +119,6 @@ Router* router()
     return instance;
 }
 
-
 } // namespace
 
 void Window::watchSession()
@@ -129,7 +128,8 @@ void Window::watchSession()
     if (connected || !qGuiApp)
         return;
     connected = true;
-    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [](QSessionManager&) { Window::endSession(); });
+    QObject::connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [](QSessionManager&) { Window::endSession(); });
 #endif
 }
 
@@ -157,27 +157,30 @@ void Window::dispatch(int id, Notify notify)
         if (!interceptClick(id))
             onClick(id);
         break;
-    case Notify::SelectionChanged: onSelect(id); break;
-    case Notify::EditChanged: onEdit(id); break;
-    case Notify::DoubleClicked: onDoubleClick(id); break;
+    case Notify::SelectionChanged:
+        onSelect(id);
+        break;
+    case Notify::EditChanged:
+        onEdit(id);
+        break;
+    case Notify::DoubleClicked:
+        onDoubleClick(id);
+        break;
     }
 }
 
-void Window::onClick(int) {}
-void Window::onSelect(int) {}
-void Window::onEdit(int) {}
-void Window::onDoubleClick(int) {}
+void Window::onClick(int) { }
+void Window::onSelect(int) { }
+void Window::onEdit(int) { }
+void Window::onDoubleClick(int) { }
 bool Window::interceptClick(int) { return false; }
 bool Window::onShortcut(int, Qt::KeyboardModifiers) { return false; }
-void Window::onMessage(int, std::intptr_t, std::intptr_t) {}
+void Window::onMessage(int, std::intptr_t, std::intptr_t) { }
 bool Window::onInput(const InputEvent&) { return false; }
-void Window::onRowClick(int, int, QPoint) {}
-void Window::commitField(int) {}
+void Window::onRowClick(int, int, QPoint) { }
+void Window::commitField(int) { }
 
-void Window::reject()
-{
-    dispatch(kCommandCancel, Notify::Clicked);
-}
+void Window::reject() { dispatch(kCommandCancel, Notify::Clicked); }
 
 void Window::closeEvent(QCloseEvent* event)
 {
@@ -261,7 +264,8 @@ bool Window::routeOwn(QWidget* target, QEvent* event)
         } else if (event->type() == QEvent::MouseButtonPress) {
             input.kind = InputEvent::Kind::ButtonDown;
             auto* list = qobject_cast<QListWidget*>(controlWidget);
-            if (list && input.button == Qt::LeftButton && (list->viewport() == target || list->viewport()->isAncestorOf(target))) {
+            if (list && input.button == Qt::LeftButton
+                && (list->viewport() == target || list->viewport()->isAncestorOf(target))) {
                 const QPoint inView = list->viewport()->mapFromGlobal(global);
                 const QModelIndex index = list->indexAt(inView);
                 if (index.isValid())
@@ -288,15 +292,21 @@ bool Window::event(QEvent* event)
         return QDialog::event(event);
     const auto* posted = static_cast<PostedEvent*>(event);
     switch (posted->message) {
-    case kMessageEnd: endLoop(kCodeEnd); break;
-    case kMessageSwitch: endLoop(kCodeSwitch); break;
+    case kMessageEnd:
+        endLoop(kCodeEnd);
+        break;
+    case kMessageSwitch:
+        endLoop(kCodeSwitch);
+        break;
     case kQuitMessage:
         if (m_loop)
             endLoop(m_codes.quit);
         else
             m_quitPending = true;
         break;
-    default: onMessage(posted->message, posted->first, posted->second); break;
+    default:
+        onMessage(posted->message, posted->first, posted->second);
+        break;
     }
     return true;
 }
@@ -306,10 +316,7 @@ void Window::post(int message, std::intptr_t first, std::intptr_t second)
     QCoreApplication::postEvent(this, new PostedEvent(message, first, second));
 }
 
-void Window::postQuit()
-{
-    post(kQuitMessage);
-}
+void Window::postQuit() { post(kQuitMessage); }
 
 void Window::endLoop(int code)
 {
@@ -360,10 +367,7 @@ int Window::runModal()
     return QDialog::exec();
 }
 
-void Window::endModal(int code)
-{
-    done(code);
-}
+void Window::endModal(int code) { done(code); }
 
 void Window::endSession()
 {

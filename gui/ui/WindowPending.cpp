@@ -20,10 +20,13 @@ void Window::fieldEdited(int id)
     // middle-click paste, a drop, an input method) is committed as soon as the field has
     // finished it, before anything else the user does can reach the window.
     if (id != m_keyField)
-        QMetaObject::invokeMethod(this, [this, id] {
-            if (m_pendingField == id)
-                commitPending();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                if (m_pendingField == id)
+                    commitPending();
+            },
+            Qt::QueuedConnection);
 }
 
 void Window::commitPending()

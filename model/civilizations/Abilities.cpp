@@ -43,15 +43,15 @@ constexpr AbilityOption kOptions[kAbilityOptions] = {
 
 // Stored values of the low, mid and high step of each graded group.
 constexpr std::int8_t kGradedValues[kGradedGroups][3] = {
-    {-50, 50, 100},  // growth in per cent
-    {-1, 2, 4},      // farming in half units of food
-    {-1, 1, 2},      // industry
-    {-1, 1, 2},      // science
-    {-1, 1, 2},      // money in half MC
-    {-20, 25, 50},   // ship defence
-    {-20, 20, 50},   // ship attack
-    {-10, 10, 20},   // ground combat
-    {-10, 10, 20},   // spying
+    {-50, 50, 100}, // growth in per cent
+    {-1, 2, 4},     // farming in half units of food
+    {-1, 1, 2},     // industry
+    {-1, 1, 2},     // science
+    {-1, 1, 2},     // money in half MC
+    {-20, 25, 50},  // ship defence
+    {-20, 20, 50},  // ship attack
+    {-10, 10, 20},  // ground combat
+    {-10, 10, 20},  // spying
 };
 
 constexpr int kPairs[][2] = {{44, 45}, {46, 47}, {49, 50}, {52, 53}, {54, 55}, {56, 57}};
@@ -72,8 +72,18 @@ constexpr int kPresetSilicoiden[] = {0, 38, 53, 54, 58};
 constexpr int kPresetTrilarianer[] = {38, 46, 64};
 
 const std::span<const int> kPresets[PlayerRecord::kRaces] = {
-    kPresetAlkari, kPresetBulrathi, kPresetDarloks, kPresetElerianer, kPresetGnolams, kPresetMenschen,
-    kPresetKlackons, kPresetMeklars, kPresetMrrshan, kPresetPsilons, kPresetSakkra, kPresetSilicoiden,
+    kPresetAlkari,
+    kPresetBulrathi,
+    kPresetDarloks,
+    kPresetElerianer,
+    kPresetGnolams,
+    kPresetMenschen,
+    kPresetKlackons,
+    kPresetMeklars,
+    kPresetMrrshan,
+    kPresetPsilons,
+    kPresetSakkra,
+    kPresetSilicoiden,
     kPresetTrilarianer,
 };
 
@@ -96,15 +106,9 @@ constexpr std::uint8_t kNotResearchable = 0;
 constexpr std::uint8_t kResearchable = 1;
 constexpr int kMaxCrewLevel = 4;
 
-int costOf(int option)
-{
-    return kOptions[option].cost;
-}
+int costOf(int option) { return kOptions[option].cost; }
 
-bool validOption(int option)
-{
-    return option >= 0 && option < kAbilityOptions;
-}
+bool validOption(int option) { return option >= 0 && option < kAbilityOptions; }
 
 void pick(AbilitySelection& s, int option, bool on)
 {
@@ -119,15 +123,9 @@ void pick(AbilitySelection& s, int option, bool on)
         s.negative += change;
 }
 
-bool isSelected(const AbilitySelection& s, int option)
-{
-    return s.selected[static_cast<std::size_t>(option)];
-}
+bool isSelected(const AbilitySelection& s, int option) { return s.selected[static_cast<std::size_t>(option)]; }
 
-void enable(AbilitySelection& s, int option, bool on)
-{
-    s.enabled[static_cast<std::size_t>(option)] = on;
-}
+void enable(AbilitySelection& s, int option, bool on) { s.enabled[static_cast<std::size_t>(option)] = on; }
 
 // A graded group's three steps or an exclusive pair: at most one member selected.
 template <std::size_t N>
@@ -175,17 +173,11 @@ bool held(ConstRecordRef<PlayerRecord> rec, int specialIndex)
 }
 
 // The special-ability byte 0..20 of option 44..65 (49 and 50 share byte 5).
-int specialIndex(int option)
-{
-    return option < kPoorHomeWorld ? option - kFirstSpecial : option - kFirstSpecial - 1;
-}
+int specialIndex(int option) { return option < kPoorHomeWorld ? option - kFirstSpecial : option - kFirstSpecial - 1; }
 
 } // namespace
 
-std::span<const AbilityOption> abilityOptions()
-{
-    return kOptions;
-}
+std::span<const AbilityOption> abilityOptions() { return kOptions; }
 
 OptionKind optionKind(int option)
 {
@@ -196,10 +188,7 @@ OptionKind optionKind(int option)
     return OptionKind::Special;
 }
 
-int gradedGroup(int option)
-{
-    return option >= 0 && option < kFirstGovernment ? option / kGradedPerGroup : -1;
-}
+int gradedGroup(int option) { return option >= 0 && option < kFirstGovernment ? option / kGradedPerGroup : -1; }
 
 std::array<std::int8_t, 3> gradedValues(int group)
 {
@@ -467,7 +456,8 @@ bool pickUncreativeTechnologies(SaveImage& image, int player, Random& random)
             picked = true;
             const int chosen = random.below(static_cast<int>(collected.size()));
             for (std::size_t i = 0; i < collected.size(); ++i)
-                setUnlessResearched(rec, collected[i], static_cast<int>(i) == chosen ? kResearchable : kNotResearchable);
+                setUnlessResearched(
+                    rec, collected[i], static_cast<int>(i) == chosen ? kResearchable : kNotResearchable);
         }
     }
     return picked;
@@ -493,7 +483,8 @@ StoreResult storeAbilities(SaveImage& image, int player, const AbilitySelection&
             value = s.custom[static_cast<std::size_t>(g)];
         // A loaded value outside the typed range stays as it is unless it changed.
         if (value != current)
-            rec.set(PlayerRecord::kGradedAbilities, g, static_cast<std::int8_t>(std::clamp(value, kCustomMin, kCustomMax)));
+            rec.set(
+                PlayerRecord::kGradedAbilities, g, static_cast<std::int8_t>(std::clamp(value, kCustomMin, kCustomMax)));
     }
 
     if (s.government() >= 0)
@@ -507,8 +498,8 @@ StoreResult storeAbilities(SaveImage& image, int player, const AbilitySelection&
     const bool tolerant = isSelected(s, kTolerant);
     if (lithovore != wasLithovore || uncreative != wasUncreative || tolerant != wasTolerant) {
         result.treeAsked = true;
-        const Answer answer
-            = questions.ask(Question{kTreeQuestionText, kTreeQuestionCaption, {}, Buttons::YesNo, Icon::Warning, Answer::Yes});
+        const Answer answer = questions.ask(
+            Question{kTreeQuestionText, kTreeQuestionCaption, {}, Buttons::YesNo, Icon::Warning, Answer::Yes});
         result.treeAdjusted = answer == Answer::Yes;
     }
     if (result.treeAdjusted) {
@@ -582,16 +573,44 @@ StoreResult storeAbilities(SaveImage& image, int player, const AbilitySelection&
 const std::vector<std::string>& abilityDescriptionKeys()
 {
     static const std::vector<std::string> keys = {
-        "DESC_CIVPROP_GROWTH", "DESC_CIVPROP_FARMING", "DESC_CIVPROP_INDUSTRY", "DESC_CIVPROP_SCIENCE",
-        "DESC_CIVPROP_MONEY", "DESC_CIVPROP_SHIPDEFENSE", "DESC_CIVPROP_SHIPATTACK", "DESC_CIVPROP_GROUNDCOMBAT",
-        "DESC_CIVPROP_SPYING", "DESC_CIVPROP_LOWG", "DESC_CIVPROP_HIGHG", "DESC_CIVPROP_AQUATIC",
-        "DESC_CIVPROP_SUBTERRANEAN", "DESC_CIVPROP_LARGEWORLD", "DESC_CIVPROP_RICHWORLD", "DESC_CIVPROP_POORWORLD",
-        "DESC_CIVPROP_ARTIFACTS", "DESC_CIVPROP_CYBERNETIC", "DESC_CIVPROP_LITHOVORE", "DESC_CIVPROP_REPULSIVE",
-        "DESC_CIVPROP_CHARISMATIC", "DESC_CIVPROP_UNCREATIVE", "DESC_CIVPROP_CREATIVE", "DESC_CIVPROP_ENVTOLERANT",
-        "DESC_CIVPROP_TRADERS", "DESC_CIVPROP_TELEPATHIC", "DESC_CIVPROP_LUCKY", "DESC_CIVPROP_OMNISCIENT",
-        "DESC_CIVPROP_STEALTHYSHIPS", "DESC_CIVPROP_TRANSDIMENSIONAL", "DESC_CIVPROP_WARLORD", "DESC_CIVPROP_FEUDAL",
-        "DESC_CIVPROP_DICTATORSHIP", "DESC_CIVPROP_DEMOCRACY", "DESC_CIVPROP_UNIFICATION",
-        "DESC_CIVPROP_CONFEDERATION", "DESC_CIVPROP_IMPERIUM", "DESC_CIVPROP_FEDERATION",
+        "DESC_CIVPROP_GROWTH",
+        "DESC_CIVPROP_FARMING",
+        "DESC_CIVPROP_INDUSTRY",
+        "DESC_CIVPROP_SCIENCE",
+        "DESC_CIVPROP_MONEY",
+        "DESC_CIVPROP_SHIPDEFENSE",
+        "DESC_CIVPROP_SHIPATTACK",
+        "DESC_CIVPROP_GROUNDCOMBAT",
+        "DESC_CIVPROP_SPYING",
+        "DESC_CIVPROP_LOWG",
+        "DESC_CIVPROP_HIGHG",
+        "DESC_CIVPROP_AQUATIC",
+        "DESC_CIVPROP_SUBTERRANEAN",
+        "DESC_CIVPROP_LARGEWORLD",
+        "DESC_CIVPROP_RICHWORLD",
+        "DESC_CIVPROP_POORWORLD",
+        "DESC_CIVPROP_ARTIFACTS",
+        "DESC_CIVPROP_CYBERNETIC",
+        "DESC_CIVPROP_LITHOVORE",
+        "DESC_CIVPROP_REPULSIVE",
+        "DESC_CIVPROP_CHARISMATIC",
+        "DESC_CIVPROP_UNCREATIVE",
+        "DESC_CIVPROP_CREATIVE",
+        "DESC_CIVPROP_ENVTOLERANT",
+        "DESC_CIVPROP_TRADERS",
+        "DESC_CIVPROP_TELEPATHIC",
+        "DESC_CIVPROP_LUCKY",
+        "DESC_CIVPROP_OMNISCIENT",
+        "DESC_CIVPROP_STEALTHYSHIPS",
+        "DESC_CIVPROP_TRANSDIMENSIONAL",
+        "DESC_CIVPROP_WARLORD",
+        "DESC_CIVPROP_FEUDAL",
+        "DESC_CIVPROP_DICTATORSHIP",
+        "DESC_CIVPROP_DEMOCRACY",
+        "DESC_CIVPROP_UNIFICATION",
+        "DESC_CIVPROP_CONFEDERATION",
+        "DESC_CIVPROP_IMPERIUM",
+        "DESC_CIVPROP_FEDERATION",
         "DESC_CIVPROP_GALUNIFICATION",
     };
     return keys;
@@ -603,9 +622,12 @@ int descriptionIndex(int option)
         return -1;
     switch (optionKind(option)) {
     case OptionKind::Graded:
-    case OptionKind::Custom: return gradedGroup(option);
-    case OptionKind::Government: return kGovernmentDescriptions[option - kFirstGovernment];
-    case OptionKind::Special: return kGradedGroups + option - kFirstSpecial;
+    case OptionKind::Custom:
+        return gradedGroup(option);
+    case OptionKind::Government:
+        return kGovernmentDescriptions[option - kFirstGovernment];
+    case OptionKind::Special:
+        return kGradedGroups + option - kFirstSpecial;
     }
     return -1;
 }

@@ -30,8 +30,8 @@ inline constexpr int kSpecials = 22;
 inline constexpr int kDictatorship = 38;
 
 inline constexpr int kBasePoints = 10;
-inline constexpr int kEvolutionBonus = 4;   // for a civilization that has researched technology 62
-inline constexpr int kNegativeLimit = -10;  // the negative picks may not go below this
+inline constexpr int kEvolutionBonus = 4;  // for a civilization that has researched technology 62
+inline constexpr int kNegativeLimit = -10; // the negative picks may not go below this
 inline constexpr int kCustomMin = -100;
 inline constexpr int kCustomMax = 100;
 
@@ -49,9 +49,9 @@ enum Option : int {
 enum class OptionKind { Graded, Custom, Government, Special };
 
 struct AbilityOption {
-    std::string_view key;  // name in the headless tool
+    std::string_view key; // name in the headless tool
     int cost;
-    int nameText;          // label text id, -1 for a custom value
+    int nameText; // label text id, -1 for a custom value
 };
 
 std::span<const AbilityOption> abilityOptions();
@@ -73,9 +73,9 @@ std::span<const int> racePreset(int race);
 struct AbilitySelection {
     std::array<bool, kAbilityOptions> selected{};
     std::array<bool, kAbilityOptions> enabled{};
-    std::array<std::int32_t, kGradedGroups> custom{};  // the custom edits' values
-    int positive = 0;        // sum of the selected positive costs
-    int negative = 0;        // sum of the selected negative costs (<= 0)
+    std::array<std::int32_t, kGradedGroups> custom{}; // the custom edits' values
+    int positive = 0;                                 // sum of the selected positive costs
+    int negative = 0;                                 // sum of the selected negative costs (<= 0)
     int total = kBasePoints;
     bool freeMode = false;
 
@@ -115,11 +115,11 @@ using Clock = std::function<std::uint32_t()>;
 std::uint32_t clockSeconds();
 
 struct StoreResult {
-    bool stored = false;         // false: no such player
-    bool treeAsked = false;      // the research-tree question was asked
-    bool treeAdjusted = false;   // ... and answered Yes
+    bool stored = false;       // false: no such player
+    bool treeAsked = false;    // the research-tree question was asked
+    bool treeAdjusted = false; // ... and answered Yes
     bool technologiesPicked = false;
-    int crewsChanged = 0;        // ships whose crew level moved
+    int crewsChanged = 0; // ships whose crew level moved
 };
 
 // Writes the selection into the record of `player`: graded values, government,

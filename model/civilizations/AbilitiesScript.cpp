@@ -23,10 +23,7 @@ using script::ScriptError;
 // A random set of abilities is this many clicks on options that can be taken.
 constexpr int kRandomClicks = 12;
 
-std::string nameOf(int option)
-{
-    return std::string(abilityOptions()[static_cast<std::size_t>(option)].key);
-}
+std::string nameOf(int option) { return std::string(abilityOptions()[static_cast<std::size_t>(option)].key); }
 
 // "growth" for the custom value of group 0: the custom option's name without "_custom".
 std::string groupName(int group)
@@ -41,10 +38,7 @@ std::string budget(const AbilitySelection& s)
         + std::to_string(s.negative) + " of " + std::to_string(kNegativeLimit);
 }
 
-bool selected(const AbilitySelection& s, int option)
-{
-    return s.selected[static_cast<std::size_t>(option)];
-}
+bool selected(const AbilitySelection& s, int option) { return s.selected[static_cast<std::size_t>(option)]; }
 
 // Takes `option` as a click on its control would; refuses what the dialog would not allow.
 void take(AbilitySelection& s, int option)
@@ -60,8 +54,9 @@ void take(AbilitySelection& s, int option)
     clickOption(s, option);
     if (!selected(s, option))
         throw ScriptError(name + " (" + std::to_string(abilityOptions()[static_cast<std::size_t>(option)].cost)
-            + " points) is refused: " + budget(s) + (optionKind(option) == OptionKind::Government
-                ? " (a government must be affordable even with free)" : ""));
+            + " points) is refused: " + budget(s)
+            + (optionKind(option) == OptionKind::Government ? " (a government must be affordable even with free)"
+                                                            : ""));
 }
 
 void drop(AbilitySelection& s, int option)
@@ -73,7 +68,8 @@ void drop(AbilitySelection& s, int option)
         throw ScriptError("a government cannot be dropped, only replaced by another: " + name);
     clickOption(s, option);
     if (selected(s, option))
-        throw ScriptError("dropping " + name + " (" + std::to_string(abilityOptions()[static_cast<std::size_t>(option)].cost)
+        throw ScriptError("dropping " + name + " ("
+            + std::to_string(abilityOptions()[static_cast<std::size_t>(option)].cost)
             + " points) is refused: " + budget(s) + " (free ignores the limits)");
 }
 
@@ -91,8 +87,8 @@ std::vector<std::string> storeNotes(const StoreResult& r)
     return notes;
 }
 
-StoreResult store(SaveImage& image, int player, const AbilitySelection& s, Questions& questions,
-    std::vector<std::string>& notes)
+StoreResult store(
+    SaveImage& image, int player, const AbilitySelection& s, Questions& questions, std::vector<std::string>& notes)
 {
     // The dialog seeds the technology pick from the clock; a script continues the
     // program generator instead, so that `seed N` repeats the whole command.
@@ -127,17 +123,20 @@ std::vector<std::string> optionWords()
 std::vector<std::string> creativityOptions(research::Creativity c)
 {
     switch (c) {
-    case research::Creativity::Uncreative: return {"uncreative"};
-    case research::Creativity::Creative: return {"creative"};
-    case research::Creativity::Normal: break;
+    case research::Creativity::Uncreative:
+        return {"uncreative"};
+    case research::Creativity::Creative:
+        return {"creative"};
+    case research::Creativity::Normal:
+        break;
     }
     return {"-uncreative", "-creative"};
 }
 
 } // namespace
 
-StoreResult editAbilities(SaveImage& image, int player, const AbilityEdit& edit, Questions& questions,
-    std::vector<std::string>& notes)
+StoreResult editAbilities(
+    SaveImage& image, int player, const AbilityEdit& edit, Questions& questions, std::vector<std::string>& notes)
 {
     script::requirePlayer(image, player);
     AbilitySelection s = loadAbilities(image, player);
@@ -177,8 +176,8 @@ void addAbilitiesScript(script::Registry& registry)
     const int lastPlayer = PlayerRecord::kLayout.capacity - 1;
     const script::Param player = script::integer("P", 0, lastPlayer, "player");
 
-    registry.add({"abilities P preset", "the standard abilities of the civilization's race, stored as the dialog stores",
-        {player},
+    registry.add({"abilities P preset",
+        "the standard abilities of the civilization's race, stored as the dialog stores", {player},
         [](SaveImage& image, const Args& a, Questions& q) {
             const int p = playerOf(image, a);
             AbilitySelection s = loadAbilities(image, p);
@@ -236,20 +235,22 @@ void addAbilitiesScript(script::Registry& registry)
         script::wordList("OPTION", optionWords(), true, true,
             "an ability to take, -NAME to drop it; free ignores the limits as the dialog's check box does")};
     for (int g = 0; g < kGradedGroups; ++g)
-        setParams.push_back(script::option(groupName(g), kCustomMin, kCustomMax, g == 0 ? "the custom value of a graded group, each NAME=N like this one (with free)" : ""));
-    registry.add({"abilities P set", "take or drop abilities as clicks in the dialog would, then store", std::move(setParams),
-        [](SaveImage& image, const Args& a, Questions& q) {
-            const int p = playerOf(image, a);
-            AbilityEdit edit;
-            edit.options = a.wordList();
-            edit.free = std::find(edit.options.begin(), edit.options.end(), "free") != edit.options.end();
-            for (int g = 0; g < kGradedGroups; ++g)
-                edit.custom[static_cast<std::size_t>(g)] = a.option(groupName(g));
-            Outcome o;
-            editAbilities(image, p, edit, q, o.notes);
-            return o;
-        },
-        storeTouches});
+        setParams.push_back(script::option(groupName(g), kCustomMin, kCustomMax,
+            g == 0 ? "the custom value of a graded group, each NAME=N like this one (with free)" : ""));
+    registry.add(
+        {"abilities P set", "take or drop abilities as clicks in the dialog would, then store", std::move(setParams),
+            [](SaveImage& image, const Args& a, Questions& q) {
+                const int p = playerOf(image, a);
+                AbilityEdit edit;
+                edit.options = a.wordList();
+                edit.free = std::find(edit.options.begin(), edit.options.end(), "free") != edit.options.end();
+                for (int g = 0; g < kGradedGroups; ++g)
+                    edit.custom[static_cast<std::size_t>(g)] = a.option(groupName(g));
+                Outcome o;
+                editAbilities(image, p, edit, q, o.notes);
+                return o;
+            },
+            storeTouches});
 }
 
 void addCreativityField(script::Registry& registry)

@@ -23,8 +23,8 @@ void addCreativityField(script::Registry& registry);
 // would open in free mode (custom values or a record outside the limits).
 struct AbilityEdit {
     bool free = false;
-    std::vector<std::string> options;                           // "creative", "-warlord" ...
-    std::array<std::optional<std::int64_t>, kGradedGroups> custom{};  // by graded group
+    std::vector<std::string> options;                                // "creative", "-warlord" ...
+    std::array<std::optional<std::int64_t>, kGradedGroups> custom{}; // by graded group
 };
 
 // Applies `edit` to `player`'s picks and stores them with the dialog's store step
@@ -32,7 +32,7 @@ struct AbilityEdit {
 // "Unkreativ" continues the program generator, so `seed N` repeats it. Throws
 // script::ScriptError, changing nothing, for an option the rules refuse. What
 // the store did besides goes into `notes`.
-StoreResult editAbilities(SaveImage& image, int player, const AbilityEdit& edit, Questions& questions,
-    std::vector<std::string>& notes);
+StoreResult editAbilities(
+    SaveImage& image, int player, const AbilityEdit& edit, Questions& questions, std::vector<std::string>& notes);
 
 } // namespace kesr::civilizations

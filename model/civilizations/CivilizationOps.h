@@ -21,14 +21,14 @@ struct Summary {
     int outposts = 0;
     int stationPoints = 0;
     int communicationPoints = 0;
-    int communicationLevel = 0;   // 0 none, 1 tachyon, 2 subspace, 3 hyperspace
+    int communicationLevel = 0; // 0 none, 1 tachyon, 2 subspace, 3 hyperspace
     int otherPoints = 0;
     int pointsUsed = 0;
     int maximum = 0;
     int available = 0;
-    int researchField = kNoResearch;  // current field id, kNoResearch for none
+    int researchField = kNoResearch; // current field id, kNoResearch for none
     std::int32_t researchPoints = 0;
-    std::int32_t fieldCost = 0;   // RP cost of the current field, 0 when unknown
+    std::int32_t fieldCost = 0; // RP cost of the current field, 0 when unknown
 };
 
 inline constexpr int kMaxPlayers = 8;
@@ -38,13 +38,13 @@ Summary summarize(const SaveImage& image, int player);
 
 // What the civilizations page shows of one record, read as stored.
 struct Profile {
-    std::string leaderName;        // display characters (Windows-1252), up to the terminator
+    std::string leaderName; // display characters (Windows-1252), up to the terminator
     std::string civilizationName;
     bool defeated = false;
-    int race = 0;                  // 0..12 in a sound record
-    int flagColour = 0;            // 0..7 in a sound record
+    int race = 0;       // 0..12 in a sound record
+    int flagColour = 0; // 0..7 in a sound record
     int personality = 0;
-    int objective = 0;             // as stored: 0..5, or 100 for a human player
+    int objective = 0; // as stored: 0..5, or 100 for a human player
     int government = 0;
     int capitalPlanet = -1;
     std::int32_t treasury = 0;
@@ -64,7 +64,7 @@ struct CapitalEntry {
     int planet = -1;
     int star = -1;
     int orbit = -1;
-    std::string starName;  // display characters
+    std::string starName; // display characters
 };
 
 // Entry 0, then every colony (not outpost) of `player` in star and orbit order.

@@ -12,12 +12,11 @@ namespace kesr::civilizations {
 
 namespace {
 
-using script::number;
 using script::FieldAccess;
+using script::number;
 using script::Region;
 using script::SetResult;
 using script::Value;
-
 
 std::vector<Region> ownRecord(const SaveImage&, int player) { return {script::regionOf<PlayerRecord>(player)}; }
 
@@ -107,8 +106,8 @@ void addCivilizationScript(script::Registry& registry)
     capital.set = [get = capital.get](SaveImage& image, int p, int, const Value& v, Questions&) {
         const int planet = static_cast<int>(number(v));
         if (planet != -1 && capitalEntry(capitalList(image, p), planet) == 0)
-            throw script::ScriptError("planet " + std::to_string(planet) + " is no colony of player " + std::to_string(p)
-                + " (outposts cannot be capitals)");
+            throw script::ScriptError("planet " + std::to_string(planet) + " is no colony of player "
+                + std::to_string(p) + " (outposts cannot be capitals)");
         chooseCapital(image, p, planet);
         return SetResult{get(image, p, 0), false, {}};
     };

@@ -48,10 +48,7 @@ ColonyRow rowOf(const SaveImage& image, int colony)
     return row;
 }
 
-int compareNames(const std::string& a, const std::string& b)
-{
-    return compareIgnoringCase(a, b);
-}
+int compareNames(const std::string& a, const std::string& b) { return compareIgnoringCase(a, b); }
 
 int compareShips(const ColonyRow& a, const ColonyRow& b)
 {
@@ -70,7 +67,8 @@ int compare(const ColonyRow& a, const ColonyRow& b, Column column)
         if (const int c = compareNames(a.ownerName, b.ownerName))
             return c;
         return a.owner - b.owner;
-    case Column::Planet: return compareNames(a.planetName, b.planetName);
+    case Column::Planet:
+        return compareNames(a.planetName, b.planetName);
     case Column::Kind:
         // Capitals first, then colonies, then outposts.
         if (a.capital != b.capital)
@@ -80,7 +78,8 @@ int compare(const ColonyRow& a, const ColonyRow& b, Column column)
         if (a.planetKind != b.planetKind)
             return b.planetKind - a.planetKind;
         return a.climate - b.climate;
-    case Column::Ships: return compareShips(a, b);
+    case Column::Ships:
+        return compareShips(a, b);
     }
     return 0;
 }

@@ -82,13 +82,10 @@ std::string_view percentNumber(std::string_view text)
     return trimmed(text);
 }
 
-std::optional<std::int64_t> wholeNumber(std::string_view text)
-{
-    return parseWhole(text.substr(0, kMaxFieldText));
-}
+std::optional<std::int64_t> wholeNumber(std::string_view text) { return parseWhole(text.substr(0, kMaxFieldText)); }
 
-BoundedResult applyBoundedNumber(std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max,
-    bool isSigned, FieldWidth width)
+BoundedResult applyBoundedNumber(
+    std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max, bool isSigned, FieldWidth width)
 {
     text = text.substr(0, kMaxFieldText);
     if (text.empty() || text == "-")

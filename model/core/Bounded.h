@@ -14,9 +14,9 @@ constexpr bool inRange(int value, int count) { return value >= 0 && value < coun
 enum class FieldWidth { Int, Word, Byte };
 
 struct BoundedResult {
-    std::int64_t value;               // the value to store (the old one when nothing changes)
-    bool corrected = false;           // the text was not accepted as typed
-    std::optional<std::string> text;  // the field's new text when it must be rewritten
+    std::int64_t value;              // the value to store (the old one when nothing changes)
+    bool corrected = false;          // the text was not accepted as typed
+    std::optional<std::string> text; // the field's new text when it must be rewritten
 };
 
 // The rule behind every number field: empty text or a lone "-" keeps the value;
@@ -25,8 +25,8 @@ struct BoundedResult {
 // `current` is the stored value (for word and byte fields its stored bits);
 // the rewritten text shows the value as the field's type holds it, so a signed
 // byte clamped to -100 reads "-100", an unsigned one 255 "255".
-BoundedResult applyBoundedNumber(std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max,
-    bool isSigned, FieldWidth width);
+BoundedResult applyBoundedNumber(
+    std::string_view text, std::int64_t current, std::int64_t min, std::int64_t max, bool isSigned, FieldWidth width);
 
 // The number a per-cent field shows: blanks around it and one trailing per-cent sign
 // are no part of it (" 30 %", "30%" and "30" all read 30).

@@ -19,15 +19,9 @@ inline bool fits(ConstByteSpan b, std::size_t off, std::size_t width)
     return off <= b.size() && width <= b.size() - off;
 }
 
-inline std::uint8_t readU8(ConstByteSpan b, std::size_t off)
-{
-    return fits(b, off, 1) ? b[off] : 0;
-}
+inline std::uint8_t readU8(ConstByteSpan b, std::size_t off) { return fits(b, off, 1) ? b[off] : 0; }
 
-inline std::int8_t readI8(ConstByteSpan b, std::size_t off)
-{
-    return static_cast<std::int8_t>(readU8(b, off));
-}
+inline std::int8_t readI8(ConstByteSpan b, std::size_t off) { return static_cast<std::int8_t>(readU8(b, off)); }
 
 inline std::uint16_t readU16(ConstByteSpan b, std::size_t off)
 {
@@ -36,10 +30,7 @@ inline std::uint16_t readU16(ConstByteSpan b, std::size_t off)
     return static_cast<std::uint16_t>(b[off] | (b[off + 1] << 8));
 }
 
-inline std::int16_t readI16(ConstByteSpan b, std::size_t off)
-{
-    return static_cast<std::int16_t>(readU16(b, off));
-}
+inline std::int16_t readI16(ConstByteSpan b, std::size_t off) { return static_cast<std::int16_t>(readU16(b, off)); }
 
 inline std::uint32_t readU32(ConstByteSpan b, std::size_t off)
 {
@@ -49,10 +40,7 @@ inline std::uint32_t readU32(ConstByteSpan b, std::size_t off)
         | (static_cast<std::uint32_t>(b[off + 2]) << 16) | (static_cast<std::uint32_t>(b[off + 3]) << 24);
 }
 
-inline std::int32_t readI32(ConstByteSpan b, std::size_t off)
-{
-    return static_cast<std::int32_t>(readU32(b, off));
-}
+inline std::int32_t readI32(ConstByteSpan b, std::size_t off) { return static_cast<std::int32_t>(readU32(b, off)); }
 
 inline void writeU8(ByteSpan b, std::size_t off, std::uint8_t v)
 {
@@ -68,10 +56,7 @@ inline void writeU16(ByteSpan b, std::size_t off, std::uint16_t v)
     b[off + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-inline void writeI16(ByteSpan b, std::size_t off, std::int16_t v)
-{
-    writeU16(b, off, static_cast<std::uint16_t>(v));
-}
+inline void writeI16(ByteSpan b, std::size_t off, std::int16_t v) { writeU16(b, off, static_cast<std::uint16_t>(v)); }
 
 inline void writeU32(ByteSpan b, std::size_t off, std::uint32_t v)
 {
@@ -81,10 +66,7 @@ inline void writeU32(ByteSpan b, std::size_t off, std::uint32_t v)
         b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-inline void writeI32(ByteSpan b, std::size_t off, std::int32_t v)
-{
-    writeU32(b, off, static_cast<std::uint32_t>(v));
-}
+inline void writeI32(ByteSpan b, std::size_t off, std::int32_t v) { writeU32(b, off, static_cast<std::uint32_t>(v)); }
 
 // The text of a NUL-terminated name field (the whole field when it holds no NUL).
 inline std::string fieldText(ConstByteSpan field)

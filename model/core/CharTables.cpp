@@ -82,20 +82,23 @@ bool CharTables::load(const std::filesystem::path& file)
     // Two tables of 224 lines: a file of more than a megabyte is none.
     constexpr std::size_t kMaxBytes = 1u << 20;
     std::array<std::uint8_t, 256>* table = nullptr;
-    return forEachLine(file, kLanguageLinePiece, [&](std::string_view raw) {
-        const ParsedLine line = parseLine(raw);
-        if (line.kind == ParsedLine::Kind::Header) {
-            if (equalsIgnoreCase(line.name, "KESR_to_PC"))
-                table = &m_toDisplay;
-            else if (equalsIgnoreCase(line.name, "PC_to_KESR"))
-                table = &m_toGame;
-            else
-                table = nullptr;
-        } else if (line.kind == ParsedLine::Kind::Entry && table && line.key >= 32 && line.key <= 255) {
-            (*table)[static_cast<std::size_t>(line.key)]
-                = line.value.empty() ? 0 : static_cast<std::uint8_t>(line.value.front());
-        }
-    }, kMaxBytes);
+    return forEachLine(
+        file, kLanguageLinePiece,
+        [&](std::string_view raw) {
+            const ParsedLine line = parseLine(raw);
+            if (line.kind == ParsedLine::Kind::Header) {
+                if (equalsIgnoreCase(line.name, "KESR_to_PC"))
+                    table = &m_toDisplay;
+                else if (equalsIgnoreCase(line.name, "PC_to_KESR"))
+                    table = &m_toGame;
+                else
+                    table = nullptr;
+            } else if (line.kind == ParsedLine::Kind::Entry && table && line.key >= 32 && line.key <= 255) {
+                (*table)[static_cast<std::size_t>(line.key)]
+                    = line.value.empty() ? 0 : static_cast<std::uint8_t>(line.value.front());
+            }
+        },
+        kMaxBytes);
 }
 
 namespace {
@@ -105,11 +108,16 @@ unsigned char smallLetter(unsigned char c)
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
         return static_cast<unsigned char>(c + 32);
     switch (c) {
-    case 0x8A: return 0x9A;  // S caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z caron
-    case 0x9F: return 0xFF;  // Y diaeresis
-    default: return c;
+    case 0x8A:
+        return 0x9A; // S caron
+    case 0x8C:
+        return 0x9C; // OE
+    case 0x8E:
+        return 0x9E; // Z caron
+    case 0x9F:
+        return 0xFF; // Y diaeresis
+    default:
+        return c;
     }
 }
 
@@ -127,17 +135,27 @@ std::array<char, 2> baseLetter(unsigned char c)
     if (c >= 0xF9 && c <= 0xFC)
         return {'u', 0};
     switch (c) {
-    case 0xE6: return {'a', 'e'};
-    case 0xE7: return {'c', 0};
-    case 0xF0: return {'d', 0};
-    case 0xF1: return {'n', 0};
+    case 0xE6:
+        return {'a', 'e'};
+    case 0xE7:
+        return {'c', 0};
+    case 0xF0:
+        return {'d', 0};
+    case 0xF1:
+        return {'n', 0};
     case 0xFD:
-    case 0xFF: return {'y', 0};
-    case 0xDF: return {'s', 's'};
-    case 0x9A: return {'s', 0};
-    case 0x9C: return {'o', 'e'};
-    case 0x9E: return {'z', 0};
-    default: return {static_cast<char>(c), 0};
+    case 0xFF:
+        return {'y', 0};
+    case 0xDF:
+        return {'s', 's'};
+    case 0x9A:
+        return {'s', 0};
+    case 0x9C:
+        return {'o', 'e'};
+    case 0x9E:
+        return {'z', 0};
+    default:
+        return {static_cast<char>(c), 0};
     }
 }
 

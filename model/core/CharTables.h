@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    std::array<std::array<char, 2>, 256> m_fold;  // a second character of 0: none
+    std::array<std::array<char, 2>, 256> m_fold; // a second character of 0: none
 };
 
 } // namespace kesr

@@ -62,8 +62,8 @@ std::uint16_t checksum(ConstByteSpan bytes)
         t[k] = kTables[k].data();
     for (; n >= 8; n -= 8, p += 8) {
         // The register's two bytes meet the first two of the eight.
-        crc = static_cast<std::uint16_t>(t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^ t[5][p[2]]
-            ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
+        crc = static_cast<std::uint16_t>(t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^ t[5][p[2]] ^ t[4][p[3]]
+            ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
     }
     for (; n > 0; --n, ++p)
         crc = step(crc, *p);

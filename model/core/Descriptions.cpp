@@ -13,7 +13,7 @@ Descriptions parseDescriptions(std::string_view text, const std::vector<std::str
     out.opened = true;
     out.texts.assign(keys.size(), std::string());
 
-    int current = -1;          // key whose description is being collected
+    int current = -1; // key whose description is being collected
     bool appending = false;
     std::string collected;
 
@@ -85,8 +85,8 @@ std::string descriptionFilePath(const ProgramPaths& paths, const LanguageTable& 
     return inProgramFolder(paths, texts.text(pathText));
 }
 
-Descriptions readPageDescriptions(const ProgramPaths& paths, const LanguageTable& texts, int pathText,
-    int failureText, const std::vector<std::string>& keys)
+Descriptions readPageDescriptions(const ProgramPaths& paths, const LanguageTable& texts, int pathText, int failureText,
+    const std::vector<std::string>& keys)
 {
     Descriptions read = readDescriptions(descriptionFilePath(paths, texts, pathText), keys);
     if (read.opened)

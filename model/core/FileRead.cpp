@@ -18,7 +18,7 @@ FileReadError openError(int error)
     case ENOTDIR:
         return FileReadError::Missing;
     case ELOOP:
-    case ENXIO:   // a socket, or a FIFO nobody writes to
+    case ENXIO: // a socket, or a FIFO nobody writes to
     case EISDIR:
     case ENODEV:
         return FileReadError::NotAFile;
@@ -35,7 +35,7 @@ FileReadError readInto(const std::filesystem::path& file, std::size_t limit, Buf
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return openError(errno);
-    struct stat st {};
+    struct stat st { };
     FileReadError result = FileReadError::None;
     if (::fstat(fd, &st) != 0)
         result = FileReadError::CannotRead;
@@ -93,15 +93,15 @@ bool readRegularFileParts(const std::filesystem::path& file, std::size_t size, s
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
-    struct stat st {};
+    struct stat st { };
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) == size;
     for (std::size_t n = 0; ok && n < parts.size(); ++n) {
         const FilePart& part = parts[n];
         ok = part.offset <= size && part.bytes.size() <= size - part.offset;
         std::size_t done = 0;
         while (ok && done < part.bytes.size()) {
-            const ssize_t got = ::pread(fd, part.bytes.data() + done, part.bytes.size() - done,
-                static_cast<off_t>(part.offset + done));
+            const ssize_t got = ::pread(
+                fd, part.bytes.data() + done, part.bytes.size() - done, static_cast<off_t>(part.offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             ok = got > 0;
@@ -115,7 +115,7 @@ bool readRegularFileParts(const std::filesystem::path& file, std::size_t size, s
 
 bool regularFileSize(const std::filesystem::path& file, std::uintmax_t& size)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     size = static_cast<std::uintmax_t>(st.st_size);

@@ -11,10 +11,10 @@ namespace kesr {
 
 enum class FileReadError {
     None,
-    Missing,     // no such file
-    NotAFile,    // a folder, FIFO, socket, device or a loop of links: never opened for reading
-    TooLarge,    // more bytes than the format can hold
-    CannotRead,  // no permission, or the read failed
+    Missing,    // no such file
+    NotAFile,   // a folder, FIFO, socket, device or a loop of links: never opened for reading
+    TooLarge,   // more bytes than the format can hold
+    CannotRead, // no permission, or the read failed
 };
 
 struct FileRead {

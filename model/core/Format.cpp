@@ -60,8 +60,8 @@ std::string toText(const PlaceholderValue& v, char type)
 
 } // namespace
 
-std::optional<std::string> formatPlaceholders(std::string_view pattern, std::string_view typeList,
-    const std::vector<PlaceholderValue>& values)
+std::optional<std::string> formatPlaceholders(
+    std::string_view pattern, std::string_view typeList, const std::vector<PlaceholderValue>& values)
 {
     if (typeList.size() < 5)
         return std::nullopt;
@@ -184,8 +184,10 @@ std::string formatText(std::string_view pattern, const std::vector<PlaceholderVa
                 else if (auto d = std::get_if<double>(&args[next])) {
                     // A number the integer cannot hold is written at its bound (NaN as 0).
                     constexpr double kLimit = 9.2e18;
-                    v = *d != *d ? 0 : *d >= kLimit ? std::numeric_limits<std::int64_t>::max()
-                        : *d <= -kLimit ? std::numeric_limits<std::int64_t>::min() : static_cast<std::int64_t>(*d);
+                    v = *d != *d        ? 0
+                        : *d >= kLimit  ? std::numeric_limits<std::int64_t>::max()
+                        : *d <= -kLimit ? std::numeric_limits<std::int64_t>::min()
+                                        : static_cast<std::int64_t>(*d);
                 }
                 lastNumber = v;
                 const std::string f = spec + "ll" + (conv == 'i' ? 'd' : conv);

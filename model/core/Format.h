@@ -19,8 +19,8 @@ using PlaceholderValue = std::variant<std::int64_t, std::string, double>;
 // Fills %KEY% placeholders of `pattern` from a type list such as
 // "COUNT=int;WEAPON=string" and the values in order. "%%" is a percent sign and an
 // unknown key becomes nothing. A type list shorter than 5 characters gives no result.
-std::optional<std::string> formatPlaceholders(std::string_view pattern, std::string_view typeList,
-    const std::vector<PlaceholderValue>& values);
+std::optional<std::string> formatPlaceholders(
+    std::string_view pattern, std::string_view typeList, const std::vector<PlaceholderValue>& values);
 
 // printf-style formatting of a text from the language table ("%i", "%s", "%02i" ...).
 // Texts come from outside the program, so the pattern is checked against the

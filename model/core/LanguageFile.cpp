@@ -193,10 +193,7 @@ std::string readLanguageFile(const std::filesystem::path& file)
     return text;
 }
 
-int countLanguages(const std::filesystem::path& file)
-{
-    return countLanguagesIn(readLanguageFile(file));
-}
+int countLanguages(const std::filesystem::path& file) { return countLanguagesIn(readLanguageFile(file)); }
 
 int countLanguagesIn(std::string_view text)
 {

@@ -23,9 +23,9 @@ inline constexpr std::size_t kTextCapacity = 149;
 struct ParsedLine {
     enum class Kind { Other, Header, Entry };
     Kind kind = Kind::Other;
-    std::string_view name;   // header name
-    long key = -1;           // entry key
-    std::string_view value;  // entry value, at most kTextCapacity characters
+    std::string_view name;  // header name
+    long key = -1;          // entry key
+    std::string_view value; // entry value, at most kTextCapacity characters
 };
 
 // Values are cut to `capacity` characters. The result refers to `line`.

@@ -19,7 +19,7 @@ public:
     static constexpr int kBuiltinCount = 2276;
     static constexpr int kFirstLanguageName = 2275;
     static constexpr int kFirstAdded = 3000;
-    static constexpr int kAddedCapacity = 2000;  // texts 3000..4999
+    static constexpr int kAddedCapacity = 2000; // texts 3000..4999
 
     LanguageTable() = default;
 

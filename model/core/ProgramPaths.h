@@ -7,10 +7,10 @@ namespace kesr {
 
 // Where the program lives, taken from its command line.
 struct ProgramPaths {
-    std::string programPath;   // the program's own path
-    std::string folder;        // its folder, ending in a separator (empty when the path names no folder)
-    std::string name;          // the file-name part
-    std::string languageFile;  // folder + "Kesr.lng"
+    std::string programPath;  // the program's own path
+    std::string folder;       // its folder, ending in a separator (empty when the path names no folder)
+    std::string name;         // the file-name part
+    std::string languageFile; // folder + "Kesr.lng"
 };
 
 inline constexpr std::size_t kPathCapacity = 259;

@@ -53,7 +53,10 @@ private:
 class ScriptedAnswers final : public Questions {
 public:
     ScriptedAnswers() = default;
-    ScriptedAnswers(std::initializer_list<Answer> answers) : m_answers(answers) { }
+    ScriptedAnswers(std::initializer_list<Answer> answers)
+        : m_answers(answers)
+    {
+    }
 
     void add(Answer answer) { m_answers.push_back(answer); }
     Answer ask(const Question& question) override

@@ -18,12 +18,18 @@ struct RecordId {
 constexpr std::string_view subjectWord(Subject subject)
 {
     switch (subject) {
-    case Subject::System: return "system";
-    case Subject::Planet: return "planet";
-    case Subject::Colony: return "colony";
-    case Subject::Ship: return "ship";
-    case Subject::Leader: return "leader";
-    case Subject::Civilization: return "civilization";
+    case Subject::System:
+        return "system";
+    case Subject::Planet:
+        return "planet";
+    case Subject::Colony:
+        return "colony";
+    case Subject::Ship:
+        return "ship";
+    case Subject::Leader:
+        return "leader";
+    case Subject::Civilization:
+        return "civilization";
     }
     return "";
 }

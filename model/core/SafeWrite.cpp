@@ -70,10 +70,7 @@ std::optional<std::vector<std::uint8_t>> readAll(const fs::path& file)
     return std::move(read.bytes);
 }
 
-bool absolute(const char* folder)
-{
-    return folder && folder[0] == '/';
-}
+bool absolute(const char* folder) { return folder && folder[0] == '/'; }
 
 // An exclusive lock on a folder for as long as it lives: writers of one file
 // (the editor, the tool, the tool run twice by a script) take turns.
@@ -259,9 +256,9 @@ fs::path finalTarget(const fs::path& path)
 
 bool isWritable(const fs::path& file)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(file.c_str(), &st) != 0)
-        return errno == ENOENT;  // a new file: the folder decides
+        return errno == ENOENT; // a new file: the folder decides
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
     return ::access(file.c_str(), W_OK) == 0;
@@ -333,7 +330,8 @@ bool BackupKeeper::copyOf(const fs::path& file, std::uint64_t hash)
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string base = file.filename().string() + "." + timestamp();
-    const auto copyName = [&](int n) { return folder / (n == 1 ? base + ".bak" : base + "-" + std::to_string(n) + ".bak"); };
+    const auto copyName
+        = [&](int n) { return folder / (n == 1 ? base + ".bak" : base + "-" + std::to_string(n) + ".bak"); };
     // Copies of one second are numbered on after the highest one there: a number that
     // pruning freed is not taken again, or a newer copy would sort as the older one.
     int first = 1;
@@ -442,7 +440,7 @@ std::vector<BackupFile> BackupKeeper::backupsOf(const fs::path& target) const
 std::vector<BackupFile> backupsToDrop(const std::vector<BackupFile>& newestFirst, std::time_t now, const KeepRule& rule)
 {
     std::vector<BackupFile> drop;
-    std::time_t lastDay = -1;  // the day (counted back from now) whose newest copy was kept last
+    std::time_t lastDay = -1; // the day (counted back from now) whose newest copy was kept last
     for (std::size_t i = 0; i < newestFirst.size(); ++i) {
         const BackupFile& b = newestFirst[i];
         const std::time_t day = now >= b.made ? (now - b.made) / kSecondsPerDay : 0;
@@ -477,7 +475,7 @@ WriteResult writeFile(const fs::path& target, ConstByteSpan bytes, const WriteOp
     const FolderLock lock(folder);
     if (!lock.held())
         return WriteResult::Failed;
-    struct stat existing {};
+    struct stat existing { };
     const bool exists = ::stat(final.c_str(), &existing) == 0;
     if ((exists && !S_ISREG(existing.st_mode)) || (!exists && errno == ELOOP))
         return WriteResult::NotAFile;
@@ -505,7 +503,7 @@ WriteResult writeFile(const fs::path& target, ConstByteSpan bytes, const WriteOp
         return WriteResult::Failed;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     // Keep the permissions of the file we replace.
-    struct stat st {};
+    struct stat st { };
     if (ok && ::stat(final.c_str(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
     ok = (::close(fd) == 0) && ok;

@@ -19,7 +19,7 @@ struct FileStamp {
     bool exists = false;
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified{};
-    std::uint64_t hash = 0;  // of the file's bytes
+    std::uint64_t hash = 0; // of the file's bytes
 
     // The stamp of bytes that are (or are about to be) the file's contents.
     static FileStamp ofBytes(const std::filesystem::path& file, ConstByteSpan bytes);
@@ -47,8 +47,8 @@ bool isWritable(const std::filesystem::path& file);
 // One backup of a file: its path and when it was made (from its name).
 struct BackupFile {
     std::filesystem::path path;
-    std::time_t made = 0;  // local time the copy was made
-    int sequence = 1;      // copies made within the same second count up
+    std::time_t made = 0; // local time the copy was made
+    int sequence = 1;     // copies made within the same second count up
 
     bool operator==(const BackupFile&) const = default;
 };
@@ -78,7 +78,10 @@ public:
     // backup, and with it every write that needs one, fails.
     static std::filesystem::path defaultFolder();
 
-    explicit BackupKeeper(std::filesystem::path folder = defaultFolder()) : m_folder(std::move(folder)) { }
+    explicit BackupKeeper(std::filesystem::path folder = defaultFolder())
+        : m_folder(std::move(folder))
+    {
+    }
 
     // Backs up `target` (through links) if it exists and this keeper holds no
     // backup of its current contents yet; no second copy is made when one of the
@@ -108,23 +111,24 @@ private:
     bool copyOf(const std::filesystem::path& file, std::uint64_t hash);
 
     std::filesystem::path m_folder;
-    std::map<std::string, std::uint64_t> m_seen;  // final target -> hash of the contents last backed up or written
+    std::map<std::string, std::uint64_t> m_seen; // final target -> hash of the contents last backed up or written
     std::filesystem::path m_lastBackup;
 };
 
 // Parses "<name>.YYYYmmdd-HHMMSS[-n].bak" for a file called `name`.
 std::optional<BackupFile> parseBackupName(const std::filesystem::path& path, const std::string& name);
 // The backups the rule drops from a list that is newest first.
-std::vector<BackupFile> backupsToDrop(const std::vector<BackupFile>& newestFirst, std::time_t now, const KeepRule& rule);
+std::vector<BackupFile> backupsToDrop(
+    const std::vector<BackupFile>& newestFirst, std::time_t now, const KeepRule& rule);
 
 enum class WriteResult {
     Written,
-    Failed,        // the temporary file or the rename failed; the old file is whole
-    ReadOnly,      // the file has no write permission
-    NotAFile,      // the target exists and is no regular file (a folder, device, FIFO ...)
-    WrongKind,     // the target exists and is not `existingSize` bytes long: no file of the kind written
-    BackupFailed,  // the backup was due and could not be made; nothing was written
-    Changed,       // the file is no longer what `expected` says; nothing was written
+    Failed,       // the temporary file or the rename failed; the old file is whole
+    ReadOnly,     // the file has no write permission
+    NotAFile,     // the target exists and is no regular file (a folder, device, FIFO ...)
+    WrongKind,    // the target exists and is not `existingSize` bytes long: no file of the kind written
+    BackupFailed, // the backup was due and could not be made; nothing was written
+    Changed,      // the file is no longer what `expected` says; nothing was written
 };
 
 struct WriteOptions {

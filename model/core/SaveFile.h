@@ -9,8 +9,8 @@ namespace kesr {
 
 enum class ReadError {
     None,
-    CannotOpen,  // missing, or no regular file (a folder, FIFO, device ...)
-    CannotRead,  // there, but no permission, or the read failed
+    CannotOpen, // missing, or no regular file (a folder, FIFO, device ...)
+    CannotRead, // there, but no permission, or the read failed
     WrongSize,
     WrongFormat,
 };

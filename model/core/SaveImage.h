@@ -16,7 +16,10 @@ public:
     static constexpr std::size_t kFormatOffset = 0;
     static constexpr std::uint8_t kSaveFormat = 224;
 
-    SaveImage() : m_bytes(kSize, 0) { }
+    SaveImage()
+        : m_bytes(kSize, 0)
+    {
+    }
 
     ByteSpan bytes() { return m_bytes; }
     ConstByteSpan bytes() const { return m_bytes; }

@@ -39,7 +39,7 @@ class UndoHistory {
 public:
     struct Step {
         EditKey key;
-        int label = -1;  // text id that names the step
+        int label = -1; // text id that names the step
         std::vector<ByteRun> runs;
     };
 

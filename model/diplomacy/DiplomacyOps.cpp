@@ -19,10 +19,10 @@ constexpr std::uint8_t kCountBits = PlayerRecord::kSpyCountBits;
 constexpr std::uint8_t kHighBits = static_cast<std::uint8_t>(~kCountBits);
 
 // A stored value at least as high as threshold k shows entry 16 - k.
-constexpr int kLevelThresholds[kRelationLevels] = {-91, -79, -67, -55, -43, -31, -19, -7, 7, 19, 31, 43, 55, 67,
-    79, 91, 100};
-constexpr int kLevelValues[kRelationLevels] = {100, 85, 70, 60, 50, 35, 25, 10, 0, -10, -25, -35, -50, -60, -70,
-    -85, -100};
+constexpr int kLevelThresholds[kRelationLevels]
+    = {-91, -79, -67, -55, -43, -31, -19, -7, 7, 19, 31, 43, 55, 67, 79, 91, 100};
+constexpr int kLevelValues[kRelationLevels]
+    = {100, 85, 70, 60, 50, 35, 25, 10, 0, -10, -25, -35, -50, -60, -70, -85, -100};
 
 int spyCount(std::uint8_t spyByte) { return spyByte & kCountBits; }
 int spyMission(std::uint8_t spyByte) { return spyByte >> PlayerRecord::kSpyMissionShift; }
@@ -32,10 +32,7 @@ std::uint8_t withCount(std::uint8_t spyByte, int count)
 }
 
 // The record of a civilization of the image; empty for anything else.
-Player playerRecord(SaveImage& image, int p)
-{
-    return isPlayer(image, p) ? record<PlayerRecord>(image, p) : Player{};
-}
+Player playerRecord(SaveImage& image, int p) { return isPlayer(image, p) ? record<PlayerRecord>(image, p) : Player{}; }
 
 // Both records of a pair of different civilizations; empty views otherwise.
 struct PairRecords {
@@ -80,15 +77,9 @@ int slotOf(int p, int o)
     return o < p ? o : o - 1;
 }
 
-bool isPair(const SaveImage& image, int p, int o)
-{
-    return p != o && isPlayer(image, p) && isPlayer(image, o);
-}
+bool isPair(const SaveImage& image, int p, int o) { return p != o && isPlayer(image, p) && isPlayer(image, o); }
 
-int usedSlots(const SaveImage& image, int p)
-{
-    return isPlayer(image, p) ? PlayerRecord::count(image) - 1 : 0;
-}
+int usedSlots(const SaveImage& image, int p) { return isPlayer(image, p) ? PlayerRecord::count(image) - 1 : 0; }
 
 int levelEntry(int value)
 {
@@ -98,10 +89,7 @@ int levelEntry(int value)
     return -1;
 }
 
-int levelValue(int entry)
-{
-    return entry >= 0 && entry < kRelationLevels ? kLevelValues[entry] : 0;
-}
+int levelValue(int entry) { return entry >= 0 && entry < kRelationLevels ? kLevelValues[entry] : 0; }
 
 std::array<SlotView, kSlots> slotViews(const SaveImage& image, int p)
 {
@@ -151,8 +139,8 @@ void setRelation(SaveImage& image, int p, int o, int value)
     const PairRecords pair = pairRecords(image, p, o);
     if (!pair)
         return;
-    setBoth<std::int8_t>(pair, PlayerRecord::kRelation, p, o,
-        static_cast<std::int8_t>(std::clamp(value, kMinRelation, kMaxRelation)));
+    setBoth<std::int8_t>(
+        pair, PlayerRecord::kRelation, p, o, static_cast<std::int8_t>(std::clamp(value, kMinRelation, kMaxRelation)));
 }
 
 BoundedResult commitRelation(SaveImage& image, int p, int o, std::string_view text)

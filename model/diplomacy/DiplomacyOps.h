@@ -17,10 +17,10 @@ namespace kesr::diplomacy {
 inline constexpr int kSlots = 7;
 inline constexpr int kMaxPlayers = 8;
 
-inline constexpr int kMissions = 3;         // spy, sabotage, hide
-inline constexpr int kMaxSpies = 63;        // six bits
-inline constexpr int kTreatyStatuses = 7;   // nothing .. war
-inline constexpr int kRelationLevels = 17;  // harmony .. feud
+inline constexpr int kMissions = 3;        // spy, sabotage, hide
+inline constexpr int kMaxSpies = 63;       // six bits
+inline constexpr int kTreatyStatuses = 7;  // nothing .. war
+inline constexpr int kRelationLevels = 17; // harmony .. feud
 inline constexpr int kMinRelation = -100;
 inline constexpr int kMaxRelation = 100;
 inline constexpr int kMinAmount = -128;
@@ -40,21 +40,21 @@ int usedSlots(const SaveImage& image, int player);
 // Relation levels: entry e stores levelValue(e); a value shows levelEntry(value),
 // -1 (no entry) above 100.
 int levelEntry(int value);
-int levelValue(int entry);  // 0 for an entry outside 0..16
+int levelValue(int entry); // 0 for an entry outside 0..16
 
 // What one slot shows.
 struct SlotView {
-    int other = -1;             // player number, -1 for an empty slot
-    int race = -1;              // 0..12, -1 when the stored race has no portrait
-    std::string leaderName;     // display characters, up to the terminator
+    int other = -1;         // player number, -1 for an empty slot
+    int race = -1;          // 0..12, -1 when the stored race has no portrait
+    std::string leaderName; // display characters, up to the terminator
     std::string civilizationName;
     bool defeated = false;
-    bool ignored = false;       // the selected player ignores this one
-    int treatyStatus = 0;       // as stored; 0..6 has a text
-    int spies = 0;              // 0..63
-    int mission = 0;            // as stored, 0..3; 0..2 has an entry
-    int relation = 0;           // signed as stored
-    int level = -1;             // the level entry of the relation
+    bool ignored = false; // the selected player ignores this one
+    int treatyStatus = 0; // as stored; 0..6 has a text
+    int spies = 0;        // 0..63
+    int mission = 0;      // as stored, 0..3; 0..2 has an entry
+    int relation = 0;     // signed as stored
+    int level = -1;       // the level entry of the relation
 };
 
 // The slots of `player`'s page; slots past the civilizations stay empty.
@@ -97,10 +97,10 @@ int recallAllAgents(SaveImage& image, int player);
 enum class Tribute : std::int16_t { None = 0, FivePercent = 1, TenPercent = 2 };
 
 struct Treaties {
-    int status = 0;                // as stored
-    int tribute = 0;               // as stored
+    int status = 0;  // as stored
+    int tribute = 0; // as stored
     bool research = false;
-    int researchAmount = 0;        // signed 16 bits as stored
+    int researchAmount = 0; // signed 16 bits as stored
     bool trade = false;
     int tradeAmount = 0;
 };

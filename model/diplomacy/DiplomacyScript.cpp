@@ -12,26 +12,24 @@ namespace kesr::diplomacy {
 
 namespace {
 
-using script::number;
-using script::requirePlayer;
 using script::Args;
 using script::FieldAccess;
+using script::number;
 using script::Outcome;
 using script::Region;
+using script::requirePlayer;
 using script::ScriptError;
 using script::SetResult;
 using script::Value;
 
-const std::vector<std::string> kTreatyWords = {"nothing", "non_aggression", "alliance", "peace", "limited_conflict",
-    "war_unclear", "war"};
+const std::vector<std::string> kTreatyWords
+    = {"nothing", "non_aggression", "alliance", "peace", "limited_conflict", "war_unclear", "war"};
 const std::vector<std::string> kMissionWords = {"spy", "sabotage", "hide"};
-
 
 int indexOf(const std::vector<std::string>& words, const std::string& word)
 {
     return static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
 }
-
 
 // A pair of two different civilizations of the image: the only pairs the page writes.
 void requirePair(const SaveImage& image, int p, int o)
@@ -57,7 +55,10 @@ std::vector<Region> pairTouches(const SaveImage&, const Args& a)
     return {script::regionOf<PlayerRecord>(a.index("P")), script::regionOf<PlayerRecord>(a.index("O"))};
 }
 
-std::vector<Region> ownTouches(const SaveImage&, const Args& a) { return {script::regionOf<PlayerRecord>(a.index("P"))}; }
+std::vector<Region> ownTouches(const SaveImage&, const Args& a)
+{
+    return {script::regionOf<PlayerRecord>(a.index("P"))};
+}
 
 std::vector<Region> ownRecord(const SaveImage&, int p) { return {script::regionOf<PlayerRecord>(p)}; }
 // A mirrored value is written into the other civilization's record too.
@@ -100,7 +101,9 @@ void addOperations(script::Registry& registry)
             requirePair(image, a.index("P"), a.index("O"));
             const std::string& percent = a.word("PERCENT");
             setTribute(image, a.index("P"), a.index("O"),
-                percent == "5" ? Tribute::FivePercent : percent == "10" ? Tribute::TenPercent : Tribute::None);
+                percent == "5"        ? Tribute::FivePercent
+                    : percent == "10" ? Tribute::TenPercent
+                                      : Tribute::None);
             return Outcome{};
         },
         pairTouches});
@@ -111,8 +114,9 @@ void addOperations(script::Registry& registry)
             script::optionalWord("MIRROR", {"mirror"}, "as the box \"Auch beim Ziel\"")},
         [](SaveImage& image, const Args& a, Questions&) {
             requirePair(image, a.index("P"), a.index("O"));
-            setAmount(image, a.index("P"), a.index("O"), a.word("KIND") == "research" ? Amount::Research : Amount::Trade,
-                a.index("AMOUNT"), a.optionWord("MIRROR").has_value());
+            setAmount(image, a.index("P"), a.index("O"),
+                a.word("KIND") == "research" ? Amount::Research : Amount::Trade, a.index("AMOUNT"),
+                a.optionWord("MIRROR").has_value());
             return Outcome{};
         },
         pairTouches});
@@ -154,7 +158,8 @@ void addOperations(script::Registry& registry)
 }
 
 // A choice of a pair (a combo or a box of the page): refused outside min..max.
-void pairChoice(script::Registry& registry, const char* name, std::int64_t max, void (*choose)(SaveImage&, int, int, int))
+void pairChoice(
+    script::Registry& registry, const char* name, std::int64_t max, void (*choose)(SaveImage&, int, int, int))
 {
     FieldAccess& f = registry.field("diplomacy", name);
     f.min = 0;
@@ -187,13 +192,16 @@ void addFields(script::Registry& registry)
         [](SaveImage& image, int p, int o, int v) { setResearchTreaty(image, p, o, v != 0); });
     pairChoice(registry, "trade_treaty", 1,
         [](SaveImage& image, int p, int o, int v) { setTradeTreaty(image, p, o, v != 0); });
-    registry.field("diplomacy", "treaty_status").meaning = "treaty status with each player, 0..6; the other side follows";
+    registry.field("diplomacy", "treaty_status").meaning
+        = "treaty status with each player, 0..6; the other side follows";
     registry.field("diplomacy", "tribute").meaning
         = "tribute to each player: 0 none, 1 five, 2 ten per cent; the other side follows";
-    registry.field("diplomacy", "research_treaty").meaning = "research treaty with each player, 0/1; the other side follows";
+    registry.field("diplomacy", "research_treaty").meaning
+        = "research treaty with each player, 0/1; the other side follows";
     registry.field("diplomacy", "trade_treaty").meaning = "trade treaty with each player, 0/1; the other side follows";
 
-    for (const auto& [name, amount] : {std::pair{"research_amount", Amount::Research}, std::pair{"trade_amount", Amount::Trade}}) {
+    for (const auto& [name, amount] :
+        {std::pair{"research_amount", Amount::Research}, std::pair{"trade_amount", Amount::Trade}}) {
         FieldAccess& f = registry.field("diplomacy", name);
         f.clamps = true;
         f.meaning = std::string(amount == Amount::Research ? "research" : "trade")
@@ -247,9 +255,8 @@ void addFields(script::Registry& registry)
     agents.max = kMaxSpies;
     agents.clamps = true;
     agents.meaning = "defensive agents, 0..63";
-    agents.get = [get = agentByte.get](const SaveImage& image, int p, int) -> Value {
-        return number(get(image, p, 0)) & kMaxSpies;
-    };
+    agents.get = [get = agentByte.get](
+                     const SaveImage& image, int p, int) -> Value { return number(get(image, p, 0)) & kMaxSpies; };
     agents.set = [](SaveImage& image, int p, int, const Value& v, Questions&) {
         return script::boundedResult(commitDefensiveAgents(image, p, script::numberText(v)));
     };
@@ -279,8 +286,8 @@ void addFields(script::Registry& registry)
             const unsigned bit = 1u << j;
             if ((bits & bit) == (before & bit) || isPair(image, p, j))
                 continue;
-            throw ScriptError("bit " + std::to_string(j) + " names " + (j == p ? "the civilization itself" : "no civilization")
-                + "; it cannot change");
+            throw ScriptError("bit " + std::to_string(j) + " names "
+                + (j == p ? "the civilization itself" : "no civilization") + "; it cannot change");
         }
         for (int o = 0; o < kMaxPlayers; ++o)
             if (isPair(image, p, o))

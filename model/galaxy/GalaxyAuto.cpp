@@ -22,15 +22,9 @@ namespace {
 constexpr int kSpecialPoolSize = 50;
 
 // The star's own value matches the rule's "from" entry.
-bool fires(const AutoRule& rule, bool matches)
-{
-    return rule.enabled() && (rule.matchesAll() || matches);
-}
+bool fires(const AutoRule& rule, bool matches) { return rule.enabled() && (rule.matchesAll() || matches); }
 
-int target(const AutoRule& rule, Random& random)
-{
-    return rule.drawsRandom() ? random.below(rule.values) : rule.to;
-}
+int target(const AutoRule& rule, Random& random) { return rule.drawsRandom() ? random.below(rule.values) : rule.to; }
 
 } // namespace
 

@@ -16,9 +16,9 @@ namespace kesr::galaxy {
 
 // The entries of the rule combos. A "from" combo lists the values, then
 // "all" and "off"; a "to" combo lists the values, then "random".
-inline constexpr int kSizeValues = 3;      // large, medium, small
-inline constexpr int kTypeValues = 6;      // the six star colours
-inline constexpr int kSpecialValues = 7;   // wreck .. the special system
+inline constexpr int kSizeValues = 3;    // large, medium, small
+inline constexpr int kTypeValues = 6;    // the six star colours
+inline constexpr int kSpecialValues = 7; // wreck .. the special system
 
 // One rule as its two combos show it: `from` is a value, then kAll, then kOff
 // (an entry outside the combo counts as off); `to` is a value, then random.
@@ -61,7 +61,7 @@ int applyAutomation(SaveImage& image, const AutoRules& rules, Random& random, La
 void wipeGalaxy(SaveImage& image);
 
 inline constexpr int kWipeQuestionText = 3401;
-inline constexpr int kWipeQuestionCaption = 84;  // the automation dialog's title
+inline constexpr int kWipeQuestionCaption = 84; // the automation dialog's title
 // "Galaxy löschen" as the user starts it: asks first, as the planets' "Alle löschen"
 // does; false when declined.
 bool wipeGalaxy(SaveImage& image, Questions& questions);

@@ -26,7 +26,6 @@ constexpr int kNewX = 20;
 constexpr int kNewY = 20;
 constexpr std::array<std::uint8_t, kSpecialEntries> kSpecialCodes{0, 2, 3, 4, 5, 6, 7, 8, 10, 11};
 
-
 // The partner a wormhole byte names, -1 for none or a byte outside the table.
 int partnerOf(ConstRecordRef<StarRecord> star)
 {
@@ -41,15 +40,9 @@ std::int16_t toCoordinate(double value, double limit)
     return static_cast<std::int16_t>(std::min(clamped, 32767.0));
 }
 
-double galaxyWidth(int factor)
-{
-    return factor * GalaxyRecord::kWidthPerFactor;
-}
+double galaxyWidth(int factor) { return factor * GalaxyRecord::kWidthPerFactor; }
 
-double galaxyHeight(int factor)
-{
-    return static_cast<double>(factor) * GalaxyRecord::kHeightPerFactor;
-}
+double galaxyHeight(int factor) { return static_cast<double>(factor) * GalaxyRecord::kHeightPerFactor; }
 
 // Every planet index in the slots of `star` that lies inside the planet table.
 std::vector<int> planetsOf(const SaveImage& image, int star)
@@ -104,10 +97,7 @@ Statistics statistics(const SaveImage& image)
     return s;
 }
 
-bool StarView::blackHole() const
-{
-    return type == StarRecord::kBlackHole;
-}
+bool StarView::blackHole() const { return type == StarRecord::kBlackHole; }
 
 StarView starView(const SaveImage& image, int star)
 {
@@ -157,11 +147,21 @@ GalaxySize galaxySize(const SaveImage& image)
     size.width = galaxyWidth(size.factor);
     size.height = galaxyHeight(size.factor);
     switch (size.factor) {
-    case 10: size.sizeNameText = 165; break;
-    case 15: size.sizeNameText = 166; break;
-    case 20: size.sizeNameText = 167; break;
-    case 30: size.sizeNameText = 168; break;
-    default: size.sizeNameText = 220; break;
+    case 10:
+        size.sizeNameText = 165;
+        break;
+    case 15:
+        size.sizeNameText = 166;
+        break;
+    case 20:
+        size.sizeNameText = 167;
+        break;
+    case 30:
+        size.sizeNameText = 168;
+        break;
+    default:
+        size.sizeNameText = 220;
+        break;
     }
     return size;
 }
@@ -477,7 +477,7 @@ std::optional<int> removeRow(SaveImage& image, int row, LaneList& lanes, Questio
             continue;
         const int moved = remap[static_cast<std::size_t>(system)];
         if (moved < 0)
-            ShipRecord::makeFree(ship);  // its colony went with the system
+            ShipRecord::makeFree(ship); // its colony went with the system
         else
             ship.set(ShipRecord::kPlace, static_cast<std::int16_t>(place - system + moved));
     }
@@ -565,7 +565,8 @@ bool applyChanges(SaveImage& image, LaneList& lanes, Questions& questions)
             if (!isListedStar(image, system))
                 continue;
             const ConstRecordRef<StarRecord> star = record<StarRecord>(std::as_const(image), system);
-            if (ship.get(ShipRecord::kX) == star.get(StarRecord::kX) && ship.get(ShipRecord::kY) == star.get(StarRecord::kY)) {
+            if (ship.get(ShipRecord::kX) == star.get(StarRecord::kX)
+                && ship.get(ShipRecord::kY) == star.get(StarRecord::kY)) {
                 ship.set(ShipRecord::kPlace, static_cast<std::int16_t>(system));
                 ship.set(ShipRecord::kStatus, ShipRecord::kInOrbit);
             }

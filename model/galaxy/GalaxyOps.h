@@ -40,7 +40,6 @@ Question lanesQuestion();
 
 // ---- what the page lists
 
-
 struct Statistics {
     int systems = 0;
     int blackHoles = 0;
@@ -51,13 +50,13 @@ Statistics statistics(const SaveImage& image);
 
 // What the page shows of a star record.
 struct StarView {
-    std::string name;           // display characters up to the terminator
+    std::string name; // display characters up to the terminator
     int x = 0;
     int y = 0;
-    int size = 0;               // 0..2 in a sound record
-    int type = 0;               // 0..6 in a sound record
-    int special = 0;            // the code as stored
-    int partner = -1;           // a star index, -1 for none or an index outside the table
+    int size = 0;     // 0..2 in a sound record
+    int type = 0;     // 0..6 in a sound record
+    int special = 0;  // the code as stored
+    int partner = -1; // a star index, -1 for none or an index outside the table
     std::uint8_t visited = 0;
     std::uint8_t extraInfo = 0;
     bool blackHole() const;
@@ -81,10 +80,10 @@ bool specialHasPicker(int code);
 // ---- galaxy size
 
 struct GalaxySize {
-    int factor = 0;             // as stored
-    double width = 0;           // map units, factor x 50.6
-    double height = 0;          // factor x 40
-    int sizeNameText = 0;       // 165..168 for the game's four sizes, 220 for any other
+    int factor = 0;       // as stored
+    double width = 0;     // map units, factor x 50.6
+    double height = 0;    // factor x 40
+    int sizeNameText = 0; // 165..168 for the game's four sizes, 220 for any other
 };
 GalaxySize galaxySize(const SaveImage& image);
 

@@ -25,9 +25,9 @@ namespace kesr::galaxy {
 
 namespace {
 
-using script::number;
 using script::Args;
 using script::FieldAccess;
+using script::number;
 using script::Outcome;
 using script::Region;
 using script::ScriptError;
@@ -59,10 +59,7 @@ std::vector<Region> wholeImageOf(const SaveImage&, int) { return {script::region
 
 // A change of one system's bytes, and what the OK step after it may reach:
 // every system's wormhole and lanes, ships in orbit.
-std::vector<Region> starsAndShips()
-{
-    return {script::regionOf<StarRecord>(-1), script::regionOf<ShipRecord>(-1)};
-}
+std::vector<Region> starsAndShips() { return {script::regionOf<StarRecord>(-1), script::regionOf<ShipRecord>(-1)}; }
 
 const char* flagWord(PlayerFlag flag) { return flag == PlayerFlag::Visited ? "visited" : "info"; }
 
@@ -111,7 +108,8 @@ void addOperations(script::Registry& registry)
                 throw ScriptError("star " + std::to_string(i) + " cannot lead to itself");
             if (partner >= 0)
                 requireStar(image, partner);
-            withLanes(image, q, [&](LaneList&) { return setWormhole(image, i, partner, a.optionWord("ADJUST").has_value()); });
+            withLanes(image, q,
+                [&](LaneList&) { return setWormhole(image, i, partner, a.optionWord("ADJUST").has_value()); });
             return Outcome{};
         },
         [](const SaveImage&, const Args&) { return starsAndShips(); }});
@@ -128,8 +126,8 @@ void addOperations(script::Registry& registry)
         wholeImage});
 
     registry.add({"star flag", "switch a player's flag of a system (left off on|off: the other way round)",
-        {star, script::integer("PLAYER", 0, kMaxPlayers - 1, "player"),
-            script::word("FLAG", {"visited", "info"}), script::optionalWord("STATE", {"on", "off"})},
+        {star, script::integer("PLAYER", 0, kMaxPlayers - 1, "player"), script::word("FLAG", {"visited", "info"}),
+            script::optionalWord("STATE", {"on", "off"})},
         [](SaveImage& image, const Args& a, Questions& q) {
             const int i = a.index("I");
             const int player = a.index("PLAYER");
@@ -145,8 +143,8 @@ void addOperations(script::Registry& registry)
                 if (!withLanes(image, q, [&](LaneList&) { return toggleFlag(image, i, player, flag); }))
                     throw ScriptError("player " + std::to_string(player) + " is not in use");
             }
-            out.notes.push_back("star " + std::to_string(i) + ": " + flagWord(flag) + " of player " + std::to_string(player)
-                + (isOn() ? " on" : " off"));
+            out.notes.push_back("star " + std::to_string(i) + ": " + flagWord(flag) + " of player "
+                + std::to_string(player) + (isOn() ? " on" : " off"));
             return out;
         },
         [](const SaveImage&, const Args&) { return starsAndShips(); }});
@@ -203,9 +201,8 @@ void addFields(script::Registry& registry)
             if (!nebula)
                 requireStar(image, index);
             const Element element{nebula ? Element::Kind::Nebula : Element::Kind::Star, index};
-            return script::boundedResult(withLanes(image, q, [&](LaneList& lanes) {
-                return commitPosition(image, element, axis, script::numberText(v), lanes);
-            }));
+            return script::boundedResult(withLanes(image, q,
+                [&](LaneList& lanes) { return commitPosition(image, element, axis, script::numberText(v), lanes); }));
         };
         f.touches = [nebula](const SaveImage&, int index) {
             std::vector<Region> regions = starsAndShips();
@@ -342,14 +339,16 @@ std::vector<Region> wholeGalaxy(const SaveImage&, const Args&)
 {
     return {script::regionOf<StarRecord>(-1), script::regionOf<PlanetRecord>(-1), script::regionOf<ColonyRecord>(-1),
         script::regionOf<NebulaRecord>(-1), script::regionOf<ShipRecord>(-1), script::regionOf<PlayerRecord>(-1),
-        script::regionOf<LeaderRecord>(-1), fieldRegion(ImageRecord::kStarCount), fieldRegion(ImageRecord::kPlanetCount),
-        fieldRegion(ImageRecord::kColonyCount), fieldRegion(GalaxyRecord::kNebulaCount)};
+        script::regionOf<LeaderRecord>(-1), fieldRegion(ImageRecord::kStarCount),
+        fieldRegion(ImageRecord::kPlanetCount), fieldRegion(ImageRecord::kColonyCount),
+        fieldRegion(GalaxyRecord::kNebulaCount)};
 }
 
 void addTools(script::Registry& registry)
 {
     registry.add({
-        "galaxy auto", "change size, type and special of many systems by from:to rules",
+        "galaxy auto",
+        "change size, type and special of many systems by from:to rules",
         {script::option("size", ruleWords(kSizeValues, false), "FROM:TO, 0 large .. 2 small, all, random"),
             script::option("type", ruleWords(kTypeValues, false), "FROM:TO, 0 blue-white .. 5 brown, all, random"),
             script::option("special", ruleWords(kSpecialValues, true), "FROM:TO special codes, all, random"),
@@ -366,7 +365,8 @@ void addTools(script::Registry& registry)
         starsLeadersAndPlanets,
     });
     registry.add({
-        "galaxy wipe", "remove every system, planet, colony and nebula",
+        "galaxy wipe",
+        "remove every system, planet, colony and nebula",
         {},
         [](SaveImage& image, const Args&, Questions& q) {
             withLanes(image, q, [&](LaneList&) { wipeGalaxy(image); });
@@ -375,7 +375,8 @@ void addTools(script::Registry& registry)
         wholeGalaxy,
     });
     registry.add({
-        "lanes recompute", "work out the blocked lanes of one system, or of all",
+        "lanes recompute",
+        "work out the blocked lanes of one system, or of all",
         {script::word("I", laneTargets(), "a system, or all")},
         [](SaveImage& image, const Args& a, Questions& q) {
             const std::string& which = a.word("I");
@@ -392,7 +393,8 @@ void addTools(script::Registry& registry)
         stars,
     });
     registry.add({
-        "lanes release", "free every lane",
+        "lanes release",
+        "free every lane",
         {},
         [](SaveImage& image, const Args&, Questions& q) {
             withLanes(image, q, [&](LaneList&) { releaseAllLanes(image); });
@@ -401,7 +403,8 @@ void addTools(script::Registry& registry)
         stars,
     });
     registry.add({
-        "lanes set", "mark the lane from system I to system J blocked or free (I's bit only)",
+        "lanes set",
+        "mark the lane from system I to system J blocked or free (I's bit only)",
         {script::integer("I", 0, kMaxStars - 1, "system"), script::integer("J", 0, kMaxStars - 1, "other system"),
             script::word("state", {"blocked", "free"})},
         [](SaveImage& image, const Args& a, Questions& q) {
@@ -411,13 +414,16 @@ void addTools(script::Registry& registry)
             requireSystem(image, to);
             if (from == to)
                 throw ScriptError("a system has no lane to itself");
-            withLanes(image, q, [&](LaneList&) { setLaneBits(image, from, {{to, a.word("state") == "blocked", false}}); });
+            withLanes(image, q, [&](LaneList&) {
+                setLaneBits(image, from, {{to, a.word("state") == "blocked", false}});
+            });
             return Outcome{};
         },
         stars,
     });
     registry.add({
-        "star hero", "make a leader the hero waiting in a system",
+        "star hero",
+        "make a leader the hero waiting in a system",
         {script::integer("I", 0, kMaxStars - 1, "system"), script::integer("LEADER", 0, kPickerLeaders - 1, "leader")},
         [](SaveImage& image, const Args& a, Questions& q) {
             const int star = a.index("I");
@@ -431,7 +437,8 @@ void addTools(script::Registry& registry)
         starsLeadersAndPlanets,
     });
     registry.add({
-        "star splinter", "put a system's splinter colony on the planet in an orbit",
+        "star splinter",
+        "put a system's splinter colony on the planet in an orbit",
         {script::integer("I", 0, kMaxStars - 1, "system"), script::integer("ORBIT", 0, kPickerOrbits - 1, "orbit")},
         [](SaveImage& image, const Args& a, Questions& q) {
             const int star = a.index("I");

@@ -49,9 +49,15 @@ HeroRow heroRow(const SaveImage& image, int leader)
     row.name = rec.text(LeaderRecord::kName);
     row.title = rec.text(LeaderRecord::kTitle);
     switch (rec.get(LeaderRecord::kProfession)) {
-    case LeaderRecord::kShipOfficer: row.colour = HeroRow::Colour::Officer; break;
-    case LeaderRecord::kColonyLeader: row.colour = HeroRow::Colour::ColonyLeader; break;
-    default: row.colour = HeroRow::Colour::Other; break;
+    case LeaderRecord::kShipOfficer:
+        row.colour = HeroRow::Colour::Officer;
+        break;
+    case LeaderRecord::kColonyLeader:
+        row.colour = HeroRow::Colour::ColonyLeader;
+        break;
+    default:
+        row.colour = HeroRow::Colour::Other;
+        break;
     }
     const int location = rec.get(LeaderRecord::kLocation);
     if (employed(rec)) {
@@ -114,30 +120,35 @@ OrbitRow orbitRow(const SaveImage& image, int star, int orbit)
         return row;
     const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, planet);
     switch (p.get(PlanetRecord::kKind)) {
-    case PlanetRecord::kAsteroidBelt: row.content = OrbitRow::Content::AsteroidBelt; return row;
-    case PlanetRecord::kGasGiant: row.content = OrbitRow::Content::GasGiant; return row;
-    case PlanetRecord::kPlanet: row.content = OrbitRow::Content::Planet; break;
-    default: return row;
+    case PlanetRecord::kAsteroidBelt:
+        row.content = OrbitRow::Content::AsteroidBelt;
+        return row;
+    case PlanetRecord::kGasGiant:
+        row.content = OrbitRow::Content::GasGiant;
+        return row;
+    case PlanetRecord::kPlanet:
+        row.content = OrbitRow::Content::Planet;
+        break;
+    default:
+        return row;
     }
     const int colony = p.get(PlanetRecord::kColony);
     if (colony == PlanetRecord::kNoColony) {
         row.use = p.get(PlanetRecord::kSpecial) == StarRecord::kSpecialSplinterColony ? OrbitRow::Use::Splinter
-                                                                                       : OrbitRow::Use::None;
+                                                                                      : OrbitRow::Use::None;
         row.eligible = true;
         return row;
     }
     // A colony index outside the table still marks the planet as taken.
     const ConstRecordRef<ColonyRecord> c = record<ColonyRecord>(image, colony);
-    row.use = c && c.get(ColonyRecord::kKind) == ColonyRecord::kOutpost ? OrbitRow::Use::Outpost : OrbitRow::Use::Colony;
+    row.use
+        = c && c.get(ColonyRecord::kKind) == ColonyRecord::kOutpost ? OrbitRow::Use::Outpost : OrbitRow::Use::Colony;
     if (c)
         row.owner = civilizationName(image, c.get(ColonyRecord::kOwner));
     return row;
 }
 
-bool splinterEligible(const SaveImage& image, int star, int orbit)
-{
-    return orbitRow(image, star, orbit).eligible;
-}
+bool splinterEligible(const SaveImage& image, int star, int orbit) { return orbitRow(image, star, orbit).eligible; }
 
 bool pickSplinterColony(SaveImage& image, int star, int orbit)
 {

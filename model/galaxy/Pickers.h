@@ -21,7 +21,7 @@ struct HeroRow {
     std::string title;
     Colour colour = Colour::Other;
     Place place = Place::None;
-    std::string placeName;  // the employer's civilization or the hero's system
+    std::string placeName; // the employer's civilization or the hero's system
     bool eligible = false;
 };
 
@@ -43,7 +43,7 @@ struct OrbitRow {
     enum class Use { None, Splinter, Colony, Outpost };
     Content content = Content::Empty;
     Use use = Use::None;
-    std::string owner;  // civilization of the colony or outpost
+    std::string owner; // civilization of the colony or outpost
     bool eligible = false;
 };
 

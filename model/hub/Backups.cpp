@@ -15,8 +15,8 @@ constexpr int kFileErrorCaption = 54;
 
 } // namespace
 
-std::vector<BackupRow> listBackups(const BackupKeeper& keeper, const std::filesystem::path& save,
-    const CharTables& tables)
+std::vector<BackupRow> listBackups(
+    const BackupKeeper& keeper, const std::filesystem::path& save, const CharTables& tables)
 {
     std::vector<BackupRow> rows;
     for (BackupFile& file : keeper.backupsOf(save)) {
@@ -48,8 +48,8 @@ BackupRowTexts backupRowTexts(const BackupRow& row, const LanguageTable& texts)
     return t;
 }
 
-std::optional<Message> restoreBackup(BackupKeeper& keeper, const std::filesystem::path& save,
-    const std::filesystem::path& backup)
+std::optional<Message> restoreBackup(
+    BackupKeeper& keeper, const std::filesystem::path& save, const std::filesystem::path& backup)
 {
     ReadResult copy = readSaveFile(backup, false);
     if (!copy.image)
@@ -62,8 +62,8 @@ std::optional<Message> restoreBackup(BackupKeeper& keeper, const std::filesystem
         return writeFailure(WriteResult::BackupFailed, save, text::kRestoreError, kFileErrorCaption, keeper);
     WriteOptions options;
     options.backups = &keeper;
-    return writeFailure(writeFile(target, copy.image->bytes(), options), save, text::kRestoreError,
-        kFileErrorCaption, keeper);
+    return writeFailure(
+        writeFile(target, copy.image->bytes(), options), save, text::kRestoreError, kFileErrorCaption, keeper);
 }
 
 std::optional<Message> restoreOpenSave(EditorState& state, const std::filesystem::path& backup)
@@ -79,13 +79,13 @@ bool restoreAsked(EditorState& state, const std::filesystem::path& save, bool is
     error.reset();
     const std::string file = utf8ToCp1252(save.string());
     const std::string made = backupRowTexts(row, state.texts).made;
-    if (questions.ask({text::kRestoreQuestion, text::kRestoreCaption, {made, file}, Buttons::YesNo, Icon::Warning,
-            Answer::No})
+    if (questions.ask(
+            {text::kRestoreQuestion, text::kRestoreCaption, {made, file}, Buttons::YesNo, Icon::Warning, Answer::No})
         != Answer::Yes)
         return false;
     if (isOpenSave && hasUnsavedChanges(state)
-        && questions.ask({text::kReloadQuestion, text::kRestoreCaption, {file}, Buttons::YesNo, Icon::Warning,
-               Answer::No})
+        && questions.ask(
+               {text::kReloadQuestion, text::kRestoreCaption, {file}, Buttons::YesNo, Icon::Warning, Answer::No})
             != Answer::Yes)
         return false;
     error = isOpenSave ? restoreOpenSave(state, row.file.path) : restoreBackup(state.backups, save, row.file.path);

@@ -16,14 +16,14 @@ namespace kesr {
 // when it was made, and the name, star date and money read from the copy itself.
 struct BackupRow {
     BackupFile file;
-    SlotSummary save;  // empty when the copy is not one save long
+    SlotSummary save; // empty when the copy is not one save long
 
     bool readable() const { return !save.empty(); }
 };
 
 // The backups of `save` (links followed), newest first.
-std::vector<BackupRow> listBackups(const BackupKeeper& keeper, const std::filesystem::path& save,
-    const CharTables& tables);
+std::vector<BackupRow> listBackups(
+    const BackupKeeper& keeper, const std::filesystem::path& save, const CharTables& tables);
 
 // The columns of a row in the language in use (Windows-1252); star date and money
 // are empty for a copy that is no save.
@@ -38,8 +38,8 @@ BackupRowTexts backupRowTexts(const BackupRow& row, const LanguageTable& texts);
 // Writes a backup back over `save` through the same atomic write as a save, after
 // a backup of the file as it is now, so that a restore can itself be undone. The
 // copy must be one save long; a read-only save is refused as a save would be.
-std::optional<Message> restoreBackup(BackupKeeper& keeper, const std::filesystem::path& save,
-    const std::filesystem::path& backup);
+std::optional<Message> restoreBackup(
+    BackupKeeper& keeper, const std::filesystem::path& save, const std::filesystem::path& backup);
 
 // The hub's restore over its open file: the backup goes back over the file and the
 // file is read again into the image (the edits of the session are gone).

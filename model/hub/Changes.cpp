@@ -21,7 +21,7 @@ struct FieldWord {
     std::string_view table;
     std::string_view field;
     int textId;
-    int unitId;  // 0: the value has no unit
+    int unitId; // 0: the value has no unit
 };
 
 // Every field of the script tables in words; a field missing here is named as the tool names it.
@@ -195,10 +195,10 @@ constexpr FieldWord kFieldWords[] = {
     {"diplomacy", "defensive_agent_bits", 4566, 0},
 };
 
-constexpr int kRecordPattern = 3088;     // "%s %i"
-constexpr int kSaveWord = 3086;          // "Spielstand"
-constexpr char kOpenQuote = '\xbb';      // » in Windows-1252
-constexpr char kCloseQuote = '\xab';     // «
+constexpr int kRecordPattern = 3088; // "%s %i"
+constexpr int kSaveWord = 3086;      // "Spielstand"
+constexpr char kOpenQuote = '\xbb';  // » in Windows-1252
+constexpr char kCloseQuote = '\xab'; // «
 
 const FieldWord* findWord(std::string_view table, std::string_view field)
 {
@@ -222,8 +222,8 @@ std::string recordWords(const SaveImage& image, const script::Table& table, int 
     return recordText(image, std::string(recordTable(table)), index, texts, changetext::kNamedRecord);
 }
 
-std::string valueText(const script::Value& value, const script::FieldAccess& field, int unitId,
-    const LanguageTable& texts)
+std::string valueText(
+    const script::Value& value, const script::FieldAccess& field, int unitId, const LanguageTable& texts)
 {
     std::string text;
     if (const auto* n = std::get_if<std::int64_t>(&value))
@@ -245,8 +245,9 @@ std::string fieldWords(const script::Table& table, const script::FieldAccess& fi
     if (element < 0)
         return label;
     // The elements of the diplomacy fields are the other civilizations.
-    const std::string which = table.name == "diplomacy" ? recordText(image, "player", element, texts, changetext::kNamedRecord)
-                                                         : "[" + std::to_string(element) + "]";
+    const std::string which = table.name == "diplomacy"
+        ? recordText(image, "player", element, texts, changetext::kNamedRecord)
+        : "[" + std::to_string(element) + "]";
     return formatText(texts.text(changetext::kElementPattern), {label, which});
 }
 
@@ -258,8 +259,8 @@ int fieldTextId(std::string_view table, std::string_view field)
     return word ? word->textId : 0;
 }
 
-ChangeList describeDifference(const script::Difference& d, const SaveImage& before, const SaveImage& after,
-    const LanguageTable& texts)
+ChangeList describeDifference(
+    const script::Difference& d, const SaveImage& before, const SaveImage& after, const LanguageTable& texts)
 {
     ChangeList list;
     std::set<std::pair<std::string_view, int>> records;
@@ -316,8 +317,8 @@ ChangeList describeDifference(const script::Difference& d, const SaveImage& befo
     return list;
 }
 
-ChangeList listChanges(const script::Registry& registry, const SaveImage& before, const SaveImage& after,
-    const LanguageTable& texts)
+ChangeList listChanges(
+    const script::Registry& registry, const SaveImage& before, const SaveImage& after, const LanguageTable& texts)
 {
     return describeDifference(script::compareImages(registry, before, after), before, after, texts);
 }
@@ -329,8 +330,8 @@ std::string changeLine(const ChangeRow& row, const LanguageTable& texts)
     return formatText(texts.text(changetext::kLinePattern), {row.record, row.label, row.beforeText, row.afterText});
 }
 
-std::optional<SaveImage> readForComparison(const EditorState& state, const std::filesystem::path& file,
-    std::optional<Message>& error)
+std::optional<SaveImage> readForComparison(
+    const EditorState& state, const std::filesystem::path& file, std::optional<Message>& error)
 {
     constexpr int kLoadError = 11;
     constexpr int kLoadErrorCaption = 12;
@@ -396,15 +397,9 @@ HubStep applyAsStep(SaveImage& image, const SaveImage& result)
     return step;
 }
 
-bool canUndoStep(const SaveImage& image, const HubStep& step)
-{
-    return runsStand(image, step.runs);
-}
+bool canUndoStep(const SaveImage& image, const HubStep& step) { return runsStand(image, step.runs); }
 
-bool undoStep(SaveImage& image, const HubStep& step)
-{
-    return takeBackRuns(image, step.runs);
-}
+bool undoStep(SaveImage& image, const HubStep& step) { return takeBackRuns(image, step.runs); }
 
 // ---- script files
 
@@ -427,8 +422,10 @@ std::optional<std::vector<script::Line>> readScriptFile(const std::filesystem::p
 
 std::optional<std::filesystem::path> exampleScriptFolder(std::string_view programFolder)
 {
-    const std::filesystem::path folder = programFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(programFolder);
-    for (const std::filesystem::path& candidate : {folder / "scripts", folder / ".." / ".." / "share" / "kesr" / "scripts"}) {
+    const std::filesystem::path folder
+        = programFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(programFolder);
+    for (const std::filesystem::path& candidate :
+        {folder / "scripts", folder / ".." / ".." / "share" / "kesr" / "scripts"}) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate, ec))
             return candidate.lexically_normal();

@@ -35,7 +35,11 @@ bool inTable(int index)
 class Checker {
 public:
     // `firstOnly`: stop at the first finding and leave its message unwritten.
-    explicit Checker(const SaveImage& image, bool firstOnly = false) : m_image(image), m_firstOnly(firstOnly) { }
+    explicit Checker(const SaveImage& image, bool firstOnly = false)
+        : m_image(image)
+        , m_firstOnly(firstOnly)
+    {
+    }
 
     CheckReport run()
     {
@@ -88,7 +92,8 @@ private:
     bool reference(Where w, const char* what, int index, bool repairable = false)
     {
         if (!inTable<R>(index)) {
-            add(Severity::Error, std::move(w), Problem::OutsideTable, {index, R::kLayout.capacity - 1}, repairable, what);
+            add(Severity::Error, std::move(w), Problem::OutsideTable, {index, R::kLayout.capacity - 1}, repairable,
+                what);
             return false;
         }
         if (!R::inUse(m_image, index)) {
@@ -236,7 +241,8 @@ private:
                 const int kind = planet.get(PlanetRecord::kKind);
                 if (kind >= PlanetRecord::kAsteroidBelt && kind <= PlanetRecord::kPlanet)
                     warning({"planet", p, "system"}, Problem::OrphanPlanet,
-                        {planet.get(PlanetRecord::kSystem), planet.get(PlanetRecord::kOrbit)}, !namedByColonyOrCapital(p));
+                        {planet.get(PlanetRecord::kSystem), planet.get(PlanetRecord::kOrbit)},
+                        !namedByColonyOrCapital(p));
                 continue;
             }
             const int c = planet.get(PlanetRecord::kColony);
@@ -374,31 +380,26 @@ private:
 
 int CheckReport::errors() const
 {
-    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-        [](const Finding& f) { return f.severity == Severity::Error; }));
+    return static_cast<int>(std::count_if(
+        findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; }));
 }
 
-int CheckReport::warnings() const
-{
-    return static_cast<int>(findings.size()) - errors();
-}
+int CheckReport::warnings() const { return static_cast<int>(findings.size()) - errors(); }
 
 int CheckReport::repairable() const
 {
-    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.repairable; }));
+    return static_cast<int>(
+        std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.repairable; }));
 }
 
-bool imageIsSound(const SaveImage& image)
-{
-    return Checker(image, true).run().findings.empty();
-}
+bool imageIsSound(const SaveImage& image) { return Checker(image, true).run().findings.empty(); }
 
 CheckReport checkImage(const SaveImage& image)
 {
     CheckReport report = Checker(image).run();
     // Errors first; within a severity the order of the tables and records stays.
-    std::stable_partition(report.findings.begin(), report.findings.end(),
-        [](const Finding& f) { return f.severity == Severity::Error; });
+    std::stable_partition(
+        report.findings.begin(), report.findings.end(), [](const Finding& f) { return f.severity == Severity::Error; });
     return report;
 }
 

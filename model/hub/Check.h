@@ -18,43 +18,43 @@ enum class Severity { Error, Warning };
 // What is wrong, one kind per text of the language table; `Finding::values` fills
 // its numbers in order (after the word of `Finding::target` where there is one).
 enum class Problem {
-    OutsideTable,            // target; index, last index of the table
-    NotInUse,                // target; index
-    PlayerCountOutside,      // count
-    NebulaCountAbove,        // count
-    StarCountDiffers,        // stored, in use
-    PlanetCountDiffers,      // stored, in use
-    ColonyCountDiffers,      // stored, in use
-    PlanetInOtherSlot,       // planet, its system, its orbit
-    OneWayWormhole,          // partner
-    LaneToFreeStar,          // star
-    HeroWithoutLeader,       //
-    ColonyOnOtherPlanet,     // colony, its planet
-    PlayerNotInGame,         // player, player count
-    ColonyWithoutPlanet,     //
-    PlanetNamesOtherColony,  // planet, its colony
-    CapitalNotOwnColony,     // planet, player
-    OwnerCodeOutside,        // code
-    CommanderNotOfficer,     // leader
-    ShipNamesOtherCommander, // ship
-    StarNamesOtherLeader,    // star
-    SplinterWithoutMark,     //
+    OutsideTable,               // target; index, last index of the table
+    NotInUse,                   // target; index
+    PlayerCountOutside,         // count
+    NebulaCountAbove,           // count
+    StarCountDiffers,           // stored, in use
+    PlanetCountDiffers,         // stored, in use
+    ColonyCountDiffers,         // stored, in use
+    PlanetInOtherSlot,          // planet, its system, its orbit
+    OneWayWormhole,             // partner
+    LaneToFreeStar,             // star
+    HeroWithoutLeader,          //
+    ColonyOnOtherPlanet,        // colony, its planet
+    PlayerNotInGame,            // player, player count
+    ColonyWithoutPlanet,        //
+    PlanetNamesOtherColony,     // planet, its colony
+    CapitalNotOwnColony,        // planet, player
+    OwnerCodeOutside,           // code
+    CommanderNotOfficer,        // leader
+    ShipNamesOtherCommander,    // ship
+    StarNamesOtherLeader,       // star
+    SplinterWithoutMark,        //
     SplinterMarkWithoutSpecial, // system
-    SecondSplinterMark,      // the planet that keeps the mark
-    CapitalMarkerStray,      // owner
-    CapitalMarkerMissing,    // player
-    OrphanPlanet,            // system, orbit the record names
+    SecondSplinterMark,         // the planet that keeps the mark
+    CapitalMarkerStray,         // owner
+    CapitalMarkerMissing,       // player
+    OrphanPlanet,               // system, orbit the record names
 };
 
 struct Finding {
     Severity severity = Severity::Error;
-    std::string table;      // the record's table, as the headless tool names it
-    int index = -1;         // -1 for a field outside the tables
-    std::string field;      // snake_case
-    std::string message;    // what is wrong, in words
+    std::string table;   // the record's table, as the headless tool names it
+    int index = -1;      // -1 for a field outside the tables
+    std::string field;   // snake_case
+    std::string message; // what is wrong, in words
     bool repairable = false;
     Problem problem = Problem::OutsideTable;
-    std::string target;     // the table a reference names (OutsideTable, NotInUse), else empty
+    std::string target; // the table a reference names (OutsideTable, NotInUse), else empty
     std::vector<std::int64_t> values;
 };
 
@@ -81,9 +81,9 @@ enum class RepairKind {
 
 struct Repair {
     RepairKind kind = RepairKind::TablesCompacted;
-    std::string table;      // the record repaired, as in Finding; "galaxy" for the tables
+    std::string table; // the record repaired, as in Finding; "galaxy" for the tables
     int index = -1;
-    std::string text;       // "player 1: capital set to none"
+    std::string text; // "player 1: capital set to none"
 };
 
 // Applies the repairs the pages' own rules define for the findings marked
@@ -122,7 +122,7 @@ std::string repairText(const SaveImage& image, const Repair& repair, const Langu
 
 namespace checktext {
 // Texts of the check window and the hub's menu entry.
-inline constexpr int kTitle = 3050;        // "%s - Speicherstand prüfen"
+inline constexpr int kTitle = 3050; // "%s - Speicherstand prüfen"
 inline constexpr int kMenu = 3051;
 inline constexpr int kFindingsGroup = 3052;
 inline constexpr int kRecordHeader = 3053;
@@ -131,14 +131,14 @@ inline constexpr int kRepairsGroup = 3055;
 inline constexpr int kRepairButton = 3056;
 inline constexpr int kUndoButton = 3057;
 inline constexpr int kCloseButton = 3058;
-inline constexpr int kCounts = 3059;       // "Fehler: %i, Warnungen: %i, davon reparierbar: %i"
+inline constexpr int kCounts = 3059; // "Fehler: %i, Warnungen: %i, davon reparierbar: %i"
 inline constexpr int kSound = 3060;
 inline constexpr int kRepairable = 3061;
 inline constexpr int kRepairsWaiting = 3062;
 inline constexpr int kNothingToRepair = 3063;
 inline constexpr int kUndone = 3064;
 inline constexpr int kCannotUndo = 3065;
-inline constexpr int kRepaired = 3066;     // "Ausgeführte Änderungen: %i ..."
+inline constexpr int kRepaired = 3066; // "Ausgeführte Änderungen: %i ..."
 inline constexpr int kError = 3091;
 inline constexpr int kWarning = 3092;
 // Help bar texts.
@@ -148,9 +148,9 @@ inline constexpr int kHelpRepair = 3072;
 inline constexpr int kHelpUndo = 3073;
 inline constexpr int kHelpClose = 3074;
 inline constexpr int kHelpRepairs = 3075;
-inline constexpr int kHubUndone = 3076;    // the hub's help bar after Ctrl+Z
+inline constexpr int kHubUndone = 3076; // the hub's help bar after Ctrl+Z
 inline constexpr int kHubNothingToUndo = 3077;
-inline constexpr int kHubErrorsFound = 3078;  // the hub's help bar on opening: errors, menu, menu item
+inline constexpr int kHubErrorsFound = 3078; // the hub's help bar on opening: errors, menu, menu item
 } // namespace checktext
 
 } // namespace kesr

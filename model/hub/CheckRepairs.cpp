@@ -84,14 +84,8 @@ RepairStep repairWithUndo(SaveImage& image)
     return step;
 }
 
-bool canUndoRepair(const SaveImage& image, const RepairStep& step)
-{
-    return runsStand(image, step.runs);
-}
+bool canUndoRepair(const SaveImage& image, const RepairStep& step) { return runsStand(image, step.runs); }
 
-bool undoRepair(SaveImage& image, const RepairStep& step)
-{
-    return takeBackRuns(image, step.runs);
-}
+bool undoRepair(SaveImage& image, const RepairStep& step) { return takeBackRuns(image, step.runs); }
 
 } // namespace kesr

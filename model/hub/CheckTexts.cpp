@@ -40,7 +40,8 @@ constexpr std::array kProblemTexts = {
     ProblemText{Problem::StarNamesOtherLeader, 3119, "governs star %i, which names another leader"},
     ProblemText{Problem::SplinterWithoutMark, 3120, "holds a splinter colony, but none of its planets is marked"},
     ProblemText{Problem::SplinterMarkWithoutSpecial, 3121, "is marked as a splinter colony, but system %i holds none"},
-    ProblemText{Problem::SecondSplinterMark, 3122, "is a second splinter colony of its system; planet %i already is one"},
+    ProblemText{
+        Problem::SecondSplinterMark, 3122, "is a second splinter colony of its system; planet %i already is one"},
     ProblemText{Problem::CapitalMarkerStray, 3125, "carries the capital marker, but is not the capital of player %i"},
     ProblemText{Problem::CapitalMarkerMissing, 3126, "is the capital of player %i, but lacks the capital marker"},
     ProblemText{Problem::OrphanPlanet, 3127, "belongs to no system (it names system %i orbit %i)"},
@@ -50,8 +51,8 @@ constexpr std::array kProblemTexts = {
 
 const ProblemText& problemText(Problem p)
 {
-    const auto it = std::find_if(kProblemTexts.begin(), kProblemTexts.end(),
-        [p](const ProblemText& t) { return t.problem == p; });
+    const auto it = std::find_if(
+        kProblemTexts.begin(), kProblemTexts.end(), [p](const ProblemText& t) { return t.problem == p; });
     return it != kProblemTexts.end() ? *it : kProblemTexts.front();
 }
 
@@ -70,8 +71,8 @@ constexpr std::array kRepairTexts = {
 
 const RepairText& repairTextOf(RepairKind k)
 {
-    const auto it = std::find_if(kRepairTexts.begin(), kRepairTexts.end(),
-        [k](const RepairText& t) { return t.kind == k; });
+    const auto it
+        = std::find_if(kRepairTexts.begin(), kRepairTexts.end(), [k](const RepairText& t) { return t.kind == k; });
     return it != kRepairTexts.end() ? *it : kRepairTexts.back();
 }
 
@@ -91,16 +92,16 @@ constexpr std::array kTableWords = {
     TableWord{"leader", 3085},
     TableWord{"galaxy", 3086},
 };
-constexpr int kRecordPattern = 3088;          // "%s %i"
-constexpr int kNamedRecordPattern = 3089;     // "%s %i: %s"
-constexpr int kPlanetNamePattern = 3090;      // "%s %s": system and orbit numeral
-constexpr int kRepairPattern = 3093;          // "%s: %s"
-constexpr int kFirstOrbitNumeral = 1480;      // "I" .. "V"
+constexpr int kRecordPattern = 3088;      // "%s %i"
+constexpr int kNamedRecordPattern = 3089; // "%s %i: %s"
+constexpr int kPlanetNamePattern = 3090;  // "%s %s": system and orbit numeral
+constexpr int kRepairPattern = 3093;      // "%s: %s"
+constexpr int kFirstOrbitNumeral = 1480;  // "I" .. "V"
 
 std::string tableWord(const std::string& table, const LanguageTable& texts)
 {
-    const auto word = std::find_if(kTableWords.begin(), kTableWords.end(),
-        [&](const TableWord& w) { return table == w.table; });
+    const auto word
+        = std::find_if(kTableWords.begin(), kTableWords.end(), [&](const TableWord& w) { return table == w.table; });
     return word != kTableWords.end() ? texts.text(word->textId) : table;
 }
 

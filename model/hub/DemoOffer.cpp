@@ -55,10 +55,7 @@ bool copyDemo(const fs::path& from, const fs::path& to)
 
 } // namespace
 
-fs::path shippedDemoFolder(const fs::path& programFolder)
-{
-    return programFolder / "demo";
-}
+fs::path shippedDemoFolder(const fs::path& programFolder) { return programFolder / "demo"; }
 
 std::optional<fs::path> demoFolderToOffer(const fs::path& shippedFolder, const fs::path& userFolder)
 {
@@ -72,9 +69,6 @@ std::optional<fs::path> demoFolderToOffer(const fs::path& shippedFolder, const f
     return shippedFolder;
 }
 
-fs::path userDemoFolder(const fs::path& backupsFolder)
-{
-    return backupsFolder.parent_path() / "demo";
-}
+fs::path userDemoFolder(const fs::path& backupsFolder) { return backupsFolder.parent_path() / "demo"; }
 
 } // namespace kesr

@@ -41,9 +41,6 @@ bool startInLanguage(EditorState& state, int n)
     return true;
 }
 
-void loadLanguage(EditorState& state, int n)
-{
-    state.texts.loadLanguage(state.paths.languageFile, n);
-}
+void loadLanguage(EditorState& state, int n) { state.texts.loadLanguage(state.paths.languageFile, n); }
 
 } // namespace kesr

@@ -21,23 +21,23 @@ namespace kesr {
 // Everything the editor keeps for the whole run; every window and page reaches
 // the save image through it. Drawing surfaces live on the window side.
 struct EditorState {
-    int selectedSlot = -1;       // 0..9 in the chooser
-    int language = 0;            // language used at the next load
+    int selectedSlot = -1; // 0..9 in the chooser
+    int language = 0;      // language used at the next load
     SaveImage image;
     LanguageTable texts;
     CharTables chars;
-    int hubLanguage = 0;         // language chosen in the hub's menu
+    int hubLanguage = 0; // language chosen in the hub's menu
     std::uint16_t storedChecksum = 0;
     // The image as the hub opened it or last saved it, in display characters: what
     // "Änderungen anzeigen" compares the image with.
     SaveImage savedImage;
     std::filesystem::path filePath; // target of "Speichern"
     ProgramPaths paths;
-    int slotNumber = -1;         // 1..10 from the chooser, -1 from the open-file dialog
+    int slotNumber = -1; // 1..10 from the chooser, -1 from the open-file dialog
     std::array<SlotSummary, kSlotCount> slotList;
-    std::string saveFolder;      // folder text the chooser lists
-    int highlighted = galaxy::map::kHighlightUnset;  // civilization highlighted on the galaxy maps
-    bool showNames = false;      // system names on the galaxy maps
+    std::string saveFolder;                         // folder text the chooser lists
+    int highlighted = galaxy::map::kHighlightUnset; // civilization highlighted on the galaxy maps
+    bool showNames = false;                         // system names on the galaxy maps
     BackupKeeper backups;
     // What the open file held when it was read or last saved, to notice the game writing it.
     FileStamp fileStamp;

@@ -26,11 +26,11 @@ using P = PlayerRecord;
 // Leader bytes an import copies; the location, turns, status and employer stay.
 constexpr ByteRange kLeaderBytes[] = {fromTo(L::kName, L::kReserved45), fromTo(L::kPortrait, L::kHireCost)};
 // Identity and treasury; the capital and the defeated flag stay.
-constexpr ByteRange kCivilizationBytes[]
-    = {fromTo(P::kLeaderName, P::kCivilizationName), fromTo(P::kRace, P::kObjective), fromTo(P::kTaxRate, P::kFreighters)};
+constexpr ByteRange kCivilizationBytes[] = {
+    fromTo(P::kLeaderName, P::kCivilizationName), fromTo(P::kRace, P::kObjective), fromTo(P::kTaxRate, P::kFreighters)};
 constexpr ByteRange kAbilityBytes[] = {fromTo(P::kGovernment, P::kWarlord)};
-constexpr ByteRange kResearchBytes[] = {fromTo(P::kFieldStatus, P::kResearchPoints), fromTo(P::kHyperLevel, P::kHyperLevel),
-    fromTo(P::kCurrentField, P::kCurrentTech)};
+constexpr ByteRange kResearchBytes[] = {fromTo(P::kFieldStatus, P::kResearchPoints),
+    fromTo(P::kHyperLevel, P::kHyperLevel), fromTo(P::kCurrentField, P::kCurrentTech)};
 
 template <std::size_t N>
 void copyRanges(ByteSpan to, ConstByteSpan from, const ByteRange (&ranges)[N])
@@ -60,7 +60,8 @@ std::vector<std::uint8_t> exportExchange(const SaveImage& image)
 
 ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportChoice& choice)
 {
-    if (file.size() < sizeof exchange::kId || !std::equal(std::begin(exchange::kId), std::end(exchange::kId), file.begin()))
+    if (file.size() < sizeof exchange::kId
+        || !std::equal(std::begin(exchange::kId), std::end(exchange::kId), file.begin()))
         return ImportResult::BadId;
     if (!fits(file, exchange::kLengthField, 4) || readU32(file, exchange::kLengthField) != file.size())
         return ImportResult::BadSize;
@@ -78,8 +79,8 @@ ImportResult importExchange(SaveImage& image, ConstByteSpan file, const ImportCh
         const int n = extent.players;
         for (int i = 0; i < n; ++i) {
             const RecordRef<PlayerRecord> to = record<PlayerRecord>(image, i);
-            const ConstByteSpan from
-                = file.subspan(exchange::kPlayers + static_cast<std::size_t>(i) * PlayerRecord::kSize, PlayerRecord::kSize);
+            const ConstByteSpan from = file.subspan(
+                exchange::kPlayers + static_cast<std::size_t>(i) * PlayerRecord::kSize, PlayerRecord::kSize);
             if (choice.abilities)
                 copyRanges(to.bytes(), from, kAbilityBytes);
             if (choice.civilizations) {
@@ -104,8 +105,8 @@ ImportExtent importExtent(const SaveImage& image, ConstByteSpan file, const Impo
         extent.leaders = LeaderRecord::kLayout.capacity;
     if ((choice.civilizations || choice.abilities || choice.research) && fits(file, exchange::kPlayerCount, 2)) {
         const std::size_t available = (file.size() - std::min(file.size(), exchange::kPlayers)) / PlayerRecord::kSize;
-        extent.players = static_cast<int>(std::min<std::size_t>({readU16(file, exchange::kPlayerCount),
-            static_cast<std::size_t>(PlayerRecord::count(image)), available}));
+        extent.players = static_cast<int>(std::min<std::size_t>(
+            {readU16(file, exchange::kPlayerCount), static_cast<std::size_t>(PlayerRecord::count(image)), available}));
     }
     return extent;
 }

@@ -64,7 +64,8 @@ void followSavedFile(EditorState& state)
     state.saveFolder = (ec ? state.filePath : file).parent_path().string();
     state.slotNumber = -1;
     std::string name = state.filePath.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (int n = 1; n <= kSlotCount; ++n)
         if (name == "save" + std::to_string(n) + ".gam")
             state.slotNumber = n;
@@ -80,10 +81,7 @@ Message loadError(ReadError error, const std::filesystem::path& file)
 
 } // namespace
 
-std::string Message::text(const LanguageTable& texts) const
-{
-    return formatText(texts.text(textId), {argument});
-}
+std::string Message::text(const LanguageTable& texts) const { return formatText(texts.text(textId), {argument}); }
 
 std::optional<Message> openSaveFile(EditorState& state, const std::filesystem::path& file)
 {
@@ -129,13 +127,10 @@ void openInHub(EditorState& state)
     state.savedImage = state.image;
 }
 
-bool hasUnsavedChanges(const EditorState& state)
-{
-    return checksum(state.image) != state.storedChecksum;
-}
+bool hasUnsavedChanges(const EditorState& state) { return checksum(state.image) != state.storedChecksum; }
 
-std::optional<Message> writeFailure(WriteResult result, const std::filesystem::path& file, int errorText,
-    int errorCaption, const BackupKeeper& backups)
+std::optional<Message> writeFailure(
+    WriteResult result, const std::filesystem::path& file, int errorText, int errorCaption, const BackupKeeper& backups)
 {
     switch (result) {
     case WriteResult::Written:
@@ -143,7 +138,8 @@ std::optional<Message> writeFailure(WriteResult result, const std::filesystem::p
     case WriteResult::BackupFailed:
         // Without a home folder there is no backup folder to name.
         return Message{text::kBackupFailed, errorCaption,
-            backups.folder().empty() ? std::string("$HOME/.local/share/kesr/backups") : utf8ToCp1252(backups.folderFor(file).string()),
+            backups.folder().empty() ? std::string("$HOME/.local/share/kesr/backups")
+                                     : utf8ToCp1252(backups.folderFor(file).string()),
             Icon::None};
     case WriteResult::Changed:
         return message(text::kChangedRefused, errorCaption, file);
@@ -180,10 +176,7 @@ SaveReport writeImage(EditorState& state, bool overwriteNewer, bool overwriteAny
     return {};
 }
 
-std::optional<Message> saveImage(EditorState& state)
-{
-    return writeImage(state, true).message;
-}
+std::optional<Message> saveImage(EditorState& state) { return writeImage(state, true).message; }
 
 DiskChange diskChange(const EditorState& state)
 {
@@ -214,8 +207,8 @@ SaveOutcome saveBesideGame(EditorState& state, Questions& questions, std::option
     SaveReport report = writeImage(state, false);
     if (report.status == SaveStatus::ChangedOnDisk) {
         const std::string path = utf8ToCp1252(state.filePath.string());
-        const Answer answer = questions.ask(
-            {text::kChangedQuestion, text::kChangedCaption, {path}, Buttons::YesNoCancel, Icon::Warning, Answer::Cancel});
+        const Answer answer = questions.ask({text::kChangedQuestion, text::kChangedCaption, {path},
+            Buttons::YesNoCancel, Icon::Warning, Answer::Cancel});
         if (answer == Answer::Yes) {
             report = writeImage(state, true);
         } else if (answer == Answer::No) {
@@ -233,8 +226,8 @@ SaveOutcome saveBesideGame(EditorState& state, Questions& questions, std::option
     return report.status == SaveStatus::Saved ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
-SaveOutcome saveBesideGameAs(EditorState& state, const std::filesystem::path& file, Questions& questions,
-    std::optional<Message>& error)
+SaveOutcome saveBesideGameAs(
+    EditorState& state, const std::filesystem::path& file, Questions& questions, std::optional<Message>& error)
 {
     state.filePath = file;
     const SaveOutcome outcome = saveBesideGame(state, questions, error);
@@ -296,8 +289,8 @@ std::optional<Message> readExchangeFile(const std::filesystem::path& file, std::
     return std::nullopt;
 }
 
-std::optional<Message> importInto(SaveImage& image, ConstByteSpan bytes, const ImportChoice& choice,
-    const std::filesystem::path& file)
+std::optional<Message> importInto(
+    SaveImage& image, ConstByteSpan bytes, const ImportChoice& choice, const std::filesystem::path& file)
 {
     switch (importExchange(image, bytes, choice)) {
     case ImportResult::BadId:
@@ -323,8 +316,10 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
 std::string importPartsText(const ImportExtent& extent, const ImportChoice& choice, const LanguageTable& texts)
 {
     std::vector<std::string> parts;
-    const auto counted = [&](int count, int textId) { parts.push_back(std::to_string(count) + " " + texts.text(textId)); };
-    const auto ofPlayers = [&](int textId) { parts.push_back(texts.text(textId) + " (" + std::to_string(extent.players) + ")"); };
+    const auto counted
+        = [&](int count, int textId) { parts.push_back(std::to_string(count) + " " + texts.text(textId)); };
+    const auto ofPlayers
+        = [&](int textId) { parts.push_back(texts.text(textId) + " (" + std::to_string(extent.players) + ")"); };
     if (extent.leaders > 0)
         counted(extent.leaders, kImportLeadersLabel);
     if (extent.players > 0) {
@@ -341,8 +336,8 @@ std::string importPartsText(const ImportExtent& extent, const ImportChoice& choi
     return out;
 }
 
-ImportReport importAsking(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice,
-    Questions& questions)
+ImportReport importAsking(
+    EditorState& state, const std::filesystem::path& file, const ImportChoice& choice, Questions& questions)
 {
     ImportReport report;
     std::vector<std::uint8_t> bytes;
@@ -355,8 +350,8 @@ ImportReport importAsking(EditorState& state, const std::filesystem::path& file,
     report.parts = importPartsText(importExtent(state.image, bytes, choice), choice, state.texts);
     if (!report.parts.empty()) {
         report.asked = true;
-        const Answer answer = questions.ask({text::kImportQuestion, kImportCaption, {report.parts}, Buttons::YesNo,
-            Icon::Warning, Answer::No});
+        const Answer answer = questions.ask(
+            {text::kImportQuestion, kImportCaption, {report.parts}, Buttons::YesNo, Icon::Warning, Answer::No});
         if (answer != Answer::Yes) {
             report.declined = true;
             return report;

@@ -15,7 +15,7 @@ namespace kesr {
 struct Message {
     int textId = 0;
     int captionId = 0;
-    std::string argument;  // Windows-1252, like the texts
+    std::string argument; // Windows-1252, like the texts
     Icon icon = Icon::None;
 
     std::string text(const LanguageTable& texts) const;
@@ -46,7 +46,7 @@ std::optional<Message> saveImage(EditorState& state);
 enum class SaveStatus { Saved, ChangedOnDisk, Failed };
 struct SaveReport {
     SaveStatus status = SaveStatus::Saved;
-    std::optional<Message> message;  // for ChangedOnDisk and Failed
+    std::optional<Message> message; // for ChangedOnDisk and Failed
 };
 // Save with a choice for a file written by someone else since it was opened or
 // last saved (the game autosaving into the slot): with `overwriteNewer` it is
@@ -72,8 +72,8 @@ enum class SaveOutcome { Saved, Reloaded, Cancelled, Failed };
 SaveOutcome saveBesideGame(EditorState& state, Questions& questions, std::optional<Message>& error);
 // "Speichern unter": the path as typed becomes the file path, then the save above
 // (another file than the open one is never held back).
-SaveOutcome saveBesideGameAs(EditorState& state, const std::filesystem::path& file, Questions& questions,
-    std::optional<Message>& error);
+SaveOutcome saveBesideGameAs(
+    EditorState& state, const std::filesystem::path& file, Questions& questions, std::optional<Message>& error);
 // "Speichern unter": the path as typed becomes the file path, then Save.
 std::optional<Message> saveImageAs(EditorState& state, const std::filesystem::path& file);
 
@@ -91,15 +91,15 @@ std::optional<Message> importFrom(EditorState& state, const std::filesystem::pat
 // and the message of a refused file.
 struct ImportReport {
     std::vector<ByteRun> runs;
-    std::string parts;  // "67 Anführer, 8 Zivilisationen, ..." (Windows-1252)
+    std::string parts; // "67 Anführer, 8 Zivilisationen, ..." (Windows-1252)
     std::optional<Message> error;
     bool asked = false;
     bool declined = false;
 };
 // "Daten importieren" in the hub: the file is read and checked, then the user is
 // asked whether to overwrite the parts it would overwrite (No keeps the image).
-ImportReport importAsking(EditorState& state, const std::filesystem::path& file, const ImportChoice& choice,
-    Questions& questions);
+ImportReport importAsking(
+    EditorState& state, const std::filesystem::path& file, const ImportChoice& choice, Questions& questions);
 // The parts an import overwrites, in words: the counts with the import dialog's labels.
 std::string importPartsText(const ImportExtent& extent, const ImportChoice& choice, const LanguageTable& texts);
 

@@ -43,8 +43,8 @@ std::string openingCheckNotice(const SaveImage& image, const LanguageTable& text
         std::erase(t, '&');
         return t;
     };
-    return formatText(texts.text(checktext::kHubErrorsFound),
-        {std::int64_t{errors}, plain(kFileMenu), plain(checktext::kMenu)});
+    return formatText(
+        texts.text(checktext::kHubErrorsFound), {std::int64_t{errors}, plain(kFileMenu), plain(checktext::kMenu)});
 }
 
 } // namespace kesr

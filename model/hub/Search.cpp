@@ -27,10 +27,7 @@ std::string format(const LanguageTable& texts, int id, std::vector<PlaceholderVa
     return formatText(texts.text(id), args);
 }
 
-bool isColony(const SaveImage& image, int colony)
-{
-    return ColonyRecord::inUse(image, colony);
-}
+bool isColony(const SaveImage& image, int colony) { return ColonyRecord::inUse(image, colony); }
 
 std::string ownerName(const SaveImage& image, const LanguageTable& texts, int owner)
 {
@@ -47,12 +44,18 @@ std::string shipPlace(const SaveImage& image, const LanguageTable& texts, int sh
     const std::string name = starName(image, star);
     const auto at = [&](int id) { return name.empty() ? std::string() : format(texts, id, {name}); };
     switch (s.get(ShipRecord::kStatus)) {
-    case ShipRecord::kInOrbit: return at(text::kInOrbit);
-    case ShipRecord::kInHyperspace: return at(text::kInHyperspace);
-    case ShipRecord::kLeaving: return at(text::kLeaving);
-    case ShipRecord::kBeingBuilt: return at(text::kBeingBuilt);
-    case ShipRecord::kDestroyed: return texts.text(text::kDestroyed);
-    default: return {};
+    case ShipRecord::kInOrbit:
+        return at(text::kInOrbit);
+    case ShipRecord::kInHyperspace:
+        return at(text::kInHyperspace);
+    case ShipRecord::kLeaving:
+        return at(text::kLeaving);
+    case ShipRecord::kBeingBuilt:
+        return at(text::kBeingBuilt);
+    case ShipRecord::kDestroyed:
+        return texts.text(text::kDestroyed);
+    default:
+        return {};
     }
 }
 
@@ -70,12 +73,18 @@ bool isLeader(const SaveImage& image, int leader)
 bool inUse(const SaveImage& image, RecordId id)
 {
     switch (id.subject) {
-    case Subject::System: return isStar(image, id.index);
-    case Subject::Planet: return planets::isPlanet(image, id.index);
-    case Subject::Colony: return isColony(image, id.index);
-    case Subject::Ship: return ships::isListed(image, id.index);
-    case Subject::Leader: return isLeader(image, id.index);
-    case Subject::Civilization: return PlayerRecord::inUse(image, id.index);
+    case Subject::System:
+        return isStar(image, id.index);
+    case Subject::Planet:
+        return planets::isPlanet(image, id.index);
+    case Subject::Colony:
+        return isColony(image, id.index);
+    case Subject::Ship:
+        return ships::isListed(image, id.index);
+    case Subject::Leader:
+        return isLeader(image, id.index);
+    case Subject::Civilization:
+        return PlayerRecord::inUse(image, id.index);
     }
     return false;
 }
@@ -84,12 +93,16 @@ bool inUse(const SaveImage& image, RecordId id)
 std::array<std::string, 2> namesOf(const SaveImage& image, RecordId id)
 {
     switch (id.subject) {
-    case Subject::System: return {starName(image, id.index), {}};
-    case Subject::Planet: return {planetName(image, id.index), {}};
+    case Subject::System:
+        return {starName(image, id.index), {}};
+    case Subject::Planet:
+        return {planetName(image, id.index), {}};
     case Subject::Colony:
         return {planetName(image, record<ColonyRecord>(image, id.index).get(ColonyRecord::kPlanet)), {}};
-    case Subject::Ship: return {shipName(image, id.index), {}};
-    case Subject::Leader: return {record<LeaderRecord>(image, id.index).text(LeaderRecord::kName), {}};
+    case Subject::Ship:
+        return {shipName(image, id.index), {}};
+    case Subject::Leader:
+        return {record<LeaderRecord>(image, id.index).text(LeaderRecord::kName), {}};
     case Subject::Civilization: {
         const ConstRecordRef<PlayerRecord> p = record<PlayerRecord>(image, id.index);
         return {p.text(PlayerRecord::kCivilizationName), p.text(PlayerRecord::kLeaderName)};
@@ -141,9 +154,9 @@ std::string describe(const SaveImage& image, const LanguageTable& texts, RecordI
     case Subject::Planet: {
         const ConstRecordRef<PlanetRecord> p = record<PlanetRecord>(image, i);
         const int kind = p.get(PlanetRecord::kKind);
-        const int what = kind == PlanetRecord::kPlanet
-            ? textFor(text::kClimateTexts, PlanetRecord::kClimates, p.get(PlanetRecord::kClimate), text::kKindTexts + kind)
-            : textFor(text::kKindTexts, 4, kind, text::kKindTexts);
+        const int what = kind == PlanetRecord::kPlanet ? textFor(text::kClimateTexts, PlanetRecord::kClimates,
+                             p.get(PlanetRecord::kClimate), text::kKindTexts + kind)
+                                                       : textFor(text::kKindTexts, 4, kind, text::kKindTexts);
         return format(texts, text::kPlanet, {planetName(image, i), texts.text(what)});
     }
     case Subject::Colony: {
@@ -172,17 +185,20 @@ std::string describe(const SaveImage& image, const LanguageTable& texts, RecordI
             else if (profession == LeaderRecord::kColonyLeader && isStar(image, location))
                 where = format(texts, text::kLeaderSystem, {starName(image, location)});
         }
-        return where.empty() ? format(texts, text::kLeader, {name, job}) : format(texts, text::kLeaderAt, {name, job, where});
+        return where.empty() ? format(texts, text::kLeader, {name, job})
+                             : format(texts, text::kLeaderAt, {name, job, where});
     }
     case Subject::Civilization: {
         const ConstRecordRef<PlayerRecord> p = record<PlayerRecord>(image, i);
-        return format(texts, text::kCivilization, {p.text(PlayerRecord::kCivilizationName), p.text(PlayerRecord::kLeaderName)});
+        return format(
+            texts, text::kCivilization, {p.text(PlayerRecord::kCivilizationName), p.text(PlayerRecord::kLeaderName)});
     }
     }
     return {};
 }
 
-std::vector<Hit> find(const SaveImage& image, const LanguageTable& texts, const CharTables& chars, std::string_view query)
+std::vector<Hit> find(
+    const SaveImage& image, const LanguageTable& texts, const CharTables& chars, std::string_view query)
 {
     std::vector<Hit> hits;
     if (const std::optional<int> number = recordNumber(query)) {
@@ -195,7 +211,7 @@ std::vector<Hit> find(const SaveImage& image, const LanguageTable& texts, const 
     const std::string wanted = fold(query);
     if (wanted.empty())
         return hits;
-    std::vector<Hit> later;  // the name holds the query, but does not begin with it
+    std::vector<Hit> later; // the name holds the query, but does not begin with it
     std::string folded;
     for (const auto& [subject, capacity] : kTables) {
         for (int i = 0; i < capacity; ++i) {

@@ -16,10 +16,7 @@
 
 namespace kesr {
 
-std::string SlotSummary::nameText() const
-{
-    return fieldText(name);
-}
+std::string SlotSummary::nameText() const { return fieldText(name); }
 
 SlotRowTexts slotRowTexts(const SlotSummary& slot, int index, const LanguageTable& texts)
 {
@@ -42,10 +39,7 @@ SlotRowTexts slotRowTexts(const SlotSummary& slot, int index, const LanguageTabl
 
 namespace {
 
-std::string slotFileName(int n)
-{
-    return "save" + std::to_string(n) + ".gam";
-}
+std::string slotFileName(int n) { return "save" + std::to_string(n) + ".gam"; }
 
 } // namespace
 

@@ -16,13 +16,13 @@ inline constexpr int kSlotCount = 10;
 // the language in use.
 struct SlotSummary {
     std::filesystem::path path;
-    int slotNumber = -1;                // 1..10, or -1 for an empty slot
+    int slotNumber = -1;                 // 1..10, or -1 for an empty slot
     std::array<std::uint8_t, 37> name{}; // cleaned, in display characters
-    std::int32_t money = 0;             // treasury of the first player
+    std::int32_t money = 0;              // treasury of the first player
     std::int32_t starDate = 0;
 
     bool empty() const { return slotNumber < 0; }
-    std::string nameText() const;       // the name up to its terminator
+    std::string nameText() const; // the name up to its terminator
 };
 
 class LanguageTable;

@@ -19,10 +19,17 @@ HubSummary summarize(const SaveImage& image)
 
     for (auto planet : inUse<PlanetRecord>(image)) {
         switch (planet.get(PlanetRecord::kKind)) {
-        case PlanetRecord::kAsteroidBelt: ++s.asteroidBelts; break;
-        case PlanetRecord::kGasGiant: ++s.gasGiants; break;
-        case PlanetRecord::kPlanet: ++s.planets; break;
-        default: break;
+        case PlanetRecord::kAsteroidBelt:
+            ++s.asteroidBelts;
+            break;
+        case PlanetRecord::kGasGiant:
+            ++s.gasGiants;
+            break;
+        case PlanetRecord::kPlanet:
+            ++s.planets;
+            break;
+        default:
+            break;
         }
     }
 

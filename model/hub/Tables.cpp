@@ -39,7 +39,8 @@ Table tableOf(std::string name, std::string meaning, Only only = Only::All)
         },
         {}, R::kLayout.first, R::kSize};
     for (const FieldInfo& info : R::kFields) {
-        if ((only == Only::Diplomacy && !isDiplomacy(info.name)) || (only == Only::NotDiplomacy && isDiplomacy(info.name)))
+        if ((only == Only::Diplomacy && !isDiplomacy(info.name))
+            || (only == Only::NotDiplomacy && isDiplomacy(info.name)))
             continue;
         t.fields.push_back(recordField(info, R::kLayout.first, R::kSize));
     }

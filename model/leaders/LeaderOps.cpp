@@ -32,11 +32,13 @@ RecordRef<LeaderRecord> leaderAt(SaveImage& image, int leader) { return record<L
 bool holdsColonyOf(const SaveImage& image, ConstRecordRef<StarRecord> star, int owner)
 {
     for (int orbit = 0; orbit < StarRecord::kOrbits; ++orbit) {
-        const ConstRecordRef<PlanetRecord> planet = record<PlanetRecord>(image, star.get(StarRecord::kPlanetSlots, orbit));
+        const ConstRecordRef<PlanetRecord> planet
+            = record<PlanetRecord>(image, star.get(StarRecord::kPlanetSlots, orbit));
         if (!planet)
             continue;
         const int colony = planet.get(PlanetRecord::kColony);
-        if (ColonyRecord::inUse(image, colony) && record<ColonyRecord>(image, colony).get(ColonyRecord::kOwner) == owner)
+        if (ColonyRecord::inUse(image, colony)
+            && record<ColonyRecord>(image, colony).get(ColonyRecord::kOwner) == owner)
             return true;
     }
     return false;
@@ -47,7 +49,8 @@ bool offered(const SaveImage& image, int leader, int location)
     if (location == LeaderRecord::kNoLocation)
         return true;
     const LocationList list = locations(image, leader);
-    return std::any_of(list.entries.begin() + 1, list.entries.end(), [location](const LocationEntry& e) { return e.index == location; });
+    return std::any_of(list.entries.begin() + 1, list.entries.end(),
+        [location](const LocationEntry& e) { return e.index == location; });
 }
 
 // Available for hire: nobody's, nowhere, no turns.
@@ -132,12 +135,18 @@ Totals totals(const SaveImage& image, int player)
 Enabling enabling(int status)
 {
     switch (status) {
-    case LeaderRecord::kAvailable: return {false, true, false, false, TurnsMeaning::None};
-    case LeaderRecord::kOfficerPool: return {true, false, false, false, TurnsMeaning::None};
-    case LeaderRecord::kAssigned: return {true, false, true, true, TurnsMeaning::Arrival};
-    case LeaderRecord::kWaitingForHire: return {true, true, true, false, TurnsMeaning::Waiting};
-    case LeaderRecord::kLost: return {false, false, false, true, TurnsMeaning::None};
-    default: return {};
+    case LeaderRecord::kAvailable:
+        return {false, true, false, false, TurnsMeaning::None};
+    case LeaderRecord::kOfficerPool:
+        return {true, false, false, false, TurnsMeaning::None};
+    case LeaderRecord::kAssigned:
+        return {true, false, true, true, TurnsMeaning::Arrival};
+    case LeaderRecord::kWaitingForHire:
+        return {true, true, true, false, TurnsMeaning::Waiting};
+    case LeaderRecord::kLost:
+        return {false, false, false, true, TurnsMeaning::None};
+    default:
+        return {};
     }
 }
 
@@ -252,8 +261,10 @@ BoundedResult commitNumber(SaveImage& image, int leader, Number number, std::str
     if (!rec)
         return {0, false, std::nullopt};
     switch (number) {
-    case Number::HireCost: return commitBounded(rec, LeaderRecord::kHireCost, text);
-    case Number::Experience: return commitBounded(rec, LeaderRecord::kExperience, text);
+    case Number::HireCost:
+        return commitBounded(rec, LeaderRecord::kHireCost, text);
+    case Number::Experience:
+        return commitBounded(rec, LeaderRecord::kExperience, text);
     case Number::Turns:
         if (rec.get(LeaderRecord::kStatus) == LeaderRecord::kWaitingForHire) {
             const int shown = kMaxTurns - std::min<int>(rec.get(LeaderRecord::kTurns), kMaxTurns);
@@ -275,10 +286,7 @@ void setSkill(SaveImage& image, int leader, int bit, bool on)
     rec.setBit(LeaderRecord::kSkills, bit, on);
 }
 
-void toggleSkill(SaveImage& image, int leader, int bit)
-{
-    setSkill(image, leader, bit, !hasSkill(image, leader, bit));
-}
+void toggleSkill(SaveImage& image, int leader, int bit) { setSkill(image, leader, bit, !hasSkill(image, leader, bit)); }
 
 void setAllSkills(SaveImage& image, int leader)
 {
@@ -308,10 +316,7 @@ void restoreSkills(SaveImage& image, int leader, const SaveImage& backup)
     static_assert(LeaderRecord::kSkills.length == kSkillBytes);
 }
 
-int stripPosition(int position)
-{
-    return std::clamp(position, 0, kLastStripPosition);
-}
+int stripPosition(int position) { return std::clamp(position, 0, kLastStripPosition); }
 
 PortraitPick pickPortrait(int position, int x)
 {

@@ -18,7 +18,7 @@ inline constexpr int kShipOfficer = 0;
 inline constexpr int kColonyLeader = 1;
 inline constexpr int kPortraits = 67;
 inline constexpr int kStatusEntries = 6;
-inline constexpr int kMaxTurns = 30;        // a waiting leader shows 30 - the stored turns
+inline constexpr int kMaxTurns = 30; // a waiting leader shows 30 - the stored turns
 
 // The statuses the status combo offers, entry by entry.
 inline constexpr std::array<int, kStatusEntries> kStatusByEntry = {-2, -1, 0, 1, 4, 5};
@@ -29,15 +29,15 @@ bool countsForEmployer(int status);
 
 // What the page shows of one leader, read as stored.
 struct Profile {
-    std::string name;    // display characters (Windows-1252)
+    std::string name; // display characters (Windows-1252)
     std::string title;
     int profession = 0;
     int experience = 0;
-    int level = 0;       // rank 0..4
+    int level = 0; // rank 0..4
     int portrait = 0;
     int hireCost = 0;
     int location = -1;
-    int turns = 0;       // as stored
+    int turns = 0; // as stored
     int status = -1;
     int employer = -1;
 };
@@ -69,12 +69,12 @@ Enabling enabling(int status);
 // leaders: only those where the employer holds a colony).
 struct LocationEntry {
     int index = -1;
-    std::string name;  // display characters; empty for entry 0
+    std::string name; // display characters; empty for entry 0
 };
 struct LocationList {
     bool ships = false;
     std::vector<LocationEntry> entries;
-    int selected = 0;  // the entry of the leader's location, 0 when none matches
+    int selected = 0; // the entry of the leader's location, 0 when none matches
 };
 LocationList locations(const SaveImage& image, int leader);
 
@@ -117,8 +117,8 @@ void restoreSkills(SaveImage& image, int leader, const SaveImage& backup);
 inline constexpr int kPortraitCell = 56;
 inline constexpr int kLastStripPosition = 65;
 struct PortraitPick {
-    int portrait = -1;   // -1: nothing picked
-    int position = 0;    // the strip's position afterwards
+    int portrait = -1; // -1: nothing picked
+    int position = 0;  // the strip's position afterwards
 };
 PortraitPick pickPortrait(int position, int x);
 // A scroll position kept within the strip.

@@ -73,7 +73,8 @@ bool referenceHolds(const SaveImage& image, int leader)
 {
     const BackRef ref = backReference(image, leader);
     switch (ref.kind) {
-    case RefKind::None: return true;
+    case RefKind::None:
+        return true;
     case RefKind::ShipCommander:
         return record<ShipRecord>(image, ref.target).get(ShipRecord::kCommander) == leader;
     case RefKind::ColonyLeader:
@@ -115,7 +116,8 @@ void setReference(SaveImage& image, int leader)
 {
     const BackRef ref = backReference(image, leader);
     switch (ref.kind) {
-    case RefKind::None: return;
+    case RefKind::None:
+        return;
     case RefKind::ShipCommander: {
         const RecordRef<ShipRecord> ship = record<ShipRecord>(image, ref.target);
         const int previous = ship.get(ShipRecord::kCommander);
@@ -188,7 +190,8 @@ void releaseShip(SaveImage& image, int ship)
         return;
     for (auto leader : allRecords<LeaderRecord>(image)) {
         if (leader.get(LeaderRecord::kProfession) == LeaderRecord::kShipOfficer
-            && leader.get(LeaderRecord::kStatus) == LeaderRecord::kAssigned && leader.get(LeaderRecord::kLocation) == ship)
+            && leader.get(LeaderRecord::kStatus) == LeaderRecord::kAssigned
+            && leader.get(LeaderRecord::kLocation) == ship)
             displace(image, leader.index());
     }
     rec.set(ShipRecord::kCommander, ShipRecord::kNoCommander);
@@ -204,7 +207,8 @@ int specialWithoutHero(const SaveImage& image, int star)
         StarRecord::kSpecialGold, StarRecord::kSpecialGems};
     for (const std::uint8_t wanted : kOrder) {
         for (int orbit = 0; orbit < StarRecord::kOrbits; ++orbit) {
-            const ConstRecordRef<PlanetRecord> planet = record<PlanetRecord>(image, rec.get(StarRecord::kPlanetSlots, orbit));
+            const ConstRecordRef<PlanetRecord> planet
+                = record<PlanetRecord>(image, rec.get(StarRecord::kPlanetSlots, orbit));
             if (planet && planet.get(PlanetRecord::kSpecial) == wanted)
                 return wanted;
         }

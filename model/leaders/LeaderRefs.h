@@ -25,8 +25,8 @@ enum class RefKind { None, ShipCommander, ColonyLeader, HeroSpecial };
 
 struct BackRef {
     RefKind kind = RefKind::None;
-    int target = -1;  // ship or system
-    int player = -1;  // for ColonyLeader: whose byte of the system
+    int target = -1; // ship or system
+    int player = -1; // for ColonyLeader: whose byte of the system
     bool operator==(const BackRef&) const = default;
 };
 

@@ -18,9 +18,9 @@ namespace kesr::leaders {
 
 namespace {
 
-using script::number;
 using script::Args;
 using script::FieldAccess;
+using script::number;
 using script::Outcome;
 using script::Region;
 using script::ScriptError;
@@ -54,7 +54,6 @@ std::vector<std::string> skillWords()
     }
     return words;
 }
-
 
 std::string leaderText(int leader) { return "leader " + std::to_string(leader); }
 
@@ -95,7 +94,8 @@ void requireEmployer(const SaveImage& image, int leader, int player)
 {
     const Profile p = profile(image, leader);
     if (!enabling(p.status).employer)
-        throw ScriptError(leaderText(leader) + " with status " + std::to_string(p.status) + " has no employer to change");
+        throw ScriptError(
+            leaderText(leader) + " with status " + std::to_string(p.status) + " has no employer to change");
     if (player >= 0)
         script::requirePlayer(image, player);
 }
@@ -106,10 +106,11 @@ void requirePlace(const SaveImage& image, int leader, int place)
     if (!enabling(p.status).location)
         throw ScriptError(leaderText(leader) + " with status " + std::to_string(p.status) + " is sent nowhere");
     const LocationList list = locations(image, leader);
-    const bool offered = std::any_of(list.entries.begin(), list.entries.end(),
-        [place](const LocationEntry& e) { return e.index == place; });
+    const bool offered = std::any_of(
+        list.entries.begin(), list.entries.end(), [place](const LocationEntry& e) { return e.index == place; });
     if (!offered)
-        throw ScriptError((list.ships ? "ship " : "system ") + std::to_string(place) + " is no place for " + leaderText(leader)
+        throw ScriptError((list.ships ? "ship " : "system ") + std::to_string(place) + " is no place for "
+            + leaderText(leader)
             + (list.ships ? " (ships of its employer)" : " (systems where its employer holds a colony)"));
 }
 
@@ -214,14 +215,16 @@ void addFields(script::Registry& registry)
         f.touches = fieldTouches;
     }
 
-    for (const auto& [name, which] : {std::pair{"experience", Number::Experience}, std::pair{"hire_cost", Number::HireCost}}) {
+    for (const auto& [name, which] :
+        {std::pair{"experience", Number::Experience}, std::pair{"hire_cost", Number::HireCost}}) {
         FieldAccess& f = registry.field("leader", name);
         f.clamps = true;
         f.set = [which = which](SaveImage& image, int l, int, const Value& v, Questions& q) {
             const int status = profile(image, l).status;
             if (which == Number::HireCost && !enabling(status).hireCost)
                 throw ScriptError(leaderText(l) + " with status " + std::to_string(status) + " is hired already");
-            return script::boundedResult(withCleanUp(image, q, [&] { return commitNumber(image, l, which, script::numberText(v)); }));
+            return script::boundedResult(
+                withCleanUp(image, q, [&] { return commitNumber(image, l, which, script::numberText(v)); }));
         };
         f.touches = fieldTouches;
     }
@@ -238,8 +241,10 @@ void addFields(script::Registry& registry)
     };
     turns.set = [](SaveImage& image, int l, int, const Value& v, Questions& q) {
         if (!enabling(profile(image, l).status).turns)
-            throw ScriptError(leaderText(l) + " with status " + std::to_string(profile(image, l).status) + " counts no turns");
-        return script::boundedResult(withCleanUp(image, q, [&] { return commitNumber(image, l, Number::Turns, script::numberText(v)); }));
+            throw ScriptError(
+                leaderText(l) + " with status " + std::to_string(profile(image, l).status) + " counts no turns");
+        return script::boundedResult(
+            withCleanUp(image, q, [&] { return commitNumber(image, l, Number::Turns, script::numberText(v)); }));
     };
     turns.touches = fieldTouches;
 

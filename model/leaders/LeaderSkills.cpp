@@ -15,7 +15,7 @@ namespace {
 constexpr int kHeaderCommon = 2101;
 constexpr int kHeaderColonyLeader = 2102;
 constexpr int kHeaderShipOfficer = 2103;
-constexpr int kFirstSkillName = 2047;  // normal and expert names in pairs, by icon
+constexpr int kFirstSkillName = 2047; // normal and expert names in pairs, by icon
 
 // A normal row and its expert row, bits b and b + 1.
 struct Skill {
@@ -27,39 +27,39 @@ struct Skill {
 };
 
 constexpr Skill kCommon[] = {
-    {0, 0, SkillKind::Percent, 2, 3},          // assassin
-    {2, 1, SkillKind::Plain, 2, 3},            // commando
-    {4, 2, SkillKind::Plain, 10, 15},          // diplomat
-    {6, 5, SkillKind::MinusMoney, 60, 90},     // famous
-    {8, 14, SkillKind::PlusMoney, 10, 15},     // megawealth
-    {10, 16, SkillKind::Plain, 2, 3},          // operations
-    {12, 18, SkillKind::Plain, 5, 7.5},        // researcher
-    {14, 22, SkillKind::PlusPercent, 2, 3},    // spy master
-    {16, 24, SkillKind::PlusPercent, 2, 3},    // telepath
-    {18, 25, SkillKind::PlusPercent, 10, 15},  // trader
+    {0, 0, SkillKind::Percent, 2, 3},         // assassin
+    {2, 1, SkillKind::Plain, 2, 3},           // commando
+    {4, 2, SkillKind::Plain, 10, 15},         // diplomat
+    {6, 5, SkillKind::MinusMoney, 60, 90},    // famous
+    {8, 14, SkillKind::PlusMoney, 10, 15},    // megawealth
+    {10, 16, SkillKind::Plain, 2, 3},         // operations
+    {12, 18, SkillKind::Plain, 5, 7.5},       // researcher
+    {14, 22, SkillKind::PlusPercent, 2, 3},   // spy master
+    {16, 24, SkillKind::PlusPercent, 2, 3},   // telepath
+    {18, 25, SkillKind::PlusPercent, 10, 15}, // trader
 };
 
 constexpr Skill kColonyLeaderSkills[] = {
-    {32, 4, SkillKind::MinusPercent, 10, 15},  // environmentalist
-    {34, 6, SkillKind::PlusPercent, 10, 15},   // farming leader
-    {36, 8, SkillKind::PlusPercent, 10, 15},   // financial leader
-    {38, 11, SkillKind::Plain, 1, 1.5},        // instructor
-    {40, 12, SkillKind::PlusPercent, 10, 15},  // labour leader
-    {42, 13, SkillKind::PlusPercent, 10, 15},  // medicine
-    {44, 19, SkillKind::PlusPercent, 10, 15},  // science leader
-    {46, 21, SkillKind::PlusPercent, 5, 7.5},  // spiritual leader
-    {48, 23, SkillKind::Plain, 2, 3},          // tactics
+    {32, 4, SkillKind::MinusPercent, 10, 15}, // environmentalist
+    {34, 6, SkillKind::PlusPercent, 10, 15},  // farming leader
+    {36, 8, SkillKind::PlusPercent, 10, 15},  // financial leader
+    {38, 11, SkillKind::Plain, 1, 1.5},       // instructor
+    {40, 12, SkillKind::PlusPercent, 10, 15}, // labour leader
+    {42, 13, SkillKind::PlusPercent, 10, 15}, // medicine
+    {44, 19, SkillKind::PlusPercent, 10, 15}, // science leader
+    {46, 21, SkillKind::PlusPercent, 5, 7.5}, // spiritual leader
+    {48, 23, SkillKind::Plain, 2, 3},         // tactics
 };
 
 constexpr Skill kShipOfficerSkills[] = {
-    {32, 3, SkillKind::Percent, 2, 3},         // engineer
-    {34, 7, SkillKind::Plain, 5, 7.5},         // fighter pilot
-    {36, 9, SkillKind::Plain, 5, 7.5},         // galactic lore
-    {38, 10, SkillKind::Plain, 5, 7.5},        // helmsman
-    {40, 15, SkillKind::Plain, 0.6, 0.9},      // navigator
-    {42, 17, SkillKind::Plain, 5, 7.5},        // ordnance
-    {44, 20, SkillKind::Plain, 2, 3},          // security
-    {46, 26, SkillKind::Plain, 5, 7.5},        // weaponry
+    {32, 3, SkillKind::Percent, 2, 3},    // engineer
+    {34, 7, SkillKind::Plain, 5, 7.5},    // fighter pilot
+    {36, 9, SkillKind::Plain, 5, 7.5},    // galactic lore
+    {38, 10, SkillKind::Plain, 5, 7.5},   // helmsman
+    {40, 15, SkillKind::Plain, 0.6, 0.9}, // navigator
+    {42, 17, SkillKind::Plain, 5, 7.5},   // ordnance
+    {44, 20, SkillKind::Plain, 2, 3},     // security
+    {46, 26, SkillKind::Plain, 5, 7.5},   // weaponry
 };
 
 template <std::size_t N>
@@ -90,7 +90,8 @@ constexpr int kThresholds[kRanks] = {0, 60, 150, 300, 500};
 std::string lowered(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -109,7 +110,8 @@ std::span<const SkillRow> skillRows(int profession)
 {
     static const std::vector<SkillRow> colony = buildRows(kHeaderColonyLeader, true);
     static const std::vector<SkillRow> officer = buildRows(kHeaderShipOfficer, false);
-    return profession == LeaderRecord::kColonyLeader ? std::span<const SkillRow>(colony) : std::span<const SkillRow>(officer);
+    return profession == LeaderRecord::kColonyLeader ? std::span<const SkillRow>(colony)
+                                                     : std::span<const SkillRow>(officer);
 }
 
 int rankLevel(int experience)
@@ -122,10 +124,7 @@ int rankLevel(int experience)
     return level;
 }
 
-int rankExperience(int level)
-{
-    return kThresholds[std::clamp(level, 0, kRanks - 1)];
-}
+int rankExperience(int level) { return kThresholds[std::clamp(level, 0, kRanks - 1)]; }
 
 int skillValue(const SkillRow& row, int level)
 {
@@ -169,15 +168,33 @@ std::array<std::uint8_t, 7> allSkillsPreset(int profession)
 const std::vector<std::string>& descriptionKeys()
 {
     static const std::vector<std::string> keys = {
-        "DESC_LEADER_ASSASSINSKILL", "DESC_LEADER_COMMANDOSKILL", "DESC_LEADER_DIPLOMATSKILL",
-        "DESC_LEADER_ENGINEERSKILL", "DESC_LEADER_ENVIRONMENTALISTSKILL", "DESC_LEADER_FAMOUSSKILL",
-        "DESC_LEADER_FARMINGLEADERSKILL", "DESC_LEADER_FIGHTERPILOTSKILL", "DESC_LEADER_FINANCIALLEADERSKILL",
-        "DESC_LEADER_GALACTICLORESKILL", "DESC_LEADER_HELMSMANSKILL", "DESC_LEADER_INSTRUCTORSKILL",
-        "DESC_LEADER_LABORLEADERSKILL", "DESC_LEADER_MEDICINESKILL", "DESC_LEADER_MEGAWEALTHSKILL",
-        "DESC_LEADER_NAVIGATORSKILL", "DESC_LEADER_OPERATIONSSKILL", "DESC_LEADER_ORDNANCESKILL",
-        "DESC_LEADER_RESEARCHERSKILL", "DESC_LEADER_SCIENCELEADERSKILL", "DESC_LEADER_SECURITYSKILL",
-        "DESC_LEADER_SPIRITUALLEADERSKILL", "DESC_LEADER_SPYMASTERSKILL", "DESC_LEADER_TACTICSSKILL",
-        "DESC_LEADER_TELEPATHSKILL", "DESC_LEADER_TRADERSKILL", "DESC_LEADER_WEAPONRYSKILL",
+        "DESC_LEADER_ASSASSINSKILL",
+        "DESC_LEADER_COMMANDOSKILL",
+        "DESC_LEADER_DIPLOMATSKILL",
+        "DESC_LEADER_ENGINEERSKILL",
+        "DESC_LEADER_ENVIRONMENTALISTSKILL",
+        "DESC_LEADER_FAMOUSSKILL",
+        "DESC_LEADER_FARMINGLEADERSKILL",
+        "DESC_LEADER_FIGHTERPILOTSKILL",
+        "DESC_LEADER_FINANCIALLEADERSKILL",
+        "DESC_LEADER_GALACTICLORESKILL",
+        "DESC_LEADER_HELMSMANSKILL",
+        "DESC_LEADER_INSTRUCTORSKILL",
+        "DESC_LEADER_LABORLEADERSKILL",
+        "DESC_LEADER_MEDICINESKILL",
+        "DESC_LEADER_MEGAWEALTHSKILL",
+        "DESC_LEADER_NAVIGATORSKILL",
+        "DESC_LEADER_OPERATIONSSKILL",
+        "DESC_LEADER_ORDNANCESKILL",
+        "DESC_LEADER_RESEARCHERSKILL",
+        "DESC_LEADER_SCIENCELEADERSKILL",
+        "DESC_LEADER_SECURITYSKILL",
+        "DESC_LEADER_SPIRITUALLEADERSKILL",
+        "DESC_LEADER_SPYMASTERSKILL",
+        "DESC_LEADER_TACTICSSKILL",
+        "DESC_LEADER_TELEPATHSKILL",
+        "DESC_LEADER_TRADERSKILL",
+        "DESC_LEADER_WEAPONRYSKILL",
     };
     return keys;
 }

@@ -21,20 +21,20 @@ namespace kesr::leaders {
 enum class SkillKind : int {
     Blank = -2,
     Header = -1,
-    Plain = 0,         // "%i"
-    Percent = 1,       // "%i" "%"
-    PlusPercent = 2,   // "+%i" "%"
-    MinusPercent = 3,  // "-%i" "%"
-    PlusMoney = 4,     // "+%i" "MC", a fixed amount
-    MinusMoney = 5,    // "-%i" "MC"
+    Plain = 0,        // "%i"
+    Percent = 1,      // "%i" "%"
+    PlusPercent = 2,  // "+%i" "%"
+    MinusPercent = 3, // "-%i" "%"
+    PlusMoney = 4,    // "+%i" "MC", a fixed amount
+    MinusMoney = 5,   // "-%i" "MC"
 };
 
 // One row of a profession's skill list. A skill row names one bit of the skill
 // set; the even bit of a pair is the normal form, the odd one the expert form.
 struct SkillRow {
-    int bit = -1;         // -1 for headers and blank rows
-    int nameText = -1;    // header or skill name
-    int icon = -1;        // icon cell and description index, 0..26
+    int bit = -1;      // -1 for headers and blank rows
+    int nameText = -1; // header or skill name
+    int icon = -1;     // icon cell and description index, 0..26
     SkillKind kind = SkillKind::Blank;
     double factor = 0.0;
 

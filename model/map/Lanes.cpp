@@ -9,7 +9,7 @@ namespace kesr::galaxy {
 
 namespace {
 
-constexpr double kReach = 45.0;  // map units around a black hole that block a lane
+constexpr double kReach = 45.0; // map units around a black hole that block a lane
 
 struct Point {
     double x;

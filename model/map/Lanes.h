@@ -10,14 +10,22 @@ namespace kesr::galaxy {
 // its changes: up to 24 star indices, or every system.
 class LaneList {
 public:
-    static constexpr int kAllSystems = 25;  // the count that stands for every system
+    static constexpr int kAllSystems = 25; // the count that stands for every system
 
     // Adds a system unless it is listed already or the list stands for all.
     void add(int star);
     // Takes a system out (only while the list names single systems).
     void remove(int star);
-    void setAll() { m_all = true; m_stars.clear(); }
-    void clear() { m_all = false; m_stars.clear(); }
+    void setAll()
+    {
+        m_all = true;
+        m_stars.clear();
+    }
+    void clear()
+    {
+        m_all = false;
+        m_stars.clear();
+    }
     // Star `removed` left the table and the ones above it moved down by one;
     // entries at or past `starCount` name no system any more.
     void renumberAfterRemoval(int removed, int starCount);

@@ -17,14 +17,8 @@ Element elementOfRow(const SaveImage& image, int row)
     return {};
 }
 
-int rowCount(const SaveImage& image)
-{
-    return starCount(image) + nebulaCount(image);
-}
+int rowCount(const SaveImage& image) { return starCount(image) + nebulaCount(image); }
 
-int rowOfNebula(const SaveImage& image, int nebula)
-{
-    return starCount(image) + nebula;
-}
+int rowOfNebula(const SaveImage& image, int nebula) { return starCount(image) + nebula; }
 
 } // namespace kesr::galaxy

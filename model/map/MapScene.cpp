@@ -25,9 +25,18 @@ constexpr int kBlackHoleHalf = 12;
 constexpr double kPixelLimit = 1.0e6;
 
 constexpr std::array<Cell, 12> kNebulaCells{{
-    {163, 62, 59, 55}, {381, 69, 48, 48}, {230, 0, 65, 60}, {327, 66, 54, 51},
-    {357, 0, 65, 58}, {422, 0, 68, 58}, {103, 62, 60, 55}, {103, 0, 64, 62},
-    {222, 62, 52, 55}, {274, 64, 53, 53}, {295, 0, 62, 59}, {167, 0, 63, 60},
+    {163, 62, 59, 55},
+    {381, 69, 48, 48},
+    {230, 0, 65, 60},
+    {327, 66, 54, 51},
+    {357, 0, 65, 58},
+    {422, 0, 68, 58},
+    {103, 62, 60, 55},
+    {103, 0, 64, 62},
+    {222, 62, 52, 55},
+    {274, 64, 53, 53},
+    {295, 0, 62, 59},
+    {167, 0, 63, 60},
 }};
 
 struct StarSprite {
@@ -39,14 +48,25 @@ struct StarSprite {
 constexpr std::array<StarSprite, 3> kStarSprites{{{7, 15, 119, 0}, {6, 13, 119, 90}, {5, 11, 108, 0}}};
 
 constexpr std::array<Colour, 8> kMapHighlight{{
-    {255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {153, 153, 153},
-    {153, 153, 255}, {192, 127, 0}, {221, 221, 255}, {255, 192, 0},
+    {255, 0, 0},
+    {255, 255, 0},
+    {0, 255, 0},
+    {153, 153, 153},
+    {153, 153, 255},
+    {192, 127, 0},
+    {221, 221, 255},
+    {255, 192, 0},
 }};
 constexpr std::array<Colour, 8> kListHighlight{{
-    {255, 0, 0}, {175, 175, 0}, {0, 175, 0}, {169, 169, 169},
-    {86, 86, 255}, {192, 127, 0}, {221, 221, 255}, {255, 192, 0},
+    {255, 0, 0},
+    {175, 175, 0},
+    {0, 175, 0},
+    {169, 169, 169},
+    {86, 86, 255},
+    {192, 127, 0},
+    {221, 221, 255},
+    {255, 192, 0},
 }};
-
 
 // The star records the map shows: those in use within the star count.
 template <class F>
@@ -62,7 +82,6 @@ Point pixelOf(const Geometry& g, ConstRecordRef<StarRecord> star)
 {
     return {g.px(star.get(StarRecord::kX)), g.py(star.get(StarRecord::kY))};
 }
-
 
 Label nameLabel(const Geometry& g, ConstRecordRef<StarRecord> star, Colour colour)
 {
@@ -112,15 +131,9 @@ int truncate(double value)
     return static_cast<int>(std::trunc(std::clamp(value, -kPixelLimit, kPixelLimit)));
 }
 
-int Geometry::px(double x) const
-{
-    return truncate(x * sx);
-}
+int Geometry::px(double x) const { return truncate(x * sx); }
 
-int Geometry::py(double y) const
-{
-    return truncate(y * sy);
-}
+int Geometry::py(double y) const { return truncate(y * sy); }
 
 Geometry geometry(const SaveImage& image)
 {
@@ -164,7 +177,8 @@ Scene background(const SaveImage& image)
 
     forEachStar(image, [&](ConstRecordRef<StarRecord> star) {
         const int partner = star.get(StarRecord::kWormhole);
-        if (partner == StarRecord::kNoPartner || !inRange(partner, starCount(image)) || !StarRecord::inUse(image, partner))
+        if (partner == StarRecord::kNoPartner || !inRange(partner, starCount(image))
+            || !StarRecord::inUse(image, partner))
             return;
         scene.push_back(Line{pixelOf(g, star), pixelOf(g, record<StarRecord>(image, partner)), kWormholeColour});
     });
@@ -215,7 +229,8 @@ Scene highlight(const SaveImage& image, int highlighted, Decides decides)
         int owner = -1;
         if (highlighted == kHighlightColonised && !owners.empty())
             owner = owners.front();
-        else if (highlighted >= 0 && decides == Decides::FirstColony && !owners.empty() && owners.front() == highlighted)
+        else if (highlighted >= 0 && decides == Decides::FirstColony && !owners.empty()
+            && owners.front() == highlighted)
             owner = highlighted;
         else if (highlighted >= 0 && decides == Decides::AnyColony
             && std::find(owners.begin(), owners.end(), highlighted) != owners.end())
@@ -304,7 +319,8 @@ std::optional<Colour> listHighlightColour(int flagColour)
 
 std::optional<Colour> listNameColour(const SaveImage& image, int star, int highlighted)
 {
-    if (!inRange(highlighted, playerCount(image)) || !inRange(star, starCount(image)) || !StarRecord::inUse(image, star))
+    if (!inRange(highlighted, playerCount(image)) || !inRange(star, starCount(image))
+        || !StarRecord::inUse(image, star))
         return std::nullopt;
     const std::vector<int> owners = colonyOwners(image, record<StarRecord>(image, star));
     if (std::find(owners.begin(), owners.end(), highlighted) == owners.end())

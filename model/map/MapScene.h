@@ -21,14 +21,14 @@ inline constexpr int kWidth = 388;
 inline constexpr int kHeight = 269;
 inline constexpr int kSheetWidth = 490;
 inline constexpr int kSheetHeight = 134;
-inline constexpr int kMarkerSize = 11;   // the square under the selection marker
-inline constexpr int kNameLift = 17;     // a name keeps this far above the map's bottom
+inline constexpr int kMarkerSize = 11; // the square under the selection marker
+inline constexpr int kNameLift = 17;   // a name keeps this far above the map's bottom
 inline constexpr int kNameDrop = 8;
 
 // The highlight the maps share: a player number, or one of these.
-inline constexpr int kHighlightColonised = -1;  // every colonised system
+inline constexpr int kHighlightColonised = -1; // every colonised system
 inline constexpr int kHighlightNone = -2;
-inline constexpr int kHighlightUnset = -99;     // a save was opened and no page has chosen yet
+inline constexpr int kHighlightUnset = -99; // a save was opened and no page has chosen yet
 
 struct Colour {
     std::uint8_t red = 0;
@@ -95,9 +95,12 @@ struct Label {
     static constexpr std::size_t kMaxLength = 14;
     double centreX = 0;
     int top = 0;
-    std::array<char, kMaxLength + 1> chars{};  // display characters, NUL-terminated
+    std::array<char, kMaxLength + 1> chars{}; // display characters, NUL-terminated
     Colour colour;
-    std::string_view text() const { return {chars.data(), std::min(kMaxLength, std::string_view(chars.data(), chars.size()).find('\0'))}; }
+    std::string_view text() const
+    {
+        return {chars.data(), std::min(kMaxLength, std::string_view(chars.data(), chars.size()).find('\0'))};
+    }
     bool operator==(const Label&) const = default;
 };
 
@@ -107,9 +110,9 @@ using Scene = std::vector<Item>;
 
 // Map units to pixels for the galaxy's size factor.
 struct Geometry {
-    double width = 0;   // galaxy width in map units
+    double width = 0; // galaxy width in map units
     double height = 0;
-    double sx = 0;      // pixels per map unit
+    double sx = 0; // pixels per map unit
     double sy = 0;
     // Pixel of a map position, truncated toward zero.
     int px(double x) const;
@@ -154,8 +157,8 @@ std::optional<Colour> listNameColour(const SaveImage& image, int star, int highl
 // What a press on the map takes hold of.
 struct Hold {
     int row = -1;
-    Cell sprite;     // dragged along under the mouse
-    Point corner;    // where the sprite was drawn last
+    Cell sprite;  // dragged along under the mouse
+    Point corner; // where the sprite was drawn last
 };
 std::optional<Hold> hitTest(const SaveImage& image, Point mouse);
 // How far (squared, in pixels) the mouse must go from where it held something on

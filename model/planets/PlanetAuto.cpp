@@ -46,7 +46,6 @@ constexpr int kSystemTargets = 7;
 constexpr int kNewPlanets = 7;
 constexpr std::uint8_t kSplinter = StarRecord::kSpecialSplinterColony;
 
-
 int ownerOf(const SaveImage& image, int planet)
 {
     const int colony = colonies::colonyOf(image, planet);
@@ -65,7 +64,10 @@ bool hasColony(const SaveImage& image, int planet)
 class Run {
 public:
     Run(SaveImage& image, const AutoSettings& s, int current, Random& random)
-        : m_image(image), m_s(s), m_current(current), m_random(random)
+        : m_image(image)
+        , m_s(s)
+        , m_current(current)
+        , m_random(random)
     {
     }
 
@@ -104,14 +106,22 @@ bool Run::systemPasses(int star, int target, int player)
         if (const int p = planetAt(m_image, star, orbit); p >= 0 && hasColony(m_image, p))
             colonised = true;
     switch (target) {
-    case 0: return true;
-    case 1: return c.all == 0;
-    case 2: return c.all > 0;
-    case kTargetCurrent: return star == m_current;
-    case 4: return !colonised;
-    case 5: return colonised;
-    case kTargetRandom: return m_random.below(2) == 0;
-    default: return false;
+    case 0:
+        return true;
+    case 1:
+        return c.all == 0;
+    case 2:
+        return c.all > 0;
+    case kTargetCurrent:
+        return star == m_current;
+    case 4:
+        return !colonised;
+    case 5:
+        return colonised;
+    case kTargetRandom:
+        return m_random.below(2) == 0;
+    default:
+        return false;
     }
 }
 
@@ -189,7 +199,8 @@ void Run::planetCounts()
         };
         while (n < w) {
             const int k = m_random.below(kOrbits);
-            const int orbit = slotFrom(k, [&](int o) { return s.get(StarRecord::kPlanetSlots, o) == StarRecord::kEmptyOrbit; });
+            const int orbit
+                = slotFrom(k, [&](int o) { return s.get(StarRecord::kPlanetSlots, o) == StarRecord::kEmptyOrbit; });
             if (orbit < 0 || newPlanet(star, orbit, PlanetRecord::kPlanet) < 0)
                 break;
             ++n;
@@ -217,9 +228,12 @@ int Run::drawKind()
         return a <= 3 ? a : 3;
     };
     switch (m_s.orbitTo) {
-    case 4: return occupied();
-    case 5: return m_random.below(2) == 1 ? 0 : occupied();
-    default: return inRange(m_s.orbitTo, kKinds) ? m_s.orbitTo : 0;
+    case 4:
+        return occupied();
+    case 5:
+        return m_random.below(2) == 1 ? 0 : occupied();
+    default:
+        return inRange(m_s.orbitTo, kKinds) ? m_s.orbitTo : 0;
     }
 }
 
@@ -260,7 +274,8 @@ void Run::orbitRules()
     if (target > kNewPlanets && (target - kNewPlanets) % 2 == 0) {
         const int player = (target - kNewPlanets - 2) / 2;
         for (int planet = 0; planet < kMaxPlanets; ++planet) {
-            if (!isPlanet(m_image, planet) || isBlackHole(m_image, record<PlanetRecord>(m_image, planet).get(PlanetRecord::kSystem)))
+            if (!isPlanet(m_image, planet)
+                || isBlackHole(m_image, record<PlanetRecord>(m_image, planet).get(PlanetRecord::kSystem)))
                 continue;
             const int kind = record<PlanetRecord>(m_image, planet).get(PlanetRecord::kKind);
             if (kind == PlanetRecord::kEmpty || ownerOf(m_image, planet) != player)
@@ -298,7 +313,8 @@ void Run::applyProperties(int planet)
     if (p.get(PlanetRecord::kKind) != PlanetRecord::kPlanet)
         return;
     const AutoSettings& s = m_s;
-    if (s.sizeFrom != AutoSettings::kSizeOff && (s.sizeFrom == AutoSettings::kSizeAll || p.get(PlanetRecord::kPlanetSize) == s.sizeFrom))
+    if (s.sizeFrom != AutoSettings::kSizeOff
+        && (s.sizeFrom == AutoSettings::kSizeAll || p.get(PlanetRecord::kPlanetSize) == s.sizeFrom))
         p.set(PlanetRecord::kPlanetSize,
             static_cast<std::uint8_t>(s.sizeTo == AutoSettings::kSizeRandom ? m_random.below(kSizes) : s.sizeTo));
     if (s.gravityFrom != AutoSettings::kGravityOff
@@ -313,14 +329,14 @@ void Run::applyProperties(int planet)
     }
     if (s.mineralFrom != AutoSettings::kMineralOff
         && (s.mineralFrom == AutoSettings::kMineralAll || p.get(PlanetRecord::kMinerals) == s.mineralFrom))
-        p.set(PlanetRecord::kMinerals, s.mineralTo == AutoSettings::kMineralRandom
-                ? kMineralTable[static_cast<std::size_t>(m_random.below(50))]
-                : static_cast<std::uint8_t>(s.mineralTo));
+        p.set(PlanetRecord::kMinerals,
+            s.mineralTo == AutoSettings::kMineralRandom ? kMineralTable[static_cast<std::size_t>(m_random.below(50))]
+                                                        : static_cast<std::uint8_t>(s.mineralTo));
     if (s.specialFrom != AutoSettings::kSpecialOff
         && (s.specialFrom == AutoSettings::kSpecialAll || p.get(PlanetRecord::kSpecial) == specialCode(s.specialFrom)))
-        p.set(PlanetRecord::kSpecial, s.specialTo == AutoSettings::kSpecialRandom
-                ? kSpecialTable[static_cast<std::size_t>(m_random.below(80))]
-                : specialCode(s.specialTo));
+        p.set(PlanetRecord::kSpecial,
+            s.specialTo == AutoSettings::kSpecialRandom ? kSpecialTable[static_cast<std::size_t>(m_random.below(80))]
+                                                        : specialCode(s.specialTo));
     if (s.climateFrom != AutoSettings::kClimateOff
         && (s.climateFrom == AutoSettings::kClimateAll || p.get(PlanetRecord::kClimate) == s.climateFrom)) {
         const std::uint8_t c = s.climateTo == AutoSettings::kClimateRandom
@@ -342,7 +358,8 @@ void Run::applyProperties(int planet)
     if (s.adjustFood && autoEnabling(s).adjustFood) {
         const int climate = p.get(PlanetRecord::kClimate);
         const bool enriched = (flags & PlanetRecord::kSoilEnriched) != 0;
-        p.set(PlanetRecord::kBaseFood, static_cast<std::uint8_t>(baseFoodOfClimate(climate) + (enriched && climate > 2 ? 1 : 0)));
+        p.set(PlanetRecord::kBaseFood,
+            static_cast<std::uint8_t>(baseFoodOfClimate(climate) + (enriched && climate > 2 ? 1 : 0)));
     }
 }
 
@@ -363,13 +380,27 @@ void Run::properties()
             continue;
         bool take = false;
         switch (target) {
-        case 0: take = true; break;
-        case 1: take = record<PlanetRecord>(m_image, planet).get(PlanetRecord::kSystem) == m_current; break;
-        case 2: take = m_created[static_cast<std::size_t>(planet)]; break;
-        case 3: take = !hasColony(m_image, planet); break;
-        case 4: take = hasColony(m_image, planet); break;
-        case 5: take = m_random.below(2) == 1; break;
-        default: take = ownerOf(m_image, planet) == (target - 7) / 2; break;
+        case 0:
+            take = true;
+            break;
+        case 1:
+            take = record<PlanetRecord>(m_image, planet).get(PlanetRecord::kSystem) == m_current;
+            break;
+        case 2:
+            take = m_created[static_cast<std::size_t>(planet)];
+            break;
+        case 3:
+            take = !hasColony(m_image, planet);
+            break;
+        case 4:
+            take = hasColony(m_image, planet);
+            break;
+        case 5:
+            take = m_random.below(2) == 1;
+            break;
+        default:
+            take = ownerOf(m_image, planet) == (target - 7) / 2;
+            break;
         }
         if (take)
             applyProperties(planet);
@@ -413,7 +444,8 @@ AutoEnabling autoEnabling(const AutoSettings& s)
     e.climateTo = s.climateFrom != AutoSettings::kClimateOff;
     // The base food follows the climate and the soil: the box takes part when either changes.
     e.adjustFood = e.climateTo || s.soil != AutoSettings::kSoilOff;
-    e.propertyTarget = e.sizeTo || e.gravityTo || e.mineralTo || e.specialTo || e.climateTo || s.soil != AutoSettings::kSoilOff;
+    e.propertyTarget
+        = e.sizeTo || e.gravityTo || e.mineralTo || e.specialTo || e.climateTo || s.soil != AutoSettings::kSoilOff;
     return e;
 }
 

@@ -21,7 +21,6 @@ namespace kesr::planets {
 
 namespace {
 
-
 // Whether `owner` keeps a colony in a slot of `star`.
 bool ownerHoldsAt(const SaveImage& image, int star, int owner)
 {
@@ -94,10 +93,7 @@ const RowPatterns& builtinRowPatterns()
     return patterns;
 }
 
-std::string rowText(const CopyRow& row)
-{
-    return row.text;
-}
+std::string rowText(const CopyRow& row) { return row.text; }
 
 std::vector<CopyRow> copyRows(const SaveImage& image, const RowPatterns& patterns)
 {
@@ -125,8 +121,8 @@ bool canCopyFrom(const SaveImage& image, int source)
     return kind >= 1 && kind < kKinds;
 }
 
-std::vector<LostColony> coloniesLostByCopy(const SaveImage& image, int source, const std::vector<int>& targets,
-    CopyOptions options)
+std::vector<LostColony> coloniesLostByCopy(
+    const SaveImage& image, int source, const std::vector<int>& targets, CopyOptions options)
 {
     std::vector<LostColony> lost;
     if (options.keepColonies || !canCopyFrom(image, source))
@@ -159,8 +155,8 @@ bool confirmCopy(const SaveImage& image, int source, const std::vector<int>& tar
             names += "; ";
         names += formatText(texts.text(id), {planetName(image, l.planet), owner});
     }
-    const Question q{text::kCopyDeletes, text::kCopyCaption, {std::move(names)}, Buttons::YesNo, Icon::Warning,
-        Answer::No};
+    const Question q{
+        text::kCopyDeletes, text::kCopyCaption, {std::move(names)}, Buttons::YesNo, Icon::Warning, Answer::No};
     return questions.ask(q) == Answer::Yes;
 }
 

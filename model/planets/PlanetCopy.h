@@ -14,8 +14,8 @@ namespace kesr::planets {
 struct CopyRow {
     int planet = -1;
     int orbit = 0;
-    std::string starName;   // display characters
-    std::string text;       // the row as the list shows it
+    std::string starName; // display characters
+    std::string text;     // the row as the list shows it
 };
 
 // The row texts by orbit, "%s" standing for the system's name (the language
@@ -45,21 +45,21 @@ struct LostColony {
     int colony = -1;
     int planet = -1;
     int owner = -1;
-    bool capital = false;   // the planet is its owner's capital
+    bool capital = false; // the planet is its owner's capital
     bool outpost = false;
 };
 // The colonies a copy with these options deletes, capitals first, then in the
 // order of the targets.
-std::vector<LostColony> coloniesLostByCopy(const SaveImage& image, int source, const std::vector<int>& targets,
-    CopyOptions options);
+std::vector<LostColony> coloniesLostByCopy(
+    const SaveImage& image, int source, const std::vector<int>& targets, CopyOptions options);
 
 namespace text {
-inline constexpr int kCopyDeletes = 4168;      // "Das Kopieren löscht ... : %s. Trotzdem kopieren?"
-inline constexpr int kLostCapital = 4169;      // "%s (%s, Hauptstadt)"
-inline constexpr int kLostColony = 4170;       // "%s (%s, Kolonie)"
-inline constexpr int kLostOutpost = 4171;      // "%s (%s, Außenposten)"
-inline constexpr int kCopyCaption = 468;       // "Warnung"
-}
+inline constexpr int kCopyDeletes = 4168; // "Das Kopieren löscht ... : %s. Trotzdem kopieren?"
+inline constexpr int kLostCapital = 4169; // "%s (%s, Hauptstadt)"
+inline constexpr int kLostColony = 4170;  // "%s (%s, Kolonie)"
+inline constexpr int kLostOutpost = 4171; // "%s (%s, Außenposten)"
+inline constexpr int kCopyCaption = 468;  // "Warnung"
+} // namespace text
 
 // Before a copy that deletes colonies: asks, naming them (capitals first) in the
 // words of `texts`. True when nothing is lost or the answer is Yes.

@@ -38,9 +38,8 @@ constexpr std::array<std::array<int, kSizes>, kClasses> kTolerantBonus{{
     {1, 3, 4, 5, 6},
     {2, 2, 4, 5, 7},
 }};
-constexpr int kCityPlanning = 3;        // technology number
+constexpr int kCityPlanning = 3; // technology number
 constexpr std::uint8_t kResearched = 3;
-
 
 template <class A>
 int at(const A& table, int i)
@@ -58,10 +57,7 @@ int colonyOwner(const SaveImage& image, int colony)
 
 } // namespace
 
-bool isPlanet(const SaveImage& image, int planet)
-{
-    return PlanetRecord::inUse(image, planet);
-}
+bool isPlanet(const SaveImage& image, int planet) { return PlanetRecord::inUse(image, planet); }
 
 int planetAt(const SaveImage& image, int star, int orbit)
 {
@@ -114,7 +110,8 @@ int maximumPopulation(const SaveImage& image, int planet)
         return at(kPopulationBase[static_cast<std::size_t>(at(kClimateClass, climate))], size);
 
     const ConstRecordRef<PlayerRecord> player = record<PlayerRecord>(image, owner);
-    const int cls = player.get(PlayerRecord::kAquatic) == 1 ? at(kAquaticClimateClass, climate) : at(kClimateClass, climate);
+    const int cls
+        = player.get(PlayerRecord::kAquatic) == 1 ? at(kAquaticClimateClass, climate) : at(kClimateClass, climate);
     int result = at(kPopulationBase[static_cast<std::size_t>(cls)], size);
     if (player.get(PlayerRecord::kTolerant) == 1)
         result += at(kTolerantBonus[static_cast<std::size_t>(cls)], size);
@@ -136,10 +133,17 @@ Counts systemCounts(const SaveImage& image, int star)
             continue;
         ++c.all;
         switch (record<PlanetRecord>(image, planet).get(PlanetRecord::kKind)) {
-        case PlanetRecord::kAsteroidBelt: ++c.belts; break;
-        case PlanetRecord::kGasGiant: ++c.giants; break;
-        case PlanetRecord::kPlanet: ++c.planets; break;
-        default: break;
+        case PlanetRecord::kAsteroidBelt:
+            ++c.belts;
+            break;
+        case PlanetRecord::kGasGiant:
+            ++c.giants;
+            break;
+        case PlanetRecord::kPlanet:
+            ++c.planets;
+            break;
+        default:
+            break;
         }
     }
     return c;
@@ -199,10 +203,7 @@ PlanetView planetView(const SaveImage& image, int planet)
     return v;
 }
 
-int modeCount(const SaveImage& image)
-{
-    return kFixedModes + playerCount(image);
-}
+int modeCount(const SaveImage& image) { return kFixedModes + playerCount(image); }
 
 std::vector<Row> listRows(const SaveImage& image, int mode)
 {
@@ -225,13 +226,27 @@ std::vector<Row> listRows(const SaveImage& image, int mode)
             const bool colonised = p.get(PlanetRecord::kColony) != PlanetRecord::kNoColony;
             bool take = false;
             switch (mode) {
-            case 1: take = true; break;
-            case 2: take = kind == PlanetRecord::kAsteroidBelt; break;
-            case 3: take = kind == PlanetRecord::kGasGiant; break;
-            case 4: take = kind == PlanetRecord::kPlanet; break;
-            case 5: take = colonised; break;
-            case 6: take = !colonised; break;
-            default: take = colonised && colonyOwner(image, colonies::colonyOf(image, planet)) == mode - kFixedModes; break;
+            case 1:
+                take = true;
+                break;
+            case 2:
+                take = kind == PlanetRecord::kAsteroidBelt;
+                break;
+            case 3:
+                take = kind == PlanetRecord::kGasGiant;
+                break;
+            case 4:
+                take = kind == PlanetRecord::kPlanet;
+                break;
+            case 5:
+                take = colonised;
+                break;
+            case 6:
+                take = !colonised;
+                break;
+            default:
+                take = colonised && colonyOwner(image, colonies::colonyOf(image, planet)) == mode - kFixedModes;
+                break;
             }
             if (take)
                 rows.push_back({s, planet});
@@ -269,11 +284,21 @@ std::vector<int> highlightedSystems(const SaveImage& image, int highlighted)
         const Counts c = systemCounts(image, s);
         bool take = false;
         switch (highlighted) {
-        case -4: take = c.belts > 0; break;
-        case -3: take = c.giants > 0; break;
-        case -2: take = c.planets > 0; break;
-        case -1: take = c.all == 0; break;
-        default: take = highlighted >= 0 && playerHoldsColonyAt(image, s, highlighted); break;
+        case -4:
+            take = c.belts > 0;
+            break;
+        case -3:
+            take = c.giants > 0;
+            break;
+        case -2:
+            take = c.planets > 0;
+            break;
+        case -1:
+            take = c.all == 0;
+            break;
+        default:
+            take = highlighted >= 0 && playerHoldsColonyAt(image, s, highlighted);
+            break;
         }
         if (take)
             stars.push_back(s);
@@ -414,7 +439,8 @@ namespace {
 // The fields of a planet are edited only on a planet proper.
 RecordRef<PlanetRecord> editable(SaveImage& image, int planet)
 {
-    if (!isPlanet(image, planet) || record<PlanetRecord>(image, planet).get(PlanetRecord::kKind) != PlanetRecord::kPlanet)
+    if (!isPlanet(image, planet)
+        || record<PlanetRecord>(image, planet).get(PlanetRecord::kKind) != PlanetRecord::kPlanet)
         return {};
     return record<PlanetRecord>(image, planet);
 }

@@ -24,7 +24,7 @@ inline constexpr int kGravities = 3;
 inline constexpr int kMineralLevels = 5;
 inline constexpr int kClimates = 10;
 inline constexpr int kSpecialEntries = 7;
-inline constexpr int kFixedModes = 7;       // list modes before the players
+inline constexpr int kFixedModes = 7; // list modes before the players
 
 // Questions of the kind change and the deletion.
 inline constexpr int kOutpostQuestionText = 467;
@@ -57,7 +57,7 @@ struct Counts {
     int belts = 0;
     int giants = 0;
     int planets = 0;
-    int all = 0;     // with the galaxy's counts: every valid planet record
+    int all = 0; // with the galaxy's counts: every valid planet record
 };
 Counts systemCounts(const SaveImage& image, int star);
 Counts galaxyCounts(const SaveImage& image);
@@ -76,15 +76,15 @@ struct PlanetView {
     int baseFood = 0;
     int special = 0;
     bool soilEnriched = false;
-    bool dataError = false;      // no system or kind 0: the row says so
+    bool dataError = false; // no system or kind 0: the row says so
     int colony = -1;
-    int owner = -1;              // a player number, -1 for a colony of no player
-    int ownerColour = -1;        // flag colour 0..7, -1 outside the table
+    int owner = -1;       // a player number, -1 for a colony of no player
+    int ownerColour = -1; // flag colour 0..7, -1 outside the table
     bool outpost = false;
-    bool capital = false;        // the planet is its owner's capital
+    bool capital = false; // the planet is its owner's capital
     int population = 0;
     int maximumPopulation = -1;
-    std::string ownerName;       // civilization name, display characters
+    std::string ownerName; // civilization name, display characters
     std::string starName;
 };
 PlanetView planetView(const SaveImage& image, int planet);
@@ -93,7 +93,7 @@ PlanetView planetView(const SaveImage& image, int planet);
 
 struct Row {
     int star = -1;
-    int planet = -1;   // -1 in a system row
+    int planet = -1; // -1 in a system row
 };
 // The rows of list mode `mode` (0 systems, 1..6 planet filters, 7 + p a player's colonies).
 std::vector<Row> listRows(const SaveImage& image, int mode);

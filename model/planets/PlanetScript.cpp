@@ -97,7 +97,8 @@ std::vector<std::string> withPlayers(std::vector<std::string> fixed, const std::
     return fixed;
 }
 
-const std::vector<std::string> kSystemTargets{"all", "empty", "nonempty", "current", "uncolonised", "colonised", "random"};
+const std::vector<std::string> kSystemTargets{
+    "all", "empty", "nonempty", "current", "uncolonised", "colonised", "random"};
 const std::vector<std::string> kPlanetTargets{"all", "current", "new", "uncolonised", "colonised", "random"};
 
 std::vector<std::string> countTargets() { return withPlayers(kSystemTargets, {"-systems"}); }
@@ -194,7 +195,9 @@ AutoSettings autoSettings(const SaveImage& image, const Args& a)
     propertyRule(a, "special", kSpecialEntries, true, s.specialFrom, s.specialTo);
     propertyRule(a, "climate", kClimates, false, s.climateFrom, s.climateTo);
     if (const std::optional<std::string> soil = a.optionWord("soil"))
-        s.soil = *soil == "set" ? AutoSettings::kSoilSet : *soil == "clear" ? AutoSettings::kSoilClear : AutoSettings::kSoilInvert;
+        s.soil = *soil == "set" ? AutoSettings::kSoilSet
+            : *soil == "clear"  ? AutoSettings::kSoilClear
+                                : AutoSettings::kSoilInvert;
     s.adjustFood = !a.flag("keep-base-food");
     s.propertyTarget = targetEntry(image, propertyTargets(), kPlanetTargets.size(), 2, a.optionWord("target"));
     return s;
@@ -204,16 +207,29 @@ AutoSettings autoSettings(const SaveImage& image, const Args& a)
 
 void addPlanetScript(script::Registry& registry)
 {
-    choiceSetter(registry, "planet_size", kSizes - 1,
-        [](SaveImage& image, int p, int v, SetResult&, Questions&) { requireKindPlanet(image, p); setSize(image, p, v); },
+    choiceSetter(
+        registry, "planet_size", kSizes - 1,
+        [](SaveImage& image, int p, int v, SetResult&, Questions&) {
+            requireKindPlanet(image, p);
+            setSize(image, p, v);
+        },
         ownRecord);
-    choiceSetter(registry, "gravity", kGravities - 1,
-        [](SaveImage& image, int p, int v, SetResult&, Questions&) { requireKindPlanet(image, p); setGravity(image, p, v); },
+    choiceSetter(
+        registry, "gravity", kGravities - 1,
+        [](SaveImage& image, int p, int v, SetResult&, Questions&) {
+            requireKindPlanet(image, p);
+            setGravity(image, p, v);
+        },
         ownRecord);
-    choiceSetter(registry, "minerals", kMineralLevels - 1,
-        [](SaveImage& image, int p, int v, SetResult&, Questions&) { requireKindPlanet(image, p); setMinerals(image, p, v); },
+    choiceSetter(
+        registry, "minerals", kMineralLevels - 1,
+        [](SaveImage& image, int p, int v, SetResult&, Questions&) {
+            requireKindPlanet(image, p);
+            setMinerals(image, p, v);
+        },
         ownRecord);
-    choiceSetter(registry, "climate", kClimates - 1,
+    choiceSetter(
+        registry, "climate", kClimates - 1,
         [](SaveImage& image, int p, int v, SetResult& r, Questions&) {
             requireKindPlanet(image, p);
             setClimate(image, p, v);
@@ -222,7 +238,8 @@ void addPlanetScript(script::Registry& registry)
         [](const SaveImage&, int p) {
             return std::vector<Region>{script::regionOf<PlanetRecord>(p), script::regionOf<ColonyRecord>(-1)};
         });
-    choiceSetter(registry, "special", 11,
+    choiceSetter(
+        registry, "special", 11,
         [](SaveImage& image, int p, int code, SetResult& r, Questions&) {
             requireKindPlanet(image, p);
             const auto at = std::find(kSpecialCodes.begin(), kSpecialCodes.end(), code);
@@ -238,8 +255,9 @@ void addPlanetScript(script::Registry& registry)
                 script::regionOf<LeaderRecord>(-1)};
         });
     registry.field("planet", "special").meaning = "special code: 0 none, 4 gold, 5 gems, 6 natives, 7 splinter colony, "
-                                                   "10 ancient artefacts, 11 Vandor artefacts";
-    choiceSetter(registry, "kind", 3,
+                                                  "10 ancient artefacts, 11 Vandor artefacts";
+    choiceSetter(
+        registry, "kind", 3,
         [](SaveImage& image, int p, int kind, SetResult& r, Questions& questions) {
             if (kind == PlanetRecord::kEmpty)
                 throw ScriptError("kind 0 removes the planet: use `planet delete`");
@@ -252,7 +270,8 @@ void addPlanetScript(script::Registry& registry)
                 r.notes.push_back("colony " + std::to_string(colony) + " is an outpost");
         },
         [](const SaveImage&, int) { return planetsAndColonies(); });
-    registry.field("planet", "kind").meaning = "1 asteroid belt, 2 gas giant, 3 planet; a colony asks to become an outpost";
+    registry.field("planet", "kind").meaning
+        = "1 asteroid belt, 2 gas giant, 3 planet; a colony asks to become an outpost";
     numberSetter(registry, "base_food", Number::BaseFood);
     numberSetter(registry, "landscape", Number::Landscape);
 
@@ -261,7 +280,8 @@ void addPlanetScript(script::Registry& registry)
     soil.min = 0;
     soil.max = 1;
     soil.meaning = "1: soil enrichment done (bit 1 of flags); the base food follows";
-    soil.get = [](const SaveImage& image, int p, int) { return Value{std::int64_t{planetView(image, p).soilEnriched}}; };
+    soil.get
+        = [](const SaveImage& image, int p, int) { return Value{std::int64_t{planetView(image, p).soilEnriched}}; };
     soil.set = [](SaveImage& image, int p, int, const Value& v, Questions&) {
         requireKindPlanet(image, p);
         if (planetView(image, p).soilEnriched != (std::get<std::int64_t>(v) != 0))
@@ -281,7 +301,8 @@ void addPlanetScript(script::Registry& registry)
     registry.addField("planet", std::move(maximum));
 
     registry.add({
-        "planet create", "a new planet of KIND in a free orbit of a system, in the first free planet record",
+        "planet create",
+        "a new planet of KIND in a free orbit of a system, in the first free planet record",
         {script::integer("STAR", 0, kMaxStars - 1, "star system"), script::integer("ORBIT", 0, kOrbits - 1, "orbit"),
             script::integer("KIND", 1, 3, "1 asteroid belt, 2 gas giant, 3 planet")},
         [](SaveImage& image, const Args& a, Questions&) {
@@ -299,11 +320,13 @@ void addPlanetScript(script::Registry& registry)
             return Outcome{{}, {"created " + planetText(planet)}};
         },
         [](const SaveImage&, const Args& a) {
-            return std::vector<Region>{script::regionOf<PlanetRecord>(-1), script::regionOf<StarRecord>(a.index("STAR"))};
+            return std::vector<Region>{
+                script::regionOf<PlanetRecord>(-1), script::regionOf<StarRecord>(a.index("STAR"))};
         },
     });
     registry.add({
-        "planet delete", "remove a planet (and its colony, when the question is answered ok); the planets are renumbered",
+        "planet delete",
+        "remove a planet (and its colony, when the question is answered ok); the planets are renumbered",
         {script::integer("P", 0, kMaxPlanets - 1, "planet")},
         [](SaveImage& image, const Args& a, Questions& questions) {
             const int planet = a.index("P");
@@ -315,7 +338,8 @@ void addPlanetScript(script::Registry& registry)
         [](const SaveImage&, const Args&) { return planetsAndColonies(); },
     });
     registry.add({
-        "planet auto", "automatic planet changes: planet counts, orbit rules and property rules with their targets",
+        "planet auto",
+        "automatic planet changes: planet counts, orbit rules and property rules with their targets",
         {script::option("min", 0, 5, "planets per system at least (left off: no count rule)"),
             script::option("max", 0, 5, "planets per system at most (5 when left off)"),
             script::flag("reroll", "draw every count anew between min and max"),
@@ -327,7 +351,8 @@ void addPlanetScript(script::Registry& registry)
             script::option("orbit-target", orbitTargets(), "systems or planets of the orbit rule (all when left off)"),
             script::option("size", propertyWords(kSizes, false), "FROM:TO, 0 tiny .. 4 huge, all, random"),
             script::option("gravity", propertyWords(kGravities, false), "FROM:TO, 0 low .. 2 high, all, random"),
-            script::option("minerals", propertyWords(kMineralLevels, false), "FROM:TO, 0 ultra poor .. 4 ultra rich, all, random"),
+            script::option(
+                "minerals", propertyWords(kMineralLevels, false), "FROM:TO, 0 ultra poor .. 4 ultra rich, all, random"),
             script::option("special", propertyWords(kSpecialEntries, true), "FROM:TO special codes, all, random"),
             script::option("climate", propertyWords(kClimates, false), "FROM:TO, 0 toxic .. 9 gaia, all, random"),
             script::option("soil", {"set", "clear", "invert"}, "soil enrichment of every planet reached"),
@@ -343,7 +368,8 @@ void addPlanetScript(script::Registry& registry)
         [](const SaveImage&, const Args&) { return planetsAndColonies(); },
     });
     registry.add({
-        "planet wipe", "remove every planet, colony and capital; the systems stay",
+        "planet wipe",
+        "remove every planet, colony and capital; the systems stay",
         {},
         [](SaveImage& image, const Args&, Questions&) {
             // The command is the answer to the wipe's question.
@@ -354,7 +380,8 @@ void addPlanetScript(script::Registry& registry)
         [](const SaveImage&, const Args&) { return planetsAndColonies(); },
     });
     registry.add({
-        "planet copy", "copy a planet onto others (they keep their places)",
+        "planet copy",
+        "copy a planet onto others (they keep their places)",
         {script::integer("SOURCE", 0, kMaxPlanets - 1, "planet to copy"),
             script::list("TARGETS", 0, kMaxPlanets - 1, true, "planets to overwrite, in this order"),
             script::flag("keep-colonies", "targets keep their colonies"),

@@ -11,17 +11,17 @@ namespace kesr {
 // One colony or outpost (361 bytes). The walk visits all 250 records; a
 // record is in use unless its owner is kFree.
 struct ColonyRecord : RecordKind<RecordLayout{605, 361, 250}> {
-    static constexpr Field<std::uint8_t> kOwner{0};           // player number; kFree marks a free record
+    static constexpr Field<std::uint8_t> kOwner{0}; // player number; kFree marks a free record
     static constexpr Field<std::uint8_t> kReserved1{1};
     static constexpr Field<std::int16_t> kPlanet{2};
     static constexpr Field<std::int16_t> kReserved4{4};
-    static constexpr Field<std::uint8_t> kKind{6};            // kColony, kOutpost; kNotAHome does not count as a home
+    static constexpr Field<std::uint8_t> kKind{6}; // kColony, kOutpost; kNotAHome does not count as a home
     static constexpr Field<std::uint8_t> kPopulation{10};
     static constexpr Field<std::uint8_t> kClimateCopy{226};
-    static constexpr ArrayField<std::int16_t> kBuildList{277, 8};  // -(kBuildShipBase + n) is ship n, -1 empty
+    static constexpr ArrayField<std::int16_t> kBuildList{277, 8}; // -(kBuildShipBase + n) is ship n, -1 empty
     static constexpr Field<std::uint8_t> kBattleStation{318};
     static constexpr Field<std::uint8_t> kCapitalMarker{319};
-    static constexpr Field<std::uint8_t> kPopulationBonus{325};  // 1: two more for the maximum population
+    static constexpr Field<std::uint8_t> kPopulationBonus{325}; // 1: two more for the maximum population
     static constexpr Field<std::uint8_t> kStarBase{350};
     static constexpr Field<std::uint8_t> kStarFortress{351};
 

@@ -17,7 +17,10 @@ namespace kesr {
 // A star record in use, wherever it stands in the table: its planets, colonies and
 // ships are shown and kept.
 inline bool isStar(const SaveImage& image, int star) { return StarRecord::inUse(image, star); }
-inline bool isBlackHole(const SaveImage& image, int star) { return isStar(image, star) && isBlackHole(record<StarRecord>(image, star)); }
+inline bool isBlackHole(const SaveImage& image, int star)
+{
+    return isStar(image, star) && isBlackHole(record<StarRecord>(image, star));
+}
 
 // The stored count of systems, clamped to the table. The table is kept compacted,
 // so the galaxy's list shows the records below the count that are in use; the
@@ -26,7 +29,10 @@ inline int starCount(const SaveImage& image)
 {
     return std::clamp<int>(record<ImageRecord>(image).get(ImageRecord::kStarCount), 0, StarRecord::kLayout.capacity);
 }
-inline bool isListedStar(const SaveImage& image, int star) { return inRange(star, starCount(image)) && isStar(image, star); }
+inline bool isListedStar(const SaveImage& image, int star)
+{
+    return inRange(star, starCount(image)) && isStar(image, star);
+}
 inline bool isListedBlackHole(const SaveImage& image, int star)
 {
     return isListedStar(image, star) && isBlackHole(record<StarRecord>(image, star));

@@ -10,13 +10,13 @@ namespace kesr {
 // The galaxy's single fields. The whole image is its one record, so the fields
 // are image offsets: `record<GalaxyRecord>(image).get(GalaxyRecord::kWidth)`.
 struct GalaxyRecord : RecordKind<RecordLayout{0, SaveImage::kSize, 1}> {
-    static constexpr Field<std::uint8_t> kSizeClassCopy{260};       // copy of kSizeClass
-    static constexpr BoundedField<std::int16_t> kSizeFactor{{203748}, 5, 100};  // the game uses 10, 15, 20, 30
-    static constexpr Field<std::uint8_t> kSizeClass{203750};        // 0 up to 10, 1 up to 15, 2 up to 20, 3 up to 30, 4 above
-    static constexpr Field<std::int16_t> kWidth{203753};            // integer part of factor x 50.6
+    static constexpr Field<std::uint8_t> kSizeClassCopy{260};                  // copy of kSizeClass
+    static constexpr BoundedField<std::int16_t> kSizeFactor{{203748}, 5, 100}; // the game uses 10, 15, 20, 30
+    static constexpr Field<std::uint8_t> kSizeClass{203750}; // 0 up to 10, 1 up to 15, 2 up to 20, 3 up to 30, 4 above
+    static constexpr Field<std::int16_t> kWidth{203753};     // integer part of factor x 50.6
     static constexpr Field<std::int16_t> kHeight{203755};
-    static constexpr Field<std::uint8_t> kNebulaCount{203779};      // nebulae 0..count-1 are in use
-    static constexpr Field<std::int16_t> kSizeFactorCopy{206994};   // second copy of kSizeFactor
+    static constexpr Field<std::uint8_t> kNebulaCount{203779};    // nebulae 0..count-1 are in use
+    static constexpr Field<std::int16_t> kSizeFactorCopy{206994}; // second copy of kSizeFactor
 
     static constexpr double kWidthPerFactor = 50.6;
     static constexpr int kHeightPerFactor = 40;

@@ -44,7 +44,6 @@ bool closeGaps(SaveImage& image, std::array<int, N>& remap, int& count, MakeFree
     return moved;
 }
 
-
 } // namespace
 
 void compactStars(SaveImage& image, bool force)
@@ -95,7 +94,8 @@ void compactStars(SaveImage& image, bool force)
         if (known && *known != kUnknownHome)
             return *known;
         const int home = findHomePlanet(image, owner);
-        const int system = home >= 0 ? static_cast<int>(record<PlanetRecord>(image, home).get(PlanetRecord::kSystem)) : 0;
+        const int system
+            = home >= 0 ? static_cast<int>(record<PlanetRecord>(image, home).get(PlanetRecord::kSystem)) : 0;
         if (known)
             *known = system;
         return system;
@@ -109,7 +109,8 @@ void compactStars(SaveImage& image, bool force)
         if (!inRange(system, kStars))
             continue;
         if (mapped(system) >= 0) {
-            ship.set(ShipRecord::kPlace, static_cast<std::int16_t>(status * ShipRecord::kStatusStride + mapped(system)));
+            ship.set(
+                ShipRecord::kPlace, static_cast<std::int16_t>(status * ShipRecord::kStatusStride + mapped(system)));
             continue;
         }
         if (status > ShipRecord::kLeaving)
@@ -194,10 +195,7 @@ void convertNames(SaveImage& image, const CharTables& tables, ConvertDirection d
     }
 }
 
-std::string saveName(const SaveImage& image)
-{
-    return record<ImageRecord>(image).text(ImageRecord::kSaveName);
-}
+std::string saveName(const SaveImage& image) { return record<ImageRecord>(image).text(ImageRecord::kSaveName); }
 
 void sanitizeSaveName(ByteSpan name)
 {

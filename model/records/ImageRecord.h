@@ -10,8 +10,8 @@ namespace kesr {
 // its one record, so its fields are image offsets:
 // `record<ImageRecord>(image).get(ImageRecord::kStarDate)`.
 struct ImageRecord : RecordKind<RecordLayout{0, SaveImage::kSize, 1}> {
-    static constexpr Field<std::uint8_t> kFormat{SaveImage::kFormatOffset};          // kSaveFormat in a save the game wrote
-    static constexpr Name kSaveName{4, 36};                   // game characters, NUL-terminated
+    static constexpr Field<std::uint8_t> kFormat{SaveImage::kFormatOffset}; // kSaveFormat in a save the game wrote
+    static constexpr Name kSaveName{4, 36};                                 // game characters, NUL-terminated
     static constexpr Field<std::int32_t> kStarDate{41};
     static constexpr Field<std::int16_t> kColonyCount{603};
     static constexpr Field<std::int16_t> kPlanetCount{90855}; // rewritten by the planet compaction
@@ -19,7 +19,7 @@ struct ImageRecord : RecordKind<RecordLayout{0, SaveImage::kSize, 1}> {
     static constexpr Field<std::int16_t> kPlayerCount{109068};
 
     static constexpr std::uint8_t kSaveFormat = SaveImage::kSaveFormat;
-    static constexpr std::int32_t kFirstStarDate = 34999;     // turn = star date value - this
+    static constexpr std::int32_t kFirstStarDate = 34999; // turn = star date value - this
 
     static constexpr FieldInfo kFields[] = {
         describe("format", kFormat, "format byte, 224 in a save of the game"),

@@ -11,16 +11,16 @@ namespace kesr {
 struct LeaderRecord : RecordKind<RecordLayout{105115, 59, 67}> {
     static constexpr Name kName{0, 14};
     static constexpr Name kTitle{15, 19};
-    static constexpr Field<std::uint8_t> kProfession{35};      // kShipOfficer, kColonyLeader
+    static constexpr Field<std::uint8_t> kProfession{35}; // kShipOfficer, kColonyLeader
     static constexpr BoundedField<std::int16_t> kExperience{{36}, 0, 9999};
-    static constexpr Bytes kSkills{38, 7};                     // bit b: skill b (0..55)
+    static constexpr Bytes kSkills{38, 7}; // bit b: skill b (0..55)
     static constexpr Field<std::uint8_t> kReserved45{45};
     static constexpr Field<std::uint8_t> kPortrait{49};
     static constexpr BoundedField<std::uint8_t> kHireCost{{50}, 0, 127};
-    static constexpr Field<std::int16_t> kLocation{53};        // ship of an officer, system of a colony leader; -1 none
+    static constexpr Field<std::int16_t> kLocation{53}; // ship of an officer, system of a colony leader; -1 none
     static constexpr Field<std::uint8_t> kTurns{55};
-    static constexpr Field<std::int8_t> kStatus{57};           // kDead .. kLost
-    static constexpr Field<std::int8_t> kEmployer{58};         // player number, kNoEmployer for none
+    static constexpr Field<std::int8_t> kStatus{57};   // kDead .. kLost
+    static constexpr Field<std::int8_t> kEmployer{58}; // player number, kNoEmployer for none
 
     // Professions.
     static constexpr std::uint8_t kShipOfficer = 0;
@@ -32,7 +32,7 @@ struct LeaderRecord : RecordKind<RecordLayout{105115, 59, 67}> {
     static constexpr std::int8_t kOfficerPool = 0;
     static constexpr std::int8_t kAssigned = 1;
     static constexpr std::int8_t kWaitingForHire = 4;
-    static constexpr std::int8_t kLost = 5;                    // a hero waiting in a star system
+    static constexpr std::int8_t kLost = 5; // a hero waiting in a star system
 
     static constexpr std::int8_t kNoEmployer = -1;
     static constexpr std::int16_t kNoLocation = -1;

@@ -34,10 +34,7 @@ PlayerNames playerNames(const SaveImage& image, int player)
     return {p.text(PlayerRecord::kCivilizationName), p.text(PlayerRecord::kLeaderName)};
 }
 
-std::string civilizationName(const SaveImage& image, int player)
-{
-    return playerNames(image, player).civilization;
-}
+std::string civilizationName(const SaveImage& image, int player) { return playerNames(image, player).civilization; }
 
 int flagColour(const SaveImage& image, int player)
 {

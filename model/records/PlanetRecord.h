@@ -12,19 +12,19 @@ namespace kesr {
 // records; a record is in use when its system's slot for its orbit names it.
 struct PlanetRecord : RecordKind<RecordLayout{90857, 17, 360}> {
     static constexpr Field<std::int16_t> kColony{0};
-    static constexpr Field<std::int8_t> kSystem{2};           // star system, -1 for none
-    static constexpr Field<std::int8_t> kOrbit{3};            // 0..4, the system's slot holding the planet
-    static constexpr Field<std::uint8_t> kKind{4};            // kEmpty, kAsteroidBelt, kGasGiant, kPlanet
+    static constexpr Field<std::int8_t> kSystem{2}; // star system, -1 for none
+    static constexpr Field<std::int8_t> kOrbit{3};  // 0..4, the system's slot holding the planet
+    static constexpr Field<std::uint8_t> kKind{4};  // kEmpty, kAsteroidBelt, kGasGiant, kPlanet
     static constexpr Field<std::uint8_t> kPlanetSize{5};
     static constexpr Field<std::uint8_t> kGravity{6};
-    static constexpr Field<std::uint8_t> kReserved7{7};       // not edited; 0 in a new planet
+    static constexpr Field<std::uint8_t> kReserved7{7}; // not edited; 0 in a new planet
     static constexpr Field<std::uint8_t> kClimate{8};
-    static constexpr BoundedField<std::uint8_t> kLandscape{{9}, 0, 2};    // background of a colony
+    static constexpr BoundedField<std::uint8_t> kLandscape{{9}, 0, 2}; // background of a colony
     static constexpr Field<std::uint8_t> kMinerals{10};
     static constexpr BoundedField<std::uint8_t> kBaseFood{{11}, 0, 127};
-    static constexpr Bytes kReserved12{12, 3};                // not edited; 0 in a new planet
-    static constexpr Field<std::uint8_t> kSpecial{15};        // special code, numbered as the star's
-    static constexpr Field<std::uint8_t> kFlags{16};          // kSoilEnriched; other bits are kept
+    static constexpr Bytes kReserved12{12, 3};         // not edited; 0 in a new planet
+    static constexpr Field<std::uint8_t> kSpecial{15}; // special code, numbered as the star's
+    static constexpr Field<std::uint8_t> kFlags{16};   // kSoilEnriched; other bits are kept
 
     static constexpr std::int16_t kNoColony = -1;
     static constexpr std::int8_t kNoSystem = -1;
@@ -32,7 +32,7 @@ struct PlanetRecord : RecordKind<RecordLayout{90857, 17, 360}> {
     static constexpr std::uint8_t kAsteroidBelt = 1;
     static constexpr std::uint8_t kGasGiant = 2;
     static constexpr std::uint8_t kPlanet = 3;
-    static constexpr std::uint8_t kSoilEnriched = 2;          // bit of kFlags
+    static constexpr std::uint8_t kSoilEnriched = 2; // bit of kFlags
     static constexpr int kPlanetSizes = 5;
     static constexpr int kClimates = 10;
     static constexpr std::array<std::uint8_t, kClimates> kBaseFoodOfClimate{0, 0, 0, 1, 1, 2, 2, 1, 2, 3};

@@ -19,45 +19,45 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
 
     static constexpr Name kLeaderName{1, 19};
     static constexpr Name kCivilizationName{21, 14};
-    static constexpr Field<std::uint8_t> kDefeated{36};        // not zero: defeated
-    static constexpr Field<std::uint8_t> kRace{37};            // 0..12, also the portrait cell
+    static constexpr Field<std::uint8_t> kDefeated{36}; // not zero: defeated
+    static constexpr Field<std::uint8_t> kRace{37};     // 0..12, also the portrait cell
     static constexpr Field<std::uint8_t> kFlagColour{38};
     static constexpr int kFlagColours = 8;
     static constexpr Field<std::uint8_t> kPersonality{39};
-    static constexpr Field<std::uint8_t> kObjective{40};       // 0..5, kHumanObjective for a human player
+    static constexpr Field<std::uint8_t> kObjective{40}; // 0..5, kHumanObjective for a human player
     static constexpr Field<std::int16_t> kCapital{41};
     static constexpr BoundedField<std::uint8_t> kTaxRate{{49}, 0, 100};
     static constexpr BoundedField<std::int32_t> kTreasury{{50}, 0, 2147483647};
     static constexpr BoundedField<std::int16_t> kFreighters{{54}, 0, 32767};
     static constexpr Field<std::int16_t> kFreeFreighters{56};
-    static constexpr ArrayField<std::uint8_t> kFieldStatus{196, 75};     // research field id f at f - kFieldIdBase
-    static constexpr ArrayField<std::uint8_t> kHyperStatus{271, 8};      // next hyper-advanced step per area
-    static constexpr ArrayField<std::uint8_t> kTechStatus{279, 212};     // per technology number
+    static constexpr ArrayField<std::uint8_t> kFieldStatus{196, 75}; // research field id f at f - kFieldIdBase
+    static constexpr ArrayField<std::uint8_t> kHyperStatus{271, 8};  // next hyper-advanced step per area
+    static constexpr ArrayField<std::uint8_t> kTechStatus{279, 212}; // per technology number
     static constexpr BoundedField<std::int32_t> kResearchPoints{{491}, 0, 2147483647};
-    static constexpr ArrayField<std::uint8_t> kHyperLevel{540, 8};       // hyper-advanced level per area
-    static constexpr Field<std::uint8_t> kCurrentField{801};   // research field id - kFieldIdBase
+    static constexpr ArrayField<std::uint8_t> kHyperLevel{540, 8}; // hyper-advanced level per area
+    static constexpr Field<std::uint8_t> kCurrentField{801};       // research field id - kFieldIdBase
     static constexpr Field<std::uint8_t> kCurrentTech{802};
-    static constexpr Bytes kDesigns{806, 5 * 99};              // five designs of kDesignSize bytes
-    static constexpr BoundedArrayField<std::int16_t> kTradeAmount{{1444, 8}, -128, 127};     // per player
-    static constexpr BoundedArrayField<std::int16_t> kResearchAmount{{1478, 8}, -128, 127};  // per player
-    static constexpr BoundedArrayField<std::int8_t> kRelation{{1559, 8}, -100, 100};         // per player
-    static constexpr ArrayField<std::uint8_t> kTreatyStatus{1575, 8};    // per player, 0..6
-    static constexpr ArrayField<std::uint8_t> kTradeTreaty{1583, 8};     // per player, 0/1
-    static constexpr ArrayField<std::uint8_t> kResearchTreaty{1591, 8};  // per player, 0/1
-    static constexpr ArrayField<std::int16_t> kTribute{1599, 8};         // per player: 0 none, 1 five, 2 ten per cent
+    static constexpr Bytes kDesigns{806, 5 * 99}; // five designs of kDesignSize bytes
+    static constexpr BoundedArrayField<std::int16_t> kTradeAmount{{1444, 8}, -128, 127};    // per player
+    static constexpr BoundedArrayField<std::int16_t> kResearchAmount{{1478, 8}, -128, 127}; // per player
+    static constexpr BoundedArrayField<std::int8_t> kRelation{{1559, 8}, -100, 100};        // per player
+    static constexpr ArrayField<std::uint8_t> kTreatyStatus{1575, 8};                       // per player, 0..6
+    static constexpr ArrayField<std::uint8_t> kTradeTreaty{1583, 8};                        // per player, 0/1
+    static constexpr ArrayField<std::uint8_t> kResearchTreaty{1591, 8};                     // per player, 0/1
+    static constexpr ArrayField<std::int16_t> kTribute{1599, 8}; // per player: 0 none, 1 five, 2 ten per cent
     static constexpr Field<std::uint8_t> kGovernment{2207};
     static constexpr BoundedArrayField<std::int8_t> kGradedAbilities{{2208, 9}, -100, 100};
-    static constexpr ArrayField<std::int8_t> kSpecialAbilities{2217, 21};  // 1: held
+    static constexpr ArrayField<std::int8_t> kSpecialAbilities{2217, 21}; // 1: held
     static constexpr Field<std::uint8_t> kAquatic{2219};
     static constexpr Field<std::uint8_t> kSubterranean{2220};
-    static constexpr Field<std::int8_t> kHomeWorld{2222};      // 1 rich, -1 poor, 0 neither
+    static constexpr Field<std::int8_t> kHomeWorld{2222}; // 1 rich, -1 poor, 0 neither
     static constexpr Field<std::uint8_t> kLithovore{2225};
     static constexpr Field<std::uint8_t> kUncreative{2228};
     static constexpr Field<std::uint8_t> kCreative{2229};
     static constexpr Field<std::uint8_t> kTolerant{2230};
     static constexpr Field<std::uint8_t> kWarlord{2237};
-    static constexpr Field<std::uint8_t> kDefensiveAgents{3671};       // count in kSpyCountBits
-    static constexpr ArrayField<std::uint8_t> kSpies{3672, 7};         // per slot: count and mission
+    static constexpr Field<std::uint8_t> kDefensiveAgents{3671}; // count in kSpyCountBits
+    static constexpr ArrayField<std::uint8_t> kSpies{3672, 7};   // per slot: count and mission
     static constexpr Field<std::uint8_t> kIgnored{3680};
 
     static constexpr std::size_t kDesignSize = 99;
@@ -65,7 +65,7 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
     static constexpr std::size_t kDesignNameLength = 14;
     static constexpr std::uint8_t kHumanObjective = 100;
     static constexpr int kRaces = 13;
-    static constexpr int kFieldIdBase = 26;      // current field byte = field id - 26
+    static constexpr int kFieldIdBase = 26; // current field byte = field id - 26
     static constexpr std::uint8_t kResearched = 3;
     static constexpr std::uint8_t kSpyCountBits = 0x3F;
     static constexpr int kSpyMissionShift = 6;
@@ -105,8 +105,9 @@ struct PlayerRecord : RecordKind<RecordLayout{109070, 3753, 8}> {
         describe("research_treaty", kResearchTreaty, "research treaty with each player, 0/1"),
         describe("tribute", kTribute, "tribute to each player: 0 none, 1 five, 2 ten per cent"),
         describe("government", kGovernment, "government 0..7"),
-        describe("graded_abilities", kGradedAbilities, "growth, farming, industry, science, money, ship defence, "
-                                                        "ship attack, ground combat, spying"),
+        describe("graded_abilities", kGradedAbilities,
+            "growth, farming, industry, science, money, ship defence, "
+            "ship attack, ground combat, spying"),
         describe("special_abilities", kSpecialAbilities, "special abilities, one byte each"),
         describe("aquatic", kAquatic, "1: aquatic"),
         describe("subterranean", kSubterranean, "1: subterranean"),

@@ -84,13 +84,13 @@ struct Bytes {
 enum class ValueKind { Signed, Unsigned, Text, Raw };
 
 struct FieldInfo {
-    std::string_view name;     // snake_case, as the headless tool names it
+    std::string_view name; // snake_case, as the headless tool names it
     std::size_t offset = 0;
-    std::size_t width = 0;     // bytes of one value (of the whole run for text and raw fields)
-    int count = 1;             // values in an array field
-    std::size_t stride = 0;    // bytes between the values of an array field
+    std::size_t width = 0;  // bytes of one value (of the whole run for text and raw fields)
+    int count = 1;          // values in an array field
+    std::size_t stride = 0; // bytes between the values of an array field
     ValueKind kind = ValueKind::Raw;
-    bool bounded = false;      // min and max are the range the user may type
+    bool bounded = false; // min and max are the range the user may type
     std::int64_t min = 0;
     std::int64_t max = 0;
     std::string_view meaning;
@@ -106,15 +106,15 @@ constexpr FieldInfo describe(std::string_view name, Field<T> f, std::string_view
 {
     const std::int64_t lo = static_cast<std::int64_t>(std::numeric_limits<T>::min());
     const std::int64_t hi = static_cast<std::int64_t>(std::numeric_limits<T>::max());
-    return {name, f.offset, sizeof(T), 1, 0, std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, false,
-        lo, hi, meaning};
+    return {name, f.offset, sizeof(T), 1, 0, std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, false, lo,
+        hi, meaning};
 }
 
 template <class T>
 constexpr FieldInfo describe(std::string_view name, BoundedField<T> f, std::string_view meaning)
 {
-    return {name, f.offset, sizeof(T), 1, 0, std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, true,
-        f.min, f.max, meaning};
+    return {name, f.offset, sizeof(T), 1, 0, std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, true, f.min,
+        f.max, meaning};
 }
 
 template <class T>
@@ -122,15 +122,15 @@ constexpr FieldInfo describe(std::string_view name, ArrayField<T> f, std::string
 {
     const std::int64_t lo = static_cast<std::int64_t>(std::numeric_limits<T>::min());
     const std::int64_t hi = static_cast<std::int64_t>(std::numeric_limits<T>::max());
-    return {name, f.offset, sizeof(T), f.count, f.step(),
-        std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, false, lo, hi, meaning};
+    return {name, f.offset, sizeof(T), f.count, f.step(), std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned,
+        false, lo, hi, meaning};
 }
 
 template <class T>
 constexpr FieldInfo describe(std::string_view name, BoundedArrayField<T> f, std::string_view meaning)
 {
-    return {name, f.offset, sizeof(T), f.count, f.step(),
-        std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned, true, f.min, f.max, meaning};
+    return {name, f.offset, sizeof(T), f.count, f.step(), std::is_signed_v<T> ? ValueKind::Signed : ValueKind::Unsigned,
+        true, f.min, f.max, meaning};
 }
 
 constexpr FieldInfo describe(std::string_view name, Name f, std::string_view meaning)
@@ -160,9 +160,9 @@ constexpr bool fieldsFit()
 
 // Where the records of one kind lie in the image.
 struct RecordLayout {
-    std::size_t first;   // offset of record 0
-    std::size_t size;    // bytes per record
-    int capacity;        // records the table can hold
+    std::size_t first; // offset of record 0
+    std::size_t size;  // bytes per record
+    int capacity;      // records the table can hold
 };
 
 // The base of a record type: its layout, its size, how many records a walk
@@ -176,11 +176,16 @@ struct RecordKind {
 };
 
 template <class R>
-concept RecordType = requires {
-    { R::kLayout } -> std::convertible_to<RecordLayout>;
-    { R::kSize } -> std::convertible_to<std::size_t>;
+concept RecordType = requires
+{
+    {
+        R::kLayout
+        } -> std::convertible_to<RecordLayout>;
+    {
+        R::kSize
+        } -> std::convertible_to<std::size_t>;
     requires R::kLayout.size == R::kSize;
-    requires R::kLayout.first + R::kSize * static_cast<std::size_t>(R::kLayout.capacity) <= SaveImage::kSize;
+    requires R::kLayout.first + R::kSize* static_cast<std::size_t>(R::kLayout.capacity) <= SaveImage::kSize;
 };
 
 // ---- views
@@ -194,7 +199,11 @@ public:
     using Span = std::conditional_t<Writable, ByteSpan, ConstByteSpan>;
 
     RecordRefT() = default;
-    RecordRefT(Span bytes, int index) : m_bytes(bytes), m_index(bytes.empty() ? -1 : index) { }
+    RecordRefT(Span bytes, int index)
+        : m_bytes(bytes)
+        , m_index(bytes.empty() ? -1 : index)
+    {
+    }
 
     // A writable view reads like a read-only one.
     operator RecordRefT<R, false>() const requires Writable { return {ConstByteSpan(m_bytes), m_index}; }
@@ -346,9 +355,15 @@ ConstRecordRef<R> recordInUse(const SaveImage& image, int index)
 
 // The one record of a kind with capacity 1 (the image's single fields).
 template <RecordType R>
-RecordRef<R> record(SaveImage& image) { return record<R>(image, 0); }
+RecordRef<R> record(SaveImage& image)
+{
+    return record<R>(image, 0);
+}
 template <RecordType R>
-ConstRecordRef<R> record(const SaveImage& image) { return record<R>(image, 0); }
+ConstRecordRef<R> record(const SaveImage& image)
+{
+    return record<R>(image, 0);
+}
 
 // ---- iteration
 
@@ -364,7 +379,11 @@ public:
         using value_type = Ref;
         using difference_type = std::ptrdiff_t;
         iterator() = default;
-        iterator(Image* image, int index, int end, bool all) : m_image(image), m_index(index), m_end(end), m_all(all)
+        iterator(Image* image, int index, int end, bool all)
+            : m_image(image)
+            , m_index(index)
+            , m_end(end)
+            , m_all(all)
         {
             skip();
         }
@@ -395,7 +414,12 @@ public:
         bool m_all = false;
     };
 
-    RecordRange(Image& image, bool all) : m_image(&image), m_end(R::count(std::as_const(image))), m_all(all) { }
+    RecordRange(Image& image, bool all)
+        : m_image(&image)
+        , m_end(R::count(std::as_const(image)))
+        , m_all(all)
+    {
+    }
     iterator begin() const { return {m_image, 0, m_end, m_all}; }
     iterator end() const { return {m_image, m_end, m_end, true}; }
 
@@ -407,15 +431,27 @@ private:
 
 // Every record in use, e.g. `for (auto ship : inUse<ShipRecord>(image))`.
 template <RecordType R>
-RecordRange<R, SaveImage> inUse(SaveImage& image) { return {image, false}; }
+RecordRange<R, SaveImage> inUse(SaveImage& image)
+{
+    return {image, false};
+}
 template <RecordType R>
-RecordRange<R, const SaveImage> inUse(const SaveImage& image) { return {image, false}; }
+RecordRange<R, const SaveImage> inUse(const SaveImage& image)
+{
+    return {image, false};
+}
 
 // Every record the table walks, in use or not.
 template <RecordType R>
-RecordRange<R, SaveImage> allRecords(SaveImage& image) { return {image, true}; }
+RecordRange<R, SaveImage> allRecords(SaveImage& image)
+{
+    return {image, true};
+}
 template <RecordType R>
-RecordRange<R, const SaveImage> allRecords(const SaveImage& image) { return {image, true}; }
+RecordRange<R, const SaveImage> allRecords(const SaveImage& image)
+{
+    return {image, true};
+}
 
 // ---- the bounded-number rule on a typed field
 

@@ -31,12 +31,18 @@ template <class F>
 auto withRecordType(TableType type, F f)
 {
     switch (type) {
-    case TableType::Stars: return f(std::type_identity<StarRecord>{});
-    case TableType::Planets: return f(std::type_identity<PlanetRecord>{});
-    case TableType::Colonies: return f(std::type_identity<ColonyRecord>{});
-    case TableType::Ships: return f(std::type_identity<ShipRecord>{});
-    case TableType::Players: return f(std::type_identity<PlayerRecord>{});
-    case TableType::Leaders: break;
+    case TableType::Stars:
+        return f(std::type_identity<StarRecord>{});
+    case TableType::Planets:
+        return f(std::type_identity<PlanetRecord>{});
+    case TableType::Colonies:
+        return f(std::type_identity<ColonyRecord>{});
+    case TableType::Ships:
+        return f(std::type_identity<ShipRecord>{});
+    case TableType::Players:
+        return f(std::type_identity<PlayerRecord>{});
+    case TableType::Leaders:
+        break;
     }
     return f(std::type_identity<LeaderRecord>{});
 }
@@ -54,13 +60,20 @@ ByteSpan recordBytes(SaveImage& image, TableType type, int index)
 const TableInfo* tableInfo(int typeCode)
 {
     switch (typeCode) {
-    case 1: return &kStars;
-    case 2: return &kPlanets;
-    case 4: return &kColonies;
-    case 8: return &kShips;
-    case 16: return &kPlayers;
-    case 32: return &kLeaders;
-    default: return nullptr;
+    case 1:
+        return &kStars;
+    case 2:
+        return &kPlanets;
+    case 4:
+        return &kColonies;
+    case 8:
+        return &kShips;
+    case 16:
+        return &kPlayers;
+    case 32:
+        return &kLeaders;
+    default:
+        return nullptr;
     }
 }
 

@@ -19,9 +19,9 @@ enum class TableType : int {
 
 struct TableInfo {
     TableType type;
-    std::size_t first;   // offset of record 0
-    std::size_t size;    // bytes per record
-    int capacity;        // records the table can hold
+    std::size_t first; // offset of record 0
+    std::size_t size;  // bytes per record
+    int capacity;      // records the table can hold
 };
 
 // Table description for a type code, taken from its record type; nullptr for an unknown code.
@@ -46,9 +46,19 @@ struct Record {
 // reads or edits the records in use walks them with `inUse<R>(image)`.
 class TableCursor {
 public:
-    explicit TableCursor(SaveImage& image) : m_image(&image) { }
-    TableCursor(SaveImage& image, int typeCode) : m_image(&image) { open(typeCode); }
-    TableCursor(SaveImage& image, TableType type) : TableCursor(image, static_cast<int>(type)) { }
+    explicit TableCursor(SaveImage& image)
+        : m_image(&image)
+    {
+    }
+    TableCursor(SaveImage& image, int typeCode)
+        : m_image(&image)
+    {
+        open(typeCode);
+    }
+    TableCursor(SaveImage& image, TableType type)
+        : TableCursor(image, static_cast<int>(type))
+    {
+    }
 
     // Positions the cursor before the first record; an unknown code leaves it inactive.
     void open(int typeCode);

@@ -377,7 +377,15 @@ constexpr TreeRow kArea8[] = {
 };
 
 constexpr std::array<std::span<const TreeRow>, kAreas> kTree = {
-    kArea0, kArea1, kArea2, kArea3, kArea4, kArea5, kArea6, kArea7, kArea8,
+    kArea0,
+    kArea1,
+    kArea2,
+    kArea3,
+    kArea4,
+    kArea5,
+    kArea6,
+    kArea7,
+    kArea8,
 };
 
 } // namespace
@@ -409,10 +417,7 @@ FieldPlace findField(int fieldId)
     return {};
 }
 
-bool isField(int fieldId)
-{
-    return findField(fieldId).area >= 0;
-}
+bool isField(int fieldId) { return findField(fieldId).area >= 0; }
 
 Current current(const SaveImage& image, int player)
 {

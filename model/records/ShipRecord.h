@@ -10,34 +10,34 @@ namespace kesr {
 // One ship with its whole design (129 bytes). The walk visits all 500 records;
 // the statuses 3, 5 and 7 mark free records.
 struct ShipRecord : RecordKind<RecordLayout{139096, 129, 500}> {
-    static constexpr Name kName{0, 15};                        // all 15 characters are converted
+    static constexpr Name kName{0, 15}; // all 15 characters are converted
     static constexpr Field<std::uint8_t> kHullSize{16};
-    static constexpr Field<std::uint8_t> kShipType{17};        // kMilitary .. kOutpostShip
+    static constexpr Field<std::uint8_t> kShipType{17}; // kMilitary .. kOutpostShip
     static constexpr Field<std::uint8_t> kShield{18};
     static constexpr Field<std::uint8_t> kDrive{19};
     static constexpr Field<std::uint8_t> kReserved20{20};
     static constexpr Field<std::uint8_t> kComputer{21};
     static constexpr Field<std::uint8_t> kArmour{22};
-    static constexpr Bytes kSpecialSystems{23, 5};             // bit n: special system n; bit 0 alone: none
+    static constexpr Bytes kSpecialSystems{23, 5}; // bit n: special system n; bit 0 alone: none
 
     // The eight weapon slots of 8 bytes from 28.
-    static constexpr ArrayField<std::int16_t> kSlotWeapon{28, 8, 8};        // 0 empty, 1..45
+    static constexpr ArrayField<std::int16_t> kSlotWeapon{28, 8, 8}; // 0 empty, 1..45
     static constexpr BoundedArrayField<std::uint8_t> kSlotCount{{30, 8, 8}, 0, 99};
-    static constexpr ArrayField<std::uint8_t> kSlotIntact{31, 8, 8};        // never more than the count
-    static constexpr ArrayField<std::uint8_t> kSlotArc{32, 8, 8};           // lowest set bit names the arc
+    static constexpr ArrayField<std::uint8_t> kSlotIntact{31, 8, 8};         // never more than the count
+    static constexpr ArrayField<std::uint8_t> kSlotArc{32, 8, 8};            // lowest set bit names the arc
     static constexpr ArrayField<std::uint16_t> kSlotModifications{33, 8, 8}; // bit m (1..14): modification m
-    static constexpr BoundedArrayField<std::uint8_t> kSlotAmmunition{{35, 8, 8}, 0, 100};  // 0: none used
+    static constexpr BoundedArrayField<std::uint8_t> kSlotAmmunition{{35, 8, 8}, 0, 100}; // 0: none used
 
     static constexpr BoundedField<std::uint8_t> kPicture{{92}, 0, 254};
     static constexpr Field<std::uint8_t> kBuilder{93};
     static constexpr BoundedField<std::uint16_t> kBuildCost{{94}, 0, 65535};
     static constexpr Field<std::uint8_t> kReserved96{96};
-    static constexpr Field<std::uint16_t> kDesignDate{97};     // star date times ten
-    static constexpr Field<std::int8_t> kOwner{99};            // owner code
-    static constexpr Field<std::uint8_t> kStatus{100};         // kInOrbit .. kBeingBuilt; 3, 5, 7 free
-    static constexpr Field<std::int16_t> kPlace{101};          // star + kStatusStride x status, -1 for none
-    static constexpr Field<std::int16_t> kX{103};              // map units, 0..galaxy width
-    static constexpr Field<std::int16_t> kY{105};              // map units, 0..galaxy height
+    static constexpr Field<std::uint16_t> kDesignDate{97}; // star date times ten
+    static constexpr Field<std::int8_t> kOwner{99};        // owner code
+    static constexpr Field<std::uint8_t> kStatus{100};     // kInOrbit .. kBeingBuilt; 3, 5, 7 free
+    static constexpr Field<std::int16_t> kPlace{101};      // star + kStatusStride x status, -1 for none
+    static constexpr Field<std::int16_t> kX{103};          // map units, 0..galaxy width
+    static constexpr Field<std::int16_t> kY{105};          // map units, 0..galaxy height
     static constexpr Field<std::uint8_t> kNavigatorInGroup{107};
     static constexpr BoundedField<std::uint8_t> kSpeed{{108}, 0, 255};
     static constexpr BoundedField<std::uint8_t> kFlightTime{{109}, 1, 255};
@@ -46,17 +46,17 @@ struct ShipRecord : RecordKind<RecordLayout{139096, 129, 500}> {
     static constexpr Field<std::uint8_t> kComputerDamage{112};
     static constexpr Field<std::uint8_t> kCrewLevel{113};
     static constexpr BoundedField<std::uint16_t> kCrewExperience{{114}, 0, 500};
-    static constexpr Field<std::int16_t> kCommander{116};      // leader, kNoCommander for none
-    static constexpr Bytes kDamagedSpecialSystems{118, 5};     // bit n: special system n is destroyed
+    static constexpr Field<std::int16_t> kCommander{116};  // leader, kNoCommander for none
+    static constexpr Bytes kDamagedSpecialSystems{118, 5}; // bit n: special system n is destroyed
     static constexpr Field<std::int16_t> kArmourDamage{123};
     static constexpr Field<std::int16_t> kStructureDamage{125};
-    static constexpr BoundedField<std::uint8_t> kAiMission{{127}, 0, 255};  // for computer players' ships
-    static constexpr Field<std::uint8_t> kJustCompleted{128};  // 1: just completed
+    static constexpr BoundedField<std::uint8_t> kAiMission{{127}, 0, 255}; // for computer players' ships
+    static constexpr Field<std::uint8_t> kJustCompleted{128};              // 1: just completed
 
     static constexpr std::size_t kConvertedNameLength = 15;
-    static constexpr std::size_t kDesignSize = 99;             // bytes 0..98 are the design
+    static constexpr std::size_t kDesignSize = 99; // bytes 0..98 are the design
     static constexpr int kWeaponSlots = 8;
-    static constexpr int kSpecialSystemBits = 39;              // bit 0 marker, systems 1..38
+    static constexpr int kSpecialSystemBits = 39; // bit 0 marker, systems 1..38
 
     // Statuses.
     static constexpr std::uint8_t kInOrbit = 0;

@@ -10,30 +10,30 @@ namespace kesr {
 // One star system or black hole (113 bytes). The walk visits all 72 records;
 // a record is in use unless planet slots 0 and 1 are both zero.
 struct StarRecord : RecordKind<RecordLayout{96979, 113, 72}> {
-    static constexpr Name kName{0, 14};                       // display characters while the hub is open
-    static constexpr Field<std::int16_t> kX{15};              // map units, 0..galaxy width
-    static constexpr Field<std::int16_t> kY{17};              // map units, 0..galaxy height
+    static constexpr Name kName{0, 14};          // display characters while the hub is open
+    static constexpr Field<std::int16_t> kX{15}; // map units, 0..galaxy width
+    static constexpr Field<std::int16_t> kY{17}; // map units, 0..galaxy height
     static constexpr Field<std::uint8_t> kStarSize{19};
     static constexpr Field<std::uint8_t> kReserved20{20};
-    static constexpr Field<std::uint8_t> kStarType{22};       // 0..5 star colours, kBlackHole
+    static constexpr Field<std::uint8_t> kStarType{22}; // 0..5 star colours, kBlackHole
     static constexpr Bytes kBlockedLanes{31, 9};
-    static constexpr Field<std::uint8_t> kSpecial{40};        // special code (kSpecial* values)
-    static constexpr Field<std::int8_t> kWormhole{41};        // partner system, kNoPartner for none
-    static constexpr Field<std::uint8_t> kVisited{51};        // bit p: player p has visited; 255 on a black hole
+    static constexpr Field<std::uint8_t> kSpecial{40}; // special code (kSpecial* values)
+    static constexpr Field<std::int8_t> kWormhole{41}; // partner system, kNoPartner for none
+    static constexpr Field<std::uint8_t> kVisited{51}; // bit p: player p has visited; 255 on a black hole
     static constexpr Field<std::uint8_t> kReserved55{55};
     static constexpr Field<std::uint8_t> kExtraInfo{56};
-    static constexpr Field<std::uint8_t> kMarkerB{57};        // not zero: grey ring beside the system
-    static constexpr Field<std::uint8_t> kMarkerA{63};        // not zero: red ring beside the system
-    static constexpr ArrayField<std::uint8_t> kColonyLeaders{66, 8};  // per player: governing leader, kNoLeader
-    static constexpr ArrayField<std::int16_t> kPlanetSlots{74, 5};    // planet in orbit 0..4, -1 for none
-    static constexpr Bytes kReserved84{84, 18};               // not edited; 255 each in a new system
+    static constexpr Field<std::uint8_t> kMarkerB{57};               // not zero: grey ring beside the system
+    static constexpr Field<std::uint8_t> kMarkerA{63};               // not zero: red ring beside the system
+    static constexpr ArrayField<std::uint8_t> kColonyLeaders{66, 8}; // per player: governing leader, kNoLeader
+    static constexpr ArrayField<std::int16_t> kPlanetSlots{74, 5};   // planet in orbit 0..4, -1 for none
+    static constexpr Bytes kReserved84{84, 18};                      // not edited; 255 each in a new system
     static constexpr Field<std::int16_t> kFreeMarker{100};
-    static constexpr Bytes kReserved103{103, 8};              // not edited; 255 each in a new system
+    static constexpr Bytes kReserved103{103, 8}; // not edited; 255 each in a new system
 
     static constexpr int kOrbits = 5;
     static constexpr std::int8_t kNoPartner = -1;
     static constexpr std::uint8_t kBlackHole = 6;
-    static constexpr int kStarTypes = 6;                      // 0..5 stars, then the black hole
+    static constexpr int kStarTypes = 6; // 0..5 stars, then the black hole
     static constexpr int kStarSizes = 3;
     static constexpr std::uint8_t kNoLeader = 255;
     static constexpr std::int16_t kEmptyOrbit = -1;
@@ -84,7 +84,10 @@ struct StarRecord : RecordKind<RecordLayout{96979, 113, 72}> {
 
 static_assert(fieldsFit<StarRecord>());
 
-inline bool isBlackHole(ConstRecordRef<StarRecord> star) { return star && star.get(StarRecord::kStarType) == StarRecord::kBlackHole; }
+inline bool isBlackHole(ConstRecordRef<StarRecord> star)
+{
+    return star && star.get(StarRecord::kStarType) == StarRecord::kBlackHole;
+}
 
 inline bool StarRecord::inUse(const SaveImage& image, int index)
 {

@@ -90,9 +90,6 @@ std::string_view descriptionKey(int technology)
     return kKeys[static_cast<std::size_t>(technology)];
 }
 
-std::vector<std::string> descriptionKeys()
-{
-    return {kKeys.begin(), kKeys.end()};
-}
+std::vector<std::string> descriptionKeys() { return {kKeys.begin(), kKeys.end()}; }
 
 } // namespace kesr::research

@@ -7,7 +7,7 @@
 
 namespace kesr::research {
 
-inline constexpr int kTechnologies = 212;  // technology numbers 0..211
+inline constexpr int kTechnologies = 212; // technology numbers 0..211
 
 // The key under which the description file holds technology `technology`;
 // empty for a number outside 0..211.

@@ -29,10 +29,7 @@ void setStatus(const RecordRef<PlayerRecord>& rec, const TreeRow& row, std::uint
         rec.set(PlayerRecord::kTechStatus, row.id, status);
 }
 
-bool isTechnologyRow(const TreeRow& row)
-{
-    return row.type == kTechnology || row.type == kStartingTechnology;
-}
+bool isTechnologyRow(const TreeRow& row) { return row.type == kTechnology || row.type == kStartingTechnology; }
 
 // The technologies in the rows right after a field row.
 std::vector<int> technologiesAfter(int area, int row)
@@ -46,10 +43,7 @@ std::vector<int> technologiesAfter(int area, int row)
 
 } // namespace
 
-bool hasStatus(const TreeRow& row)
-{
-    return row.type == kField || isTechnologyRow(row);
-}
+bool hasStatus(const TreeRow& row) { return row.type == kField || isTechnologyRow(row); }
 
 const TreeRow* treeRow(int area, int row)
 {
@@ -224,10 +218,7 @@ int hyperLevel(const SaveImage& image, int p, int area)
     return rec ? rec.get(PlayerRecord::kHyperLevel, area) : 0;
 }
 
-std::int32_t hyperCost(int level)
-{
-    return 25000 + 5000 * level;
-}
+std::int32_t hyperCost(int level) { return 25000 + 5000 * level; }
 
 BoundedResult commitHyperLevel(SaveImage& image, int p, int area, std::string_view text)
 {

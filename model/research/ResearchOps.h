@@ -13,7 +13,7 @@ namespace kesr::research {
 // The status byte of a research field, a technology or a hyper-advanced step.
 inline constexpr std::uint8_t kNotResearchable = 0;
 inline constexpr std::uint8_t kResearchable = 1;
-inline constexpr std::uint8_t kNextField = 2;  // the next research field of its area
+inline constexpr std::uint8_t kNextField = 2; // the next research field of its area
 inline constexpr std::uint8_t kResearched = 3;
 
 // Whether a row of the tree carries a status (research fields and technologies).
@@ -28,7 +28,7 @@ int rowStatus(const SaveImage& image, int player, int area, int row);
 enum class Look { Plain, Current, Unavailable };
 struct RowView {
     TreeRow row{kBlank, -1, -1};
-    int status = -1;        // -1 for rows without status
+    int status = -1; // -1 for rows without status
     Look look = Look::Plain;
 };
 // A research field is Current when it is the current field; a technology is Current
@@ -97,13 +97,13 @@ void setCurrentResearch(SaveImage& image, int player, int fieldId, int technolog
 
 // ---- the combos of the current research
 
-inline constexpr int kAllAreas = 0;      // filter entry 0: every area; entry e: area e - 1
+inline constexpr int kAllAreas = 0; // filter entry 0: every area; entry e: area e - 1
 inline constexpr int kFilters = 9;
-inline constexpr int kMarkerRow = 100;   // the hyper-advanced entry after the fields
+inline constexpr int kMarkerRow = 100; // the hyper-advanced entry after the fields
 
 struct FieldEntry {
     int area = 0;
-    int row = kMarkerRow;  // a row of the tree, or kMarkerRow
+    int row = kMarkerRow; // a row of the tree, or kMarkerRow
     bool marker() const { return row == kMarkerRow; }
 };
 // The research fields of the filter's areas in tree order, then the marker.
@@ -114,8 +114,8 @@ std::vector<int> markerAreas(int filter);
 // The three choices of the current-research combos.
 struct Choice {
     int filter = kAllAreas;
-    int field = -1;       // entry of fieldEntries(filter), -1 none
-    int technology = -1;  // entry of the technology list, -1 none
+    int field = -1;      // entry of fieldEntries(filter), -1 none
+    int technology = -1; // entry of the technology list, -1 none
 };
 // The choice that shows the stored current research under `filter` (falling back
 // to every area when the field is not under it); no entries for no research.

@@ -97,8 +97,9 @@ void addResearchScript(script::Registry& registry)
             const int p = playerOf(image, a);
             commitHyperLevel(image, p, a.index("AREA"), std::to_string(a.integer("LEVEL")));
             Outcome out;
-            out.notes.push_back("player " + std::to_string(p) + ": the next step of area " + std::to_string(a.integer("AREA"))
-                + " costs " + std::to_string(hyperCost(hyperLevel(image, p, a.index("AREA")))) + " RP");
+            out.notes.push_back("player " + std::to_string(p) + ": the next step of area "
+                + std::to_string(a.integer("AREA")) + " costs "
+                + std::to_string(hyperCost(hyperLevel(image, p, a.index("AREA")))) + " RP");
             return out;
         },
         ownRecord});

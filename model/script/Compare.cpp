@@ -12,7 +12,8 @@ std::string fieldName(const Table& table, int index, const FieldAccess& field, i
     return out;
 }
 
-std::vector<RecordDump> dumpRecords(const Registry& registry, const SaveImage& image, std::span<const std::string> tables)
+std::vector<RecordDump> dumpRecords(
+    const Registry& registry, const SaveImage& image, std::span<const std::string> tables)
 {
     std::vector<const Table*> chosen;
     for (const std::string& name : tables) {
@@ -74,8 +75,9 @@ Difference compareImages(const Registry& registry, const SaveImage& a, const Sav
     for (const Table& t : registry.tables()) {
         // Two tables over the same records (player and diplomacy) tell a new record once.
         const auto& tables = registry.tables();
-        const bool sharedRecords = t.recordSize && std::any_of(tables.begin(), tables.begin() + (&t - tables.data()),
-            [&](const Table& earlier) { return earlier.first == t.first && earlier.recordSize == t.recordSize; });
+        const bool sharedRecords = t.recordSize
+            && std::any_of(tables.begin(), tables.begin() + (&t - tables.data()),
+                [&](const Table& earlier) { return earlier.first == t.first && earlier.recordSize == t.recordSize; });
         const int capacity = std::max(t.capacity(a), t.capacity(b));
         for (int i = 0; i < capacity; ++i) {
             const bool inA = t.inUse(a, i);

@@ -14,7 +14,7 @@ namespace kesr::script {
 
 struct FieldDump {
     const FieldAccess* field = nullptr;
-    std::vector<Value> values;  // one per element
+    std::vector<Value> values; // one per element
 };
 
 struct RecordDump {
@@ -25,8 +25,8 @@ struct RecordDump {
 
 // Every record in use of the tables named (all tables when none is), in the
 // registry's order; an unknown table name is a ScriptError.
-std::vector<RecordDump> dumpRecords(const Registry& registry, const SaveImage& image,
-    std::span<const std::string> tables = {});
+std::vector<RecordDump> dumpRecords(
+    const Registry& registry, const SaveImage& image, std::span<const std::string> tables = {});
 
 // ---- what differs between two images
 
@@ -34,7 +34,7 @@ struct FieldChange {
     const Table* table = nullptr;
     int index = 0;
     const FieldAccess* field = nullptr;
-    int element = -1;  // -1 for a single value
+    int element = -1; // -1 for a single value
     Value before;
     Value after;
 };
@@ -43,7 +43,7 @@ struct FieldChange {
 struct RecordChange {
     const Table* table = nullptr;
     int index = 0;
-    bool added = false;  // in use only in the second image
+    bool added = false; // in use only in the second image
 };
 
 // Differing bytes that no known field covers, one run of neighbouring bytes each;

@@ -44,8 +44,8 @@ Param option(std::string name, std::vector<std::string> words, std::string meani
     return {ParamKind::Option, std::move(name), 0, 0, std::move(words), false, std::move(meaning)};
 }
 
-Param taggedOption(std::string name, std::vector<std::string> tags, std::int64_t min, std::int64_t max,
-    std::string meaning)
+Param taggedOption(
+    std::string name, std::vector<std::string> tags, std::int64_t min, std::int64_t max, std::string meaning)
 {
     Param p{ParamKind::Option, std::move(name), min, max, std::move(tags), false, std::move(meaning)};
     p.tagged = true;
@@ -73,10 +73,7 @@ const std::string& Args::word(std::string_view name) const
     return it->second;
 }
 
-bool Args::flag(std::string_view name) const
-{
-    return m_flags.find(name) != m_flags.end();
-}
+bool Args::flag(std::string_view name) const { return m_flags.find(name) != m_flags.end(); }
 
 std::optional<std::int64_t> Args::option(std::string_view name) const
 {
@@ -112,7 +109,8 @@ Region Place::of(int record, int element) const
 {
     if (!known() || record < 0 || element < 0)
         return {};
-    return {offset + recordStride * static_cast<std::size_t>(record) + elementStride * static_cast<std::size_t>(element),
+    return {
+        offset + recordStride * static_cast<std::size_t>(record) + elementStride * static_cast<std::size_t>(element),
         width};
 }
 
@@ -157,7 +155,8 @@ std::string compactWords(const std::vector<std::string>& words)
         if (end - i >= 3) {
             out.push_back(words[i] + ".." + words[end - 1]);
         } else {
-            out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(end));
+            out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(i),
+                words.begin() + static_cast<std::ptrdiff_t>(end));
         }
         i = end;
     }
@@ -322,9 +321,6 @@ std::string numberText(const Value& value)
     return std::get<std::string>(value);
 }
 
-SetResult boundedResult(const BoundedResult& result)
-{
-    return {result.value, result.corrected, {}};
-}
+SetResult boundedResult(const BoundedResult& result) { return {result.value, result.corrected, {}}; }
 
 } // namespace kesr::script

@@ -8,10 +8,7 @@
 
 namespace kesr::script {
 
-void fault(const std::string& what)
-{
-    throw std::logic_error("script registry: " + what);
-}
+void fault(const std::string& what) { throw std::logic_error("script registry: " + what); }
 
 void requirePlayer(const SaveImage& image, int player)
 {
@@ -33,7 +30,11 @@ void PendingWork::finish(SaveImage& image, Questions& questions, Outcome& outcom
 
 PendingWork* pendingWork() { return t_pending; }
 
-PendingScope::PendingScope(PendingWork& work) : m_previous(t_pending) { t_pending = &work; }
+PendingScope::PendingScope(PendingWork& work)
+    : m_previous(t_pending)
+{
+    t_pending = &work;
+}
 
 PendingScope::~PendingScope() { t_pending = m_previous; }
 
@@ -41,7 +42,8 @@ PendingScope::~PendingScope() { t_pending = m_previous; }
 
 const FieldAccess* Table::field(std::string_view fieldName) const
 {
-    const auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldAccess& f) { return f.name == fieldName; });
+    const auto it
+        = std::find_if(fields.begin(), fields.end(), [&](const FieldAccess& f) { return f.name == fieldName; });
     return it == fields.end() ? nullptr : &*it;
 }
 
@@ -73,8 +75,8 @@ bool overlap(const Operation& a, const std::string& wa, const Operation& b, cons
     const Param& words = sa->kind == ParamKind::Word ? *sa : *sb;
     const Operation& other = sa->kind == ParamKind::Word ? b : a;
     const std::string& otherWord = sa->kind == ParamKind::Word ? wb : wa;
-    return std::any_of(words.words.begin(), words.words.end(),
-        [&](const std::string& w) { return fits(other, otherWord, w); });
+    return std::any_of(
+        words.words.begin(), words.words.end(), [&](const std::string& w) { return fits(other, otherWord, w); });
 }
 
 // Whether some command matches both operations in full.

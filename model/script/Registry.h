@@ -36,11 +36,11 @@ public:
 // ---- arguments of an operation
 
 enum class ParamKind {
-    Integer,  // a positional whole number within min..max
-    Word,     // a positional word out of `words`; an optional one may be left off at the end
-    Flag,     // --name, present or not
-    Option,   // name=N (min..max) or name=WORD (out of `words`); may be left off
-    List,     // the remaining positional numbers, each within min..max, or words out of `words`
+    Integer, // a positional whole number within min..max
+    Word,    // a positional word out of `words`; an optional one may be left off at the end
+    Flag,    // --name, present or not
+    Option,  // name=N (min..max) or name=WORD (out of `words`); may be left off
+    List,    // the remaining positional numbers, each within min..max, or words out of `words`
 };
 
 struct Param {
@@ -48,11 +48,11 @@ struct Param {
     std::string name;
     std::int64_t min = 0;
     std::int64_t max = 0;
-    std::vector<std::string> words;  // a Word, a List of words, or an Option that takes words
-    bool required = true;            // a List: at least one value; a Word: present
-    std::string meaning;             // one line for --list
-    bool negatable = false;          // a List of words: each may also be written -WORD
-    bool tagged = false;             // an Option written name=TAG:N, TAG out of `words`, N within min..max
+    std::vector<std::string> words; // a Word, a List of words, or an Option that takes words
+    bool required = true;           // a List: at least one value; a Word: present
+    std::string meaning;            // one line for --list
+    bool negatable = false;         // a List of words: each may also be written -WORD
+    bool tagged = false;            // an Option written name=TAG:N, TAG out of `words`, N within min..max
 };
 
 Param integer(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
@@ -63,12 +63,12 @@ Param flag(std::string name, std::string meaning = {});
 Param option(std::string name, std::int64_t min, std::int64_t max, std::string meaning = {});
 Param option(std::string name, std::vector<std::string> words, std::string meaning = {});
 // name=TAG:N ("damage-drive=percent:50"): a word out of `tags` and a number within min..max.
-Param taggedOption(std::string name, std::vector<std::string> tags, std::int64_t min, std::int64_t max,
-    std::string meaning = {});
+Param taggedOption(
+    std::string name, std::vector<std::string> tags, std::int64_t min, std::int64_t max, std::string meaning = {});
 Param list(std::string name, std::int64_t min, std::int64_t max, bool required = true, std::string meaning = {});
 // The remaining positional words, each out of `words` (or -WORD when negatable).
-Param wordList(std::string name, std::vector<std::string> words, bool negatable, bool required = true,
-    std::string meaning = {});
+Param wordList(
+    std::string name, std::vector<std::string> words, bool negatable, bool required = true, std::string meaning = {});
 
 // The left column of a parameter's line in --list ("P: 0..7", "STATUS: none|war").
 std::string describe(const Param& param);
@@ -108,8 +108,8 @@ private:
 // ---- what a command did
 
 struct Outcome {
-    std::vector<std::string> output;  // for standard output (what `get` prints)
-    std::vector<std::string> notes;   // for standard error: clamped values, what a rule changed besides
+    std::vector<std::string> output; // for standard output (what `get` prints)
+    std::vector<std::string> notes;  // for standard error: clamped values, what a rule changed besides
 };
 
 // A run of bytes of the image.
@@ -131,7 +131,7 @@ struct Operation {
     // A slot is a word that names an Integer or Word parameter: the parameter's value
     // stands there, so operations may share leading words and differ further on.
     std::string words;
-    std::string summary;  // one line for --list
+    std::string summary; // one line for --list
     std::vector<Param> params;
     std::function<Outcome(SaveImage&, const Args&, Questions&)> run;
     Touches touches = {}; // optional
@@ -160,9 +160,9 @@ inline std::int64_t number(const Value& value) { return std::get<std::int64_t>(v
 void requirePlayer(const SaveImage& image, int player);
 
 struct SetResult {
-    Value stored;                     // the value as the field now holds it
-    bool clamped = false;             // the value was brought into the field's range
-    std::vector<std::string> notes;   // what the rule changed besides ("player 3 takes flag colour 2")
+    Value stored;                   // the value as the field now holds it
+    bool clamped = false;           // the value was brought into the field's range
+    std::vector<std::string> notes; // what the rule changed besides ("player 3 takes flag colour 2")
 };
 
 // The text a bounded-number operation takes for an integer value.
@@ -186,27 +186,27 @@ struct Place {
 };
 
 struct FieldAccess {
-    std::string name;                // snake_case
+    std::string name; // snake_case
     ValueType type = ValueType::Integer;
-    std::int64_t min = 0;            // integers: the range; texts: max is the length
+    std::int64_t min = 0; // integers: the range; texts: max is the length
     std::int64_t max = 0;
-    bool clamps = false;             // a number outside the range is clamped by the setter (else refused)
-    int count = 1;                   // elements of an array field, addressed as name[i]
-    std::string meaning;             // one line for `fields`
+    bool clamps = false; // a number outside the range is clamped by the setter (else refused)
+    int count = 1;       // elements of an array field, addressed as name[i]
+    std::string meaning; // one line for `fields`
     Getter get;
-    Setter set;                      // empty: readable, not editable yet
-    FieldTouches touches;            // optional, for the fuzz target
-    Place place;                     // optional, for comparing images: the bytes the field reads
+    Setter set;           // empty: readable, not editable yet
+    FieldTouches touches; // optional, for the fuzz target
+    Place place;          // optional, for comparing images: the bytes the field reads
 };
 
 struct Table {
     std::string name;
     std::string meaning;
-    std::function<int(const SaveImage&)> capacity;      // valid indices are 0..capacity-1
-    std::function<bool(const SaveImage&, int)> inUse;   // only records in use are read or set
+    std::function<int(const SaveImage&)> capacity;    // valid indices are 0..capacity-1
+    std::function<bool(const SaveImage&, int)> inUse; // only records in use are read or set
     std::vector<FieldAccess> fields;
-    std::size_t first = 0;        // where record 0 lies and how long a record is,
-    std::size_t recordSize = 0;   // for a table of records (0: no fixed place)
+    std::size_t first = 0;      // where record 0 lies and how long a record is,
+    std::size_t recordSize = 0; // for a table of records (0: no fixed place)
 
     const FieldAccess* field(std::string_view fieldName) const;
 };

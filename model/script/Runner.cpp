@@ -79,7 +79,10 @@ std::optional<Answer> answerOf(std::string_view word)
 class Run {
 public:
     Run(const Registry& registry, SaveImage& image, const LanguageTable* texts, RunResult& result, Questions* ask)
-        : m_registry(registry), m_image(image), m_texts(texts), m_result(result)
+        : m_registry(registry)
+        , m_image(image)
+        , m_texts(texts)
+        , m_result(result)
     {
         m_answers.setFallback(ask);
     }
@@ -144,13 +147,12 @@ private:
         return *t;
     }
 
-    static const FieldAccess& field(const Table& t, const std::string& name, const std::optional<int>& element,
-        bool wholeArray)
+    static const FieldAccess& field(
+        const Table& t, const std::string& name, const std::optional<int>& element, bool wholeArray)
     {
         const FieldAccess* f = t.field(name);
         if (!f)
-            throw ScriptError(
-                "unknown field '" + name + "' of " + t.name + " (see: kesr-cli fields " + t.name + ")");
+            throw ScriptError("unknown field '" + name + "' of " + t.name + " (see: kesr-cli fields " + t.name + ")");
         if (f->count == 1 && element)
             throw ScriptError(t.name + "." + name + " is a single value, not a list");
         if (f->count > 1 && !element && !wholeArray)
@@ -172,7 +174,8 @@ private:
                 throw ScriptError("a text cannot hold the character NUL (\\0)");
             std::string stored = utf8ToCp1252(text);
             if (cp1252ToUtf8(stored) != text)
-                throw ScriptError("value '" + printable(text) + "' is not UTF-8 of characters a save can hold (Windows-1252)");
+                throw ScriptError(
+                    "value '" + printable(text) + "' is not UTF-8 of characters a save can hold (Windows-1252)");
             return stored;
         }
         if (f.type == ValueType::Bytes)
@@ -190,8 +193,8 @@ private:
         if (target.index) {
             const int i = *target.index;
             if (i < 0 || i >= capacity)
-                throw ScriptError(t.name + " " + std::to_string(i) + " is out of range (0.." + std::to_string(capacity - 1)
-                    + ")");
+                throw ScriptError(
+                    t.name + " " + std::to_string(i) + " is out of range (0.." + std::to_string(capacity - 1) + ")");
             if (!t.inUse(m_image, i))
                 throw ScriptError(t.name + " " + std::to_string(i) + " is not in use");
             return {i};
@@ -211,8 +214,9 @@ private:
         for (int i = 0; i < capacity; ++i) {
             if (!t.inUse(m_image, i))
                 continue;
-            const bool all = std::all_of(tests.begin(), tests.end(),
-                [&](const Test& test) { return (test.field->get(m_image, i, test.element) == test.wanted) != test.negated; });
+            const bool all = std::all_of(tests.begin(), tests.end(), [&](const Test& test) {
+                return (test.field->get(m_image, i, test.element) == test.wanted) != test.negated;
+            });
             if (all)
                 out.push_back(i);
         }
@@ -329,8 +333,7 @@ private:
             return *n;
         };
         auto oneOf = [&](const Param& p, const std::string& text) {
-            if (std::find(p.words.begin(), p.words.end(), text) == p.words.end())
-            {
+            if (std::find(p.words.begin(), p.words.end(), text) == p.words.end()) {
                 // A long list is better read in --list than in one message.
                 constexpr std::size_t kListed = 12;
                 if (p.words.size() > kListed)
@@ -385,7 +388,9 @@ private:
             if (const auto bare = std::find_if(op.params.begin(), op.params.end(),
                     [&](const Param& p) { return p.kind == ParamKind::Flag && p.name == w; });
                 bare != op.params.end() && !parseNumber(w)
-                && (next >= positional.size() || std::find(positional[next]->words.begin(), positional[next]->words.end(), w) == positional[next]->words.end())) {
+                && (next >= positional.size()
+                    || std::find(positional[next]->words.begin(), positional[next]->words.end(), w)
+                        == positional[next]->words.end())) {
                 args.setFlag(w);
                 continue;
             }
@@ -520,7 +525,8 @@ Target parseTarget(std::string_view expr)
         const auto n = parseNumber(selection);
         if (!n)
             throw ScriptError("'" + str(selection) + "' is no index (a number, * or *:FIELD=VALUE)");
-        t.index = static_cast<int>(std::clamp<std::int64_t>(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        t.index = static_cast<int>(
+            std::clamp<std::int64_t>(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         return t;
     }
     std::string_view rest = selection.substr(1);
@@ -596,8 +602,8 @@ std::string Failure::text() const
         + printable(message, kShownMessage);
 }
 
-RunResult runScript(const Registry& registry, SaveImage& image, std::span<const Line> lines, const LanguageTable* texts,
-    Questions* ask)
+RunResult runScript(
+    const Registry& registry, SaveImage& image, std::span<const Line> lines, const LanguageTable* texts, Questions* ask)
 {
     RunResult result;
     SaveImage work = image;

@@ -31,12 +31,12 @@ struct Failure {
     std::string origin;
     std::string command;
     std::string message;
-    std::string text() const;  // "edits.txt:3: set player[9].race 2: player 9 is not in use"
+    std::string text() const; // "edits.txt:3: set player[9].race 2: player 9 is not in use"
 };
 
 struct RunResult {
-    std::vector<std::string> output;  // UTF-8, one line each
-    std::vector<std::string> notes;   // UTF-8, one line each
+    std::vector<std::string> output; // UTF-8, one line each
+    std::vector<std::string> notes;  // UTF-8, one line each
     std::optional<Failure> failure;
     bool ok() const { return !failure; }
 };
@@ -60,18 +60,18 @@ struct Filter {
     std::string field;
     std::optional<int> element;
     std::string value;
-    bool negated = false;  // FIELD!=VALUE
+    bool negated = false; // FIELD!=VALUE
 };
 
 struct Target {
     std::string table;
-    std::optional<int> index;        // none for *
+    std::optional<int> index; // none for *
     std::vector<Filter> filters;
     std::string field;
     std::optional<int> element;
 };
 
-Target parseTarget(std::string_view expr);  // throws ScriptError
+Target parseTarget(std::string_view expr); // throws ScriptError
 
 // A whole number of a script: optional sign and digits; none when it is not one.
 std::optional<std::int64_t> parseNumber(std::string_view text);

@@ -19,25 +19,38 @@ constexpr int kHullPicks = 6;
 Design designOf(AutoRow row)
 {
     switch (row) {
-    case AutoRow::Hull: return Design::Hull;
-    case AutoRow::Drive: return Design::Drive;
-    case AutoRow::Armour: return Design::Armour;
-    case AutoRow::Shield: return Design::Shield;
-    default: return Design::Computer;
+    case AutoRow::Hull:
+        return Design::Hull;
+    case AutoRow::Drive:
+        return Design::Drive;
+    case AutoRow::Armour:
+        return Design::Armour;
+    case AutoRow::Shield:
+        return Design::Shield;
+    default:
+        return Design::Computer;
     }
 }
 
 int designValue(ConstRecordRef<S> rec, AutoRow row)
 {
     switch (row) {
-    case AutoRow::Hull: return rec.get(S::kHullSize);
-    case AutoRow::Drive: return rec.get(S::kDrive);
-    case AutoRow::Armour: return rec.get(S::kArmour);
-    case AutoRow::Shield: return rec.get(S::kShield);
-    case AutoRow::Computer: return rec.get(S::kComputer);
-    case AutoRow::Owner: return rec.get(S::kOwner);
-    case AutoRow::Builder: return rec.get(S::kBuilder);
-    case AutoRow::Crew: return rec.get(S::kCrewLevel);
+    case AutoRow::Hull:
+        return rec.get(S::kHullSize);
+    case AutoRow::Drive:
+        return rec.get(S::kDrive);
+    case AutoRow::Armour:
+        return rec.get(S::kArmour);
+    case AutoRow::Shield:
+        return rec.get(S::kShield);
+    case AutoRow::Computer:
+        return rec.get(S::kComputer);
+    case AutoRow::Owner:
+        return rec.get(S::kOwner);
+    case AutoRow::Builder:
+        return rec.get(S::kBuilder);
+    case AutoRow::Crew:
+        return rec.get(S::kCrewLevel);
     }
     return -1;
 }
@@ -94,9 +107,12 @@ int toEntries(AutoRow row, int n)
 {
     switch (row) {
     case AutoRow::Owner:
-    case AutoRow::Builder: return ownerEntries(n);
-    case AutoRow::Crew: return kCrewPositions;
-    default: return designEntries(designOf(row));
+    case AutoRow::Builder:
+        return ownerEntries(n);
+    case AutoRow::Crew:
+        return kCrewPositions;
+    default:
+        return designEntries(designOf(row));
     }
 }
 
@@ -134,7 +150,8 @@ int applyAuto(SaveImage& image, const AutoSettings& settings)
             }
         }
         if (settings.picture >= 0)
-            rec.set(S::kPicture, static_cast<std::uint8_t>(std::min(settings.picture, static_cast<int>(S::kPicture.max))));
+            rec.set(
+                S::kPicture, static_cast<std::uint8_t>(std::min(settings.picture, static_cast<int>(S::kPicture.max))));
         // The maxima of the new design.
         for (int p = 0; p < kParts; ++p) {
             const DamageSetting& d = settings.damage[static_cast<std::size_t>(p)];

@@ -39,14 +39,14 @@ int toEntries(AutoRow row, int civilizations);
 
 struct DamageSetting {
     DamageMode mode = DamageMode::None;
-    int value = 0;      // per cent or points that remain
+    int value = 0; // per cent or points that remain
 };
 
 struct AutoSettings {
     int filter = kPickNone;
     std::array<int, kAutoRows> from{};
     std::array<int, kAutoRows> to{};
-    int picture = -1;   // -1 leaves the pictures
+    int picture = -1; // -1 leaves the pictures
     std::array<DamageSetting, kParts> damage{};
 
     int& fromOf(AutoRow row) { return from[static_cast<std::size_t>(row)]; }

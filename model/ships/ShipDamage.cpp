@@ -13,11 +13,11 @@ namespace {
 using S = ShipRecord;
 
 constexpr int kHulls = 6;
-constexpr int kArmours = 7;              // 0 none, 1..6
+constexpr int kArmours = 7; // 0 none, 1..6
 constexpr int kSystemTenths[kHulls] = {10, 25, 50, 75, 100, 200};
 constexpr int kHullBase[kHulls] = {4, 10, 30, 50, 80, 150};
 constexpr int kArmourFactor[kArmours] = {0, 1, 2, 4, 6, 8, 10};
-constexpr int kNoSystemTenths = 10;      // a part fitted to a hull of unknown size
+constexpr int kNoSystemTenths = 10; // a part fitted to a hull of unknown size
 constexpr int kPercent = 100;
 
 bool validHull(int hull) { return hull >= 0 && hull < kHulls; }
@@ -44,22 +44,37 @@ int percentLost(int tenths, int remaining)
 void storeDamage(RecordRef<S> rec, Part part, int damage)
 {
     switch (part) {
-    case Part::Structure: rec.set(S::kStructureDamage, static_cast<std::int16_t>(std::clamp(damage, 0, 32767))); break;
-    case Part::Armour: rec.set(S::kArmourDamage, static_cast<std::int16_t>(std::clamp(damage, 0, 32767))); break;
-    case Part::Shield: rec.set(S::kShieldDamage, static_cast<std::uint8_t>(std::clamp(damage, 0, 255))); break;
-    case Part::Computer: rec.set(S::kComputerDamage, static_cast<std::uint8_t>(std::clamp(damage, 0, 255))); break;
-    case Part::Drive: rec.set(S::kDriveDamage, static_cast<std::uint8_t>(std::clamp(damage, 0, 255))); break;
+    case Part::Structure:
+        rec.set(S::kStructureDamage, static_cast<std::int16_t>(std::clamp(damage, 0, 32767)));
+        break;
+    case Part::Armour:
+        rec.set(S::kArmourDamage, static_cast<std::int16_t>(std::clamp(damage, 0, 32767)));
+        break;
+    case Part::Shield:
+        rec.set(S::kShieldDamage, static_cast<std::uint8_t>(std::clamp(damage, 0, 255)));
+        break;
+    case Part::Computer:
+        rec.set(S::kComputerDamage, static_cast<std::uint8_t>(std::clamp(damage, 0, 255)));
+        break;
+    case Part::Drive:
+        rec.set(S::kDriveDamage, static_cast<std::uint8_t>(std::clamp(damage, 0, 255)));
+        break;
     }
 }
 
 int damageOf(ConstRecordRef<S> rec, Part part)
 {
     switch (part) {
-    case Part::Structure: return rec.get(S::kStructureDamage);
-    case Part::Armour: return rec.get(S::kArmourDamage);
-    case Part::Shield: return rec.get(S::kShieldDamage);
-    case Part::Computer: return rec.get(S::kComputerDamage);
-    case Part::Drive: return rec.get(S::kDriveDamage);
+    case Part::Structure:
+        return rec.get(S::kStructureDamage);
+    case Part::Armour:
+        return rec.get(S::kArmourDamage);
+    case Part::Shield:
+        return rec.get(S::kShieldDamage);
+    case Part::Computer:
+        return rec.get(S::kComputerDamage);
+    case Part::Drive:
+        return rec.get(S::kDriveDamage);
     }
     return 0;
 }
@@ -94,11 +109,16 @@ Maxima maxima(const SaveImage& image, int ship) { return maxima(damageDesign(ima
 int shownMaximum(const Maxima& m, Part part)
 {
     switch (part) {
-    case Part::Structure: return m.structure;
-    case Part::Armour: return m.armour;
-    case Part::Shield: return m.shieldTenths / 10;
-    case Part::Computer: return m.computerTenths / 10;
-    case Part::Drive: return m.driveTenths / 10;
+    case Part::Structure:
+        return m.structure;
+    case Part::Armour:
+        return m.armour;
+    case Part::Shield:
+        return m.shieldTenths / 10;
+    case Part::Computer:
+        return m.computerTenths / 10;
+    case Part::Drive:
+        return m.driveTenths / 10;
     }
     return 0;
 }
@@ -144,10 +164,14 @@ DamageRow damageRow(const SaveImage& image, int ship, Part part)
 int damageForRemaining(const Maxima& m, Part part, int remaining)
 {
     switch (part) {
-    case Part::Structure: return std::max(m.structure - remaining, 0);
-    case Part::Armour: return std::max(m.armour - remaining, 0);
-    case Part::Shield: return percentLost(m.shieldTenths, remaining);
-    case Part::Drive: return percentLost(m.driveTenths, remaining);
+    case Part::Structure:
+        return std::max(m.structure - remaining, 0);
+    case Part::Armour:
+        return std::max(m.armour - remaining, 0);
+    case Part::Shield:
+        return percentLost(m.shieldTenths, remaining);
+    case Part::Drive:
+        return percentLost(m.driveTenths, remaining);
     case Part::Computer:
         return m.computerTenths > 0 ? std::max((m.computerTenths - 10 * std::max(remaining, 0)) / 10, 0) : 0;
     }

@@ -17,8 +17,8 @@ enum class Part { Structure, Armour, Shield, Computer, Drive };
 inline constexpr int kParts = 5;
 
 // Special systems that raise the maxima.
-inline constexpr int kHeavyArmour = 14;      // armour x 3
-inline constexpr int kReinforcedHull = 27;   // structure and drive x 3
+inline constexpr int kHeavyArmour = 14;    // armour x 3
+inline constexpr int kReinforcedHull = 27; // structure and drive x 3
 
 // The design values the maxima depend on.
 struct DamageDesign {
@@ -71,10 +71,10 @@ BoundedResult commitRemaining(SaveImage& image, int ship, Part part, std::string
 // ---- weapons
 
 struct WeaponDamage {
-    int weapon = 0;     // negative numbers as 0
+    int weapon = 0; // negative numbers as 0
     int count = 0;
     int intact = 0;
-    int percent = 0;    // intact of count; 0 for an empty count
+    int percent = 0; // intact of count; 0 for an empty count
     bool enabled = false;
 };
 WeaponDamage weaponDamage(const SaveImage& image, int ship, int slot);
@@ -85,7 +85,7 @@ BoundedResult commitIntact(SaveImage& image, int ship, int slot, std::string_vie
 
 enum class SpecialState { NotPresent, Ready, Destroyed };
 struct SpecialEntry {
-    int system = 0;     // 1..38, 0 for none
+    int system = 0; // 1..38, 0 for none
     SpecialState state = SpecialState::NotPresent;
 };
 // The up to eight fitted special systems in number order, with their states.

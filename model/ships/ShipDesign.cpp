@@ -1,6 +1,5 @@
 #include "ships/ShipOps.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -40,11 +39,16 @@ ShipDesign design(const SaveImage& image, int ship)
 int designEntries(Design which)
 {
     switch (which) {
-    case Design::Hull: return 6;
-    case Design::Drive: return 7;
-    case Design::Armour: return 7;
-    case Design::Shield: return 6;
-    case Design::Computer: return 6;
+    case Design::Hull:
+        return 6;
+    case Design::Drive:
+        return 7;
+    case Design::Armour:
+        return 7;
+    case Design::Shield:
+        return 6;
+    case Design::Computer:
+        return 6;
     }
     return 0;
 }
@@ -56,11 +60,21 @@ void setDesign(SaveImage& image, int ship, Design which, int value)
         return;
     const auto v = static_cast<std::uint8_t>(value);
     switch (which) {
-    case Design::Hull: rec.set(S::kHullSize, v); break;
-    case Design::Drive: rec.set(S::kDrive, v); break;
-    case Design::Armour: rec.set(S::kArmour, v); break;
-    case Design::Shield: rec.set(S::kShield, v); break;
-    case Design::Computer: rec.set(S::kComputer, v); break;
+    case Design::Hull:
+        rec.set(S::kHullSize, v);
+        break;
+    case Design::Drive:
+        rec.set(S::kDrive, v);
+        break;
+    case Design::Armour:
+        rec.set(S::kArmour, v);
+        break;
+    case Design::Shield:
+        rec.set(S::kShield, v);
+        break;
+    case Design::Computer:
+        rec.set(S::kComputer, v);
+        break;
     }
 }
 
@@ -132,7 +146,6 @@ int crewPosition(const SaveImage& image, int ship)
 
 int experienceThreshold(int position) { return kThresholds[std::clamp(position, 0, kCrewPositions - 1)]; }
 
-
 void chooseCrew(SaveImage& image, int ship, int position)
 {
     const RecordRef<S> rec = recordInUse<S>(image, ship);
@@ -146,9 +159,12 @@ BoundedResult commitNumber(SaveImage& image, int ship, Number which, std::string
 {
     const RecordRef<S> rec = recordInUse<S>(image, ship);
     switch (which) {
-    case Number::Experience: return commitBounded(rec, S::kCrewExperience, text);
-    case Number::Picture: return commitBounded(rec, S::kPicture, text);
-    case Number::BuildCost: return commitBounded(rec, S::kBuildCost, text);
+    case Number::Experience:
+        return commitBounded(rec, S::kCrewExperience, text);
+    case Number::Picture:
+        return commitBounded(rec, S::kPicture, text);
+    case Number::BuildCost:
+        return commitBounded(rec, S::kBuildCost, text);
     }
     return {0, false, std::nullopt};
 }
@@ -177,12 +193,18 @@ std::optional<PictureHint> pictureHint(const SaveImage& image, int ship)
     if (builder > S::kLastCivilization)
         return std::nullopt;
     switch (rec.get(S::kShipType)) {
-    case S::kMilitary: return PictureHint{kHintRanges, {0, 44, 48, 127}};
-    case S::kColonyShip: return PictureHint{kHintOne, {45}};
-    case S::kTransport: return PictureHint{kHintOne, {47}};
-    case S::kGuardianShip: return PictureHint{kHintOne, {7}};
-    case S::kOutpostShip: return PictureHint{kHintOne, {46}};
-    default: return std::nullopt;
+    case S::kMilitary:
+        return PictureHint{kHintRanges, {0, 44, 48, 127}};
+    case S::kColonyShip:
+        return PictureHint{kHintOne, {45}};
+    case S::kTransport:
+        return PictureHint{kHintOne, {47}};
+    case S::kGuardianShip:
+        return PictureHint{kHintOne, {7}};
+    case S::kOutpostShip:
+        return PictureHint{kHintOne, {46}};
+    default:
+        return std::nullopt;
     }
 }
 

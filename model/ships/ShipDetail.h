@@ -15,7 +15,7 @@ namespace kesr::ships::detail {
 
 using S = ShipRecord;
 
-constexpr int kFirstAbbreviation = 1024;     // "SL" .. "HL" for bits 1..14
+constexpr int kFirstAbbreviation = 1024; // "SL" .. "HL" for bits 1..14
 constexpr int kHeavyMountBit = 1;
 constexpr int kPointDefenceBit = 2;
 constexpr int kPickReach = 5;
@@ -23,14 +23,12 @@ constexpr int kStarReach = 6;
 constexpr int kThresholds[kCrewPositions] = {0, 50, 150, 500};
 
 // Picture hint texts.
-constexpr int kHintOne = 832;       // "( %i )"
-constexpr int kHintRanges = 833;    // "( %i - %i, %i - %i )"
-constexpr int kHintSizes = 834;     // "( Groß: %i, Klein: %i )"
-constexpr int kHintRange = 835;     // "( %i - %i )"
-
+constexpr int kHintOne = 832;    // "( %i )"
+constexpr int kHintRanges = 833; // "( %i - %i, %i - %i )"
+constexpr int kHintSizes = 834;  // "( Groß: %i, Klein: %i )"
+constexpr int kHintRange = 835;  // "( %i - %i )"
 
 inline bool isCivilization(const SaveImage& image, int owner) { return inRange(owner, civilizations(image)); }
-
 
 inline int lowestBit(int value, int bits)
 {
@@ -42,14 +40,14 @@ inline int lowestBit(int value, int bits)
 
 inline ByteSpan leaderTable(SaveImage& image)
 {
-    return image.bytes().subspan(LeaderRecord::kLayout.first,
-        LeaderRecord::kSize * static_cast<std::size_t>(LeaderRecord::kLayout.capacity));
+    return image.bytes().subspan(
+        LeaderRecord::kLayout.first, LeaderRecord::kSize * static_cast<std::size_t>(LeaderRecord::kLayout.capacity));
 }
 
 inline ConstByteSpan leaderTable(const SaveImage& image)
 {
-    return image.bytes().subspan(LeaderRecord::kLayout.first,
-        LeaderRecord::kSize * static_cast<std::size_t>(LeaderRecord::kLayout.capacity));
+    return image.bytes().subspan(
+        LeaderRecord::kLayout.first, LeaderRecord::kSize * static_cast<std::size_t>(LeaderRecord::kLayout.capacity));
 }
 
 inline int clampCrew(int level) { return std::clamp(level, 0, kMaxCrewLevel); }

@@ -1,6 +1,5 @@
 #include "ships/ShipOps.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -38,10 +37,26 @@ std::optional<MapIcon> mapIcon(const SaveImage& image, int ship)
     MapIcon icon;
     icon.ship = ship;
     switch (rec.get(S::kStatus)) {
-    case S::kInOrbit: icon.x = px + 7; icon.y = py - 7; icon.centreX = px + 8; icon.centreY = py - 5; break;
-    case S::kInHyperspace: icon.x = px - 2; icon.y = py - 2; icon.centreX = px; icon.centreY = py + 1; break;
-    case S::kLeaving: icon.x = px - 8; icon.y = py - 7; icon.centreX = px - 7; icon.centreY = py - 5; break;
-    default: return std::nullopt;
+    case S::kInOrbit:
+        icon.x = px + 7;
+        icon.y = py - 7;
+        icon.centreX = px + 8;
+        icon.centreY = py - 5;
+        break;
+    case S::kInHyperspace:
+        icon.x = px - 2;
+        icon.y = py - 2;
+        icon.centreX = px;
+        icon.centreY = py + 1;
+        break;
+    case S::kLeaving:
+        icon.x = px - 8;
+        icon.y = py - 7;
+        icon.centreX = px - 7;
+        icon.centreY = py - 5;
+        break;
+    default:
+        return std::nullopt;
     }
     const Sprite sprite = spriteOf(image, ship);
     icon.colour = sprite.kind == Sprite::Kind::Neutral ? -1 : sprite.index;
@@ -73,8 +88,8 @@ std::optional<std::array<int, 4>> destinationLine(const SaveImage& image, int sh
         return std::nullopt;
     const galaxy::map::Geometry g = galaxy::map::geometry(image);
     const ConstRecordRef<StarRecord> star = record<StarRecord>(image, system);
-    return std::array<int, 4>{g.px(rec.get(S::kX)), g.py(rec.get(S::kY)), g.px(star.get(StarRecord::kX)),
-        g.py(star.get(StarRecord::kY))};
+    return std::array<int, 4>{
+        g.px(rec.get(S::kX)), g.py(rec.get(S::kY)), g.px(star.get(StarRecord::kX)), g.py(star.get(StarRecord::kY))};
 }
 
 int pickShip(const std::vector<MapIcon>& icons, int mouseX, int mouseY)
@@ -125,7 +140,7 @@ bool dropFleet(SaveImage& image, FleetMarks& marks, int dragged, int pixelX, int
         for (auto star : inUse<StarRecord>(std::as_const(image))) {
             if (std::abs(g.px(star.get(StarRecord::kX)) - pixelX) <= kStarReach
                 && std::abs(g.py(star.get(StarRecord::kY)) - pixelY) <= kStarReach)
-                target = star.index();  // the last star in reach is where the fleet ends up
+                target = star.index(); // the last star in reach is where the fleet ends up
         }
         if (target < 0)
             return false;
@@ -133,8 +148,8 @@ bool dropFleet(SaveImage& image, FleetMarks& marks, int dragged, int pixelX, int
         for (int i : moving) {
             const RecordRef<S> ship = record<S>(image, i);
             const auto place = static_cast<std::int16_t>(target);
-            changed = changed || ship.get(S::kX) != star.get(StarRecord::kX) || ship.get(S::kY) != star.get(StarRecord::kY)
-                || ship.get(S::kPlace) != place;
+            changed = changed || ship.get(S::kX) != star.get(StarRecord::kX)
+                || ship.get(S::kY) != star.get(StarRecord::kY) || ship.get(S::kPlace) != place;
             ship.set(S::kX, star.get(StarRecord::kX));
             ship.set(S::kY, star.get(StarRecord::kY));
             ship.set(S::kPlace, place);

@@ -22,7 +22,8 @@ MiscValues miscValues(const SaveImage& image, int ship)
         return {};
     const ConstRecordRef<S> rec = record<S>(image, ship);
     const int date = rec.get(S::kDesignDate);
-    return {date - kTurnOffset, date / kTenths, date % kTenths, rec.get(S::kJustCompleted) == 1, rec.get(S::kAiMission)};
+    return {
+        date - kTurnOffset, date / kTenths, date % kTenths, rec.get(S::kJustCompleted) == 1, rec.get(S::kAiMission)};
 }
 
 BoundedResult commitDesignTurn(SaveImage& image, int ship, std::string_view text)
@@ -32,7 +33,8 @@ BoundedResult commitDesignTurn(SaveImage& image, int ship, std::string_view text
         return {0, false, std::nullopt};
     const int date = rec.get(S::kDesignDate);
     // Clamped to the turns the date can hold, never wrapped around.
-    const BoundedResult turn = applyBoundedNumber(text, date - kTurnOffset, kFirstTurn, kLastTurn, true, FieldWidth::Int);
+    const BoundedResult turn
+        = applyBoundedNumber(text, date - kTurnOffset, kFirstTurn, kLastTurn, true, FieldWidth::Int);
     const auto stored = static_cast<std::uint16_t>(turn.value + kTurnOffset);
     if (stored != date)
         rec.set(S::kDesignDate, stored);

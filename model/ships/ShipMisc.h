@@ -12,12 +12,12 @@ namespace kesr::ships {
 // The design date is a star date in tenths of a year; turn 1 is star date 35000
 // (the year 3500.0), so turn = stored value - 34999. The turns a 16-bit date can hold:
 inline constexpr int kTurnOffset = 34999;
-inline constexpr int kFirstTurn = -kTurnOffset;          // stored 0
-inline constexpr int kLastTurn = 65535 - kTurnOffset;    // stored 65535
+inline constexpr int kFirstTurn = -kTurnOffset;       // stored 0
+inline constexpr int kLastTurn = 65535 - kTurnOffset; // stored 65535
 
 struct MiscValues {
     int turn = 0;
-    int year = 0;          // the year of the design date and its tenth
+    int year = 0; // the year of the design date and its tenth
     int tenth = 0;
     bool justCompleted = false;
     int aiMission = 0;

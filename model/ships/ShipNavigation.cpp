@@ -18,10 +18,10 @@ namespace {
 using S = ShipRecord;
 
 // Texts of the status list.
-constexpr int kOrbitText = 669;        // "Im Orbit", "Im Hyperraum", "Im Aufbruch"
-constexpr int kBeingBuiltText = 672;   // "Im Bau"
-constexpr int kDestroyedText = 673;    // "Zerstört", for every other status above 2
-constexpr int kNoShipText = 674;       // "Fehler"
+constexpr int kOrbitText = 669;      // "Im Orbit", "Im Hyperraum", "Im Aufbruch"
+constexpr int kBeingBuiltText = 672; // "Im Bau"
+constexpr int kDestroyedText = 673;  // "Zerstört", for every other status above 2
+constexpr int kNoShipText = 674;     // "Fehler"
 constexpr int kChoosableStatuses = 3;
 
 constexpr int kByteMax = 255;
@@ -53,9 +53,8 @@ std::vector<SystemEntry> systemList(const SaveImage& image)
     std::vector<SystemEntry> out;
     for (auto star : inUse<StarRecord>(image))
         out.push_back({star.index(), star.text(StarRecord::kName)});
-    std::stable_sort(out.begin(), out.end(), [](const SystemEntry& a, const SystemEntry& b) {
-        return compareIgnoringCase(a.name, b.name) < 0;
-    });
+    std::stable_sort(out.begin(), out.end(),
+        [](const SystemEntry& a, const SystemEntry& b) { return compareIgnoringCase(a.name, b.name) < 0; });
     return out;
 }
 
@@ -74,7 +73,8 @@ int fallbackSystem(const SaveImage& image, int ship)
     if (owner < 0 || owner > S::kLastCivilization)
         return 0;
     const ConstRecordRef<PlayerRecord> player = record<PlayerRecord>(image, owner);
-    const ConstRecordRef<PlanetRecord> home = record<PlanetRecord>(image, player ? player.get(PlayerRecord::kCapital) : -1);
+    const ConstRecordRef<PlanetRecord> home
+        = record<PlanetRecord>(image, player ? player.get(PlayerRecord::kCapital) : -1);
     if (!home)
         return 0;
     const int system = home.get(PlanetRecord::kSystem);

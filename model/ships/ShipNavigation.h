@@ -32,9 +32,9 @@ int fallbackSystem(const SaveImage& image, int ship);
 // The status list: statuses 0..2 may be chosen among each other; a ship being
 // built or destroyed shows its one state; no ship shows the error entry.
 struct StatusList {
-    std::vector<int> texts;  // text ids of the entries
-    int row = -1;            // the entry shown
-    bool choosable = false;  // the ship may change its system and status here
+    std::vector<int> texts; // text ids of the entries
+    int row = -1;           // the entry shown
+    bool choosable = false; // the ship may change its system and status here
 };
 StatusList statusList(const SaveImage& image, int ship);
 

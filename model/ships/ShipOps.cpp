@@ -1,6 +1,5 @@
 #include "ships/ShipOps.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -55,10 +54,17 @@ Counts countShips(const SaveImage& image)
     Counts c;
     for (auto ship : inUse<S>(image)) {
         switch (ownerClass(ship.get(S::kOwner))) {
-        case 0: ++c.civilization; break;
-        case 1: ++c.antaraner; break;
-        case 2: ++c.other; break;
-        default: break;
+        case 0:
+            ++c.civilization;
+            break;
+        case 1:
+            ++c.antaraner;
+            break;
+        case 2:
+            ++c.other;
+            break;
+        default:
+            break;
         }
     }
     return c;
@@ -129,11 +135,16 @@ Sprite spriteOf(const SaveImage& image, int ship)
 int statusIcon(int status)
 {
     switch (status) {
-    case S::kInHyperspace: return 0;
-    case S::kLeaving: return 1;
-    case S::kDestroyed: return 2;
-    case S::kBeingBuilt: return 3;
-    default: return -1;
+    case S::kInHyperspace:
+        return 0;
+    case S::kLeaving:
+        return 1;
+    case S::kDestroyed:
+        return 2;
+    case S::kBeingBuilt:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -163,8 +174,7 @@ FleetMarks markFleet(const SaveImage& image, int ship)
     for (auto other : inUse<S>(image)) {
         if (other.get(S::kStatus) != base.get(S::kStatus))
             continue;
-        if (other.index() == ship
-            || (other.get(S::kX) == base.get(S::kX) && other.get(S::kY) == base.get(S::kY)))
+        if (other.index() == ship || (other.get(S::kX) == base.get(S::kX) && other.get(S::kY) == base.get(S::kY)))
             marks[static_cast<std::size_t>(other.index())] = 1;
     }
     return marks;

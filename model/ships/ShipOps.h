@@ -19,10 +19,10 @@ namespace kesr::ships {
 inline constexpr int kShips = 500;
 inline constexpr int kSystems = 72;
 inline constexpr int kWeaponSlots = 8;
-inline constexpr int kWeapons = 46;          // 0 none, 1..45
+inline constexpr int kWeapons = 46; // 0 none, 1..45
 inline constexpr int kArcs = 5;
-inline constexpr int kModifications = 14;    // bits 1..14
-inline constexpr int kSpecialSystems = 38;   // 1..38
+inline constexpr int kModifications = 14;  // bits 1..14
+inline constexpr int kSpecialSystems = 38; // 1..38
 inline constexpr int kSpecialLists = 8;
 inline constexpr int kCrewPositions = 4;
 inline constexpr int kMaxCrewLevel = 4;
@@ -70,7 +70,7 @@ int filterListing(const SaveImage& image, int ship, int current);
 // no civilization of this game.
 struct Sprite {
     enum class Kind { Civilization, NonPlayer, Neutral } kind = Kind::Neutral;
-    int index = 0;  // the flag colour 0..7 or the owner 8..14
+    int index = 0; // the flag colour 0..7 or the owner 8..14
     bool operator==(const Sprite&) const = default;
 };
 Sprite spriteOf(const SaveImage& image, int ship);
@@ -78,7 +78,7 @@ Sprite spriteOf(const SaveImage& image, int ship);
 int statusIcon(int status);
 
 struct Row {
-    std::string name;  // display characters
+    std::string name; // display characters
     Sprite sprite;
     int status = 0;
 };
@@ -160,8 +160,8 @@ int designEntries(Design which);
 void setDesign(SaveImage& image, int ship, Design which, int value);
 
 // Owner and builder list positions: civilizations first, then the codes 8..14.
-int ownerPosition(int owner, int civilizations);  // -1 for a code without an entry
-int ownerFromPosition(int position, int civilizations);  // -1 for a position without an owner
+int ownerPosition(int owner, int civilizations);        // -1 for a code without an entry
+int ownerFromPosition(int position, int civilizations); // -1 for a position without an owner
 int ownerEntries(int civilizations);
 
 // Whether the ship's owner is a civilization whose crews start one level higher.
@@ -195,10 +195,10 @@ std::optional<PictureHint> pictureHint(const SaveImage& image, int ship);
 // ---- commander
 
 struct CommanderEntry {
-    int leader = -1;        // -1 for "no commander"
+    int leader = -1; // -1 for "no commander"
     std::string name;
     std::string title;
-    int employer = -1;      // the hiring civilization, -1 for none or one outside the game
+    int employer = -1; // the hiring civilization, -1 for none or one outside the game
 };
 // "No commander" first, then every ship officer who is alive, by name and title.
 std::vector<CommanderEntry> commanderList(const SaveImage& image);
@@ -211,10 +211,10 @@ bool setCommander(SaveImage& image, int ship, int leader, bool hire);
 // ---- weapons and special systems
 
 struct WeaponRow {
-    int weapon = 0;       // negative shown as 0
+    int weapon = 0; // negative shown as 0
     int count = 0;
     int ammunition = 0;
-    int arc = -1;         // the lowest set arc bit 0..4, -1 for none
+    int arc = -1; // the lowest set arc bit 0..4, -1 for none
     int modifications = 0;
 };
 WeaponRow weaponRow(const SaveImage& image, int ship, int slot);
@@ -262,8 +262,8 @@ BoundedResult commitAmmunition(SaveImage& image, int ship, int slot, std::string
 // Pixel position of a ship's map icon and the centre the brackets and the mouse use.
 struct MapIcon {
     int ship = -1;
-    int colour = -1;      // 0..7 flag colour, 8..14 the owner; -1 neutral
-    int x = 0;            // top-left
+    int colour = -1; // 0..7 flag colour, 8..14 the owner; -1 neutral
+    int x = 0;       // top-left
     int y = 0;
     int centreX = 0;
     int centreY = 0;
@@ -305,8 +305,8 @@ galaxy::map::Scene fleetHighlight(const SaveImage& image, int player);
 // civilization's fleets. The shared highlight setting holds only the first three
 // kinds (none, every colonised system, a player); the fleets view stays with the ships page.
 struct View {
-    int highlighted = galaxy::map::kHighlightNone;  // for the shared setting and the galaxy map's names
-    int fleetsOf = -1;     // the civilization whose fleets are named, -1 for none
+    int highlighted = galaxy::map::kHighlightNone; // for the shared setting and the galaxy map's names
+    int fleetsOf = -1;                             // the civilization whose fleets are named, -1 for none
 };
 int viewEntries(int civilizations);
 View viewOf(int entry, int civilizations);

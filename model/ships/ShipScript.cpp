@@ -25,20 +25,17 @@ namespace {
 
 using script::Args;
 using script::FieldAccess;
+using script::number;
 using script::Outcome;
 using script::Region;
 using script::ScriptError;
 using script::SetResult;
 using script::Value;
-using script::number;
 
 // ---- shared by the rows below: how a ship is named in messages, the check that
 // it is in use, and its own record as the bytes a setter may change
 
-std::string shipText(int ship)
-{
-    return "ship " + std::to_string(ship);
-}
+std::string shipText(int ship) { return "ship " + std::to_string(ship); }
 
 void requireShip(const SaveImage& image, int ship)
 {
@@ -46,10 +43,7 @@ void requireShip(const SaveImage& image, int ship)
         throw script::ScriptError(shipText(ship) + " is not in use");
 }
 
-std::vector<script::Region> ownRecord(const SaveImage&, int ship)
-{
-    return {script::regionOf<ShipRecord>(ship)};
-}
+std::vector<script::Region> ownRecord(const SaveImage&, int ship) { return {script::regionOf<ShipRecord>(ship)}; }
 
 // ---- the navigation and miscellaneous values: `ship navigate` and the setters
 
@@ -141,12 +135,14 @@ void addNavigationFields(script::Registry& registry)
     };
     status.touches = ownRecord;
 
-    boxSetter(registry, "navigator_in_group",
+    boxSetter(
+        registry, "navigator_in_group",
         [](const SaveImage& image, int s) { requireTravelling(image, s, "navigator and speed"); },
         [](SaveImage& image, int s) { toggleNavigator(image, s); });
     registry.field("ship", "navigator_in_group").meaning = "1: a navigator travels with the fleet; not in orbit";
     boxSetter(
-        registry, "just_completed", [](const SaveImage&, int) {}, [](SaveImage& image, int s) { toggleJustCompleted(image, s); });
+        registry, "just_completed", [](const SaveImage&, int) {},
+        [](SaveImage& image, int s) { toggleJustCompleted(image, s); });
 
     FieldAccess& mission = registry.field("ship", "ai_mission");
     mission.clamps = true;
@@ -182,9 +178,9 @@ void addNavigation(script::Registry& registry)
     addNavigationFields(registry);
     registry.add({
         "ship navigate",
-        "send ship S to system STAR, or to map position X Y; status= changes the status first, speed= sets the fleet speed last",
-        {script::integer("S", 0, kShips - 1, "ship"),
-            script::list("TARGET", -32768, 32767, true, "STAR, or X Y"),
+        "send ship S to system STAR, or to map position X Y; status= changes the status first, speed= sets the fleet "
+        "speed last",
+        {script::integer("S", 0, kShips - 1, "ship"), script::list("TARGET", -32768, 32767, true, "STAR, or X Y"),
             script::option("status", kStatusWords, "orbit, hyperspace or leaving"),
             script::option("speed", 0, 255, "parsecs per turn of the fleet")},
         [](SaveImage& image, const script::Args& a, Questions&) {
@@ -198,11 +194,13 @@ void addNavigation(script::Registry& registry)
                 requireChoosable(image, s);
             int next = statusOf(image, s);
             if (const std::optional<std::string> word = a.optionWord("status"))
-                next = static_cast<int>(std::find(kStatusWords.begin(), kStatusWords.end(), *word) - kStatusWords.begin());
+                next = static_cast<int>(
+                    std::find(kStatusWords.begin(), kStatusWords.end(), *word) - kStatusWords.begin());
             if (target.size() == 1 && (target[0] < 0 || !StarRecord::inUse(image, static_cast<int>(target[0]))))
                 throw script::ScriptError("system " + std::to_string(target[0]) + " is not in use");
             if ((target.size() == 2 || a.option("speed")) && next == ShipRecord::kInOrbit)
-                throw script::ScriptError(shipText(s) + " goes into orbit: it stands on its system's star at its fleet's speed");
+                throw script::ScriptError(
+                    shipText(s) + " goes into orbit: it stands on its system's star at its fleet's speed");
 
             script::Outcome out;
             const NavigationValues before = navigationValues(image, s);
@@ -298,7 +296,7 @@ void addPage(script::Registry& registry)
         r.notes.push_back(shipText(s) + " has crew level " + std::to_string(level));
     });
     registry.field("ship", "owner").meaning = "0..n-1 a civilization, 8 Antaraner, 9 guardian, 10..14 monsters; "
-                                               "the crew follows a crew bonus, non-players' ships are military";
+                                              "the crew follows a crew bonus, non-players' ships are military";
     choiceSetter(registry, "ship_type", 0, 4, [](SaveImage& image, int s, int type, SetResult& r) {
         const int owner = design(image, s).owner;
         setShipType(image, s, type);
@@ -336,7 +334,9 @@ void addPage(script::Registry& registry)
     numberSetter(registry, "build_cost", Number::BuildCost);
 
     registry.add({
-        "ship new", "a new ship in the first free record: a copy of the ship given by copy= (without its commander), else \"Schiff 000\"",
+        "ship new",
+        "a new ship in the first free record: a copy of the ship given by copy= (without its commander), else \"Schiff "
+        "000\"",
         {script::option("copy", 0, kShips - 1, "the ship to copy")},
         [](SaveImage& image, const script::Args& a, Questions&) {
             const int from = a.option("copy") ? static_cast<int>(*a.option("copy")) : -1;
@@ -350,7 +350,8 @@ void addPage(script::Registry& registry)
         [](const SaveImage&, const script::Args&) { return std::vector<Region>{script::regionOf<ShipRecord>(-1)}; },
     });
     registry.add({
-        "ship remove", "remove a ship: its commander is released, its build-list entry goes",
+        "ship remove",
+        "remove a ship: its commander is released, its build-list entry goes",
         {script::integer("S", 0, kShips - 1, "ship")},
         [](SaveImage& image, const script::Args& a, Questions&) {
             requireShip(image, a.index("S"));
@@ -364,7 +365,8 @@ void addPage(script::Registry& registry)
         },
     });
     registry.add({
-        "ship move", "move a ship in hyperspace or leaving to map position X, Y",
+        "ship move",
+        "move a ship in hyperspace or leaving to map position X, Y",
         {script::integer("S", 0, kShips - 1, "ship"), script::integer("X", -32768, 32767, "map x"),
             script::integer("Y", -32768, 32767, "map y")},
         [](SaveImage& image, const script::Args& a, Questions&) {
@@ -376,7 +378,8 @@ void addPage(script::Registry& registry)
         [](const SaveImage& image, const script::Args& a) { return ownRecord(image, a.index("S")); },
     });
     registry.add({
-        "ship orbit", "move a ship in orbit to system STAR",
+        "ship orbit",
+        "move a ship in orbit to system STAR",
         {script::integer("S", 0, kShips - 1, "ship"), script::integer("STAR", 0, kSystems - 1, "star system")},
         [](SaveImage& image, const script::Args& a, Questions&) {
             requireShip(image, a.index("S"));
@@ -388,7 +391,8 @@ void addPage(script::Registry& registry)
         [](const SaveImage& image, const script::Args& a) { return ownRecord(image, a.index("S")); },
     });
     registry.add({
-        "ship commander", "give ship S commander LEADER (-1 for none); --no-hire leaves the leader's record",
+        "ship commander",
+        "give ship S commander LEADER (-1 for none); --no-hire leaves the leader's record",
         {script::integer("S", 0, kShips - 1, "ship"), script::integer("LEADER", -1, 66, "leader, -1 none"),
             script::flag("no-hire", "store the leader in the ship only")},
         [](SaveImage& image, const script::Args& a, Questions&) {
@@ -402,7 +406,8 @@ void addPage(script::Registry& registry)
         },
     });
     registry.add({
-        "ship weapon", "fit slot SLOT: WEAPON (0 empties it), COUNT, ARC 0..4 and exactly the modifications listed (1..14)",
+        "ship weapon",
+        "fit slot SLOT: WEAPON (0 empties it), COUNT, ARC 0..4 and exactly the modifications listed (1..14)",
         {script::integer("S", 0, kShips - 1, "ship"), script::integer("SLOT", 0, kWeaponSlots - 1, "weapon slot"),
             script::integer("WEAPON", 0, kWeapons - 1, "weapon"), script::integer("COUNT", 0, 99, "weapons"),
             script::integer("ARC", 0, kArcs - 1, "firing arc"),
@@ -416,7 +421,8 @@ void addPage(script::Registry& registry)
             const std::vector<std::int64_t>& mods = a.list();
             for (const std::int64_t m : mods)
                 if (!e.boxes[static_cast<std::size_t>(m - 1)])
-                    throw script::ScriptError("weapon " + std::to_string(weapon) + " takes no modification " + std::to_string(m));
+                    throw script::ScriptError(
+                        "weapon " + std::to_string(weapon) + " takes no modification " + std::to_string(m));
             if (std::count(mods.begin(), mods.end(), 1) && std::count(mods.begin(), mods.end(), 2))
                 throw script::ScriptError("modifications 1 and 2 exclude each other");
             Remembered kept = remember(image, s, slot);
@@ -435,7 +441,8 @@ void addPage(script::Registry& registry)
         [](const SaveImage& image, const script::Args& a) { return ownRecord(image, a.index("S")); },
     });
     registry.add({
-        "ship special", "add or remove special system CODE (1..38); a ship carries eight at most",
+        "ship special",
+        "add or remove special system CODE (1..38); a ship carries eight at most",
         {script::integer("S", 0, kShips - 1, "ship"), script::word("WHAT", {"add", "remove"}, "add or remove"),
             script::integer("CODE", 1, kSpecialSystems, "special system")},
         [](SaveImage& image, const script::Args& a, Questions&) {
@@ -446,7 +453,8 @@ void addPage(script::Registry& registry)
             const auto has = std::find(list.begin(), list.end(), code);
             if (a.word("WHAT") == "add") {
                 if (has != list.end())
-                    throw script::ScriptError(shipText(s) + " carries special system " + std::to_string(code) + " already");
+                    throw script::ScriptError(
+                        shipText(s) + " carries special system " + std::to_string(code) + " already");
                 const auto slot = std::find(list.begin(), list.end(), 0);
                 if (slot == list.end())
                     throw script::ScriptError(shipText(s) + " carries eight special systems");
@@ -465,13 +473,13 @@ void addPage(script::Registry& registry)
 // ---- the automatic changes, repairs and the damage fields
 
 constexpr int kOwnerCodes = ShipRecord::kOwnerLastMonster + 1;
-constexpr int kMaxPercent = 999;   // the dialog's three digits
-constexpr int kMaxPoints = 9999;   // and four
+constexpr int kMaxPercent = 999; // the dialog's three digits
+constexpr int kMaxPoints = 9999; // and four
 
 struct RuleRow {
     AutoRow row;
     const char* name;
-    int values;       // 0..values-1
+    int values; // 0..values-1
     const char* meaning;
 };
 constexpr RuleRow kRules[] = {
@@ -528,7 +536,8 @@ void readRule(const SaveImage& image, const RuleRow& rule, const std::string& wo
     auto position = [&](int value) {
         const int p = owners ? ownerPosition(value, n) : value;
         if (p < 0)
-            throw ScriptError(std::string(rule.name) + ": owner " + std::to_string(value) + " is no owner of this game");
+            throw ScriptError(
+                std::string(rule.name) + ": owner " + std::to_string(value) + " is no owner of this game");
         return p;
     };
     s.fromOf(rule.row) = from == "all" ? kFromAll : kFromFirstValue + position(std::stoi(from));
@@ -595,7 +604,8 @@ void addDamageAndAutomation(script::Registry& registry)
     params.push_back(script::option("picture", 0, 254, "picture number of every ship"));
     params.push_back(script::flag("remove", "remove the ships instead (asks first)"));
     registry.add({
-        "ship auto", "change or remove many ships at once: from:to rules, damage, picture",
+        "ship auto",
+        "change or remove many ships at once: from:to rules, damage, picture",
         std::move(params),
         [](SaveImage& image, const Args& a, Questions& q) {
             AutoSettings s;
@@ -615,8 +625,8 @@ void addDamageAndAutomation(script::Registry& registry)
                 const bool percent = setting->first == "percent";
                 if (percent && setting->second > kMaxPercent)
                     throw ScriptError(name + ": per cent takes 0.." + std::to_string(kMaxPercent));
-                s.damage[static_cast<std::size_t>(p)] = {percent ? DamageMode::Percent : DamageMode::Points,
-                    static_cast<int>(setting->second)};
+                s.damage[static_cast<std::size_t>(p)]
+                    = {percent ? DamageMode::Percent : DamageMode::Points, static_cast<int>(setting->second)};
             }
             if (a.option("picture"))
                 s.picture = static_cast<int>(*a.option("picture"));
@@ -629,7 +639,8 @@ void addDamageAndAutomation(script::Registry& registry)
         },
     });
     registry.add({
-        "ship repair", "undo every loss of ship S: structure, armour, shield, computer, drive, weapons, special systems",
+        "ship repair",
+        "undo every loss of ship S: structure, armour, shield, computer, drive, weapons, special systems",
         {script::integer("S", 0, kShips - 1, "ship")},
         [](SaveImage& image, const Args& a, Questions&) {
             requireShip(image, a.index("S"));
@@ -639,7 +650,8 @@ void addDamageAndAutomation(script::Registry& registry)
         [](const SaveImage& image, const Args& a) { return ownRecord(image, a.index("S")); },
     });
     registry.add({
-        "ship repair all", "undo every loss of every ship",
+        "ship repair all",
+        "undo every loss of every ship",
         {},
         [](SaveImage& image, const Args&, Questions&) {
             int repaired = 0;

@@ -1,6 +1,5 @@
 #include "ships/ShipOps.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>

@@ -31,7 +31,8 @@ QImage paintChooserPicture()
             const double d = band * smoothstep(0.35, 0.8, n) * 0.75;
             if (d <= 0.002)
                 continue;
-            const QColor c = mix(QColor(120, 40, 150), QColor(90, 160, 230), fbm2(x * 0.006, y * 0.01, 14502, 2) * 1.6 - 0.3);
+            const QColor c
+                = mix(QColor(120, 40, 150), QColor(90, 160, 230), fbm2(x * 0.006, y * 0.01, 14502, 2) * 1.6 - 0.3);
             addLight(image, x, y, c.red() * d, c.green() * d, c.blue() * d);
         }
     Rng rng(14500);
@@ -42,7 +43,7 @@ QImage paintChooserPicture()
         const QColor tint = mix(QColor(255, 255, 255), v < 0.5 ? QColor(160, 190, 255) : QColor(255, 220, 170), 0.4);
         if (v < 0.85)
             addLight(image, static_cast<int>(x), static_cast<int>(y), tint.red() * v * 0.5, tint.green() * v * 0.5,
-                     tint.blue() * v * 0.5);
+                tint.blue() * v * 0.5);
         else
             addGlow(image, all, x, y, 0.9 + (v - 0.85) * 8, tint, 0.7);
     }
@@ -53,20 +54,22 @@ QImage paintChooserPicture()
     style.atmosphere = QColor(120, 190, 255, 220);
     style.specular = 0.3;
     style.ambient = 0.04;
-    paintSphere(image, 440, 150, 92,
-                [](double x, double y, double z) {
-                    const double n = fbm3(x * 2.2 + 4, y * 2.2, z * 2.2, 14510, 5);
-                    QColor c = n < 0.5 ? mix(QColor(20, 60, 150), QColor(40, 100, 190), n / 0.5)
-                                       : mix(QColor(60, 130, 70), QColor(170, 150, 100), (n - 0.5) * 2.5);
-                    const double cl = fbm3(x * 3 + 9, y * 5, z * 3, 14511, 4);
-                    return mix(c, QColor(250, 250, 255), smoothstep(0.56, 0.7, cl) * 0.85);
-                },
-                style);
-    paintSphere(image, 352, 70, 7,
-                [](double x, double y, double z) {
-                    return mix(QColor(120, 115, 110), QColor(200, 195, 185), fbm3(x * 3, y * 3, z * 3, 14512, 4));
-                },
-                SphereStyle{});
+    paintSphere(
+        image, 440, 150, 92,
+        [](double x, double y, double z) {
+            const double n = fbm3(x * 2.2 + 4, y * 2.2, z * 2.2, 14510, 5);
+            QColor c = n < 0.5 ? mix(QColor(20, 60, 150), QColor(40, 100, 190), n / 0.5)
+                               : mix(QColor(60, 130, 70), QColor(170, 150, 100), (n - 0.5) * 2.5);
+            const double cl = fbm3(x * 3 + 9, y * 5, z * 3, 14511, 4);
+            return mix(c, QColor(250, 250, 255), smoothstep(0.56, 0.7, cl) * 0.85);
+        },
+        style);
+    paintSphere(
+        image, 352, 70, 7,
+        [](double x, double y, double z) {
+            return mix(QColor(120, 115, 110), QColor(200, 195, 185), fbm3(x * 3, y * 3, z * 3, 14512, 4));
+        },
+        SphereStyle{});
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);

@@ -14,12 +14,11 @@ QImage paintContactSheet(int sheetId, const QImage& sheet, int scale)
 {
     constexpr int kHeader = 26;
     constexpr int kMargin = 8;
-    QImage image(sheet.width() * scale + 2 * kMargin, sheet.height() * scale + kHeader + kMargin,
-                 QImage::Format_RGB32);
+    QImage image(sheet.width() * scale + 2 * kMargin, sheet.height() * scale + kHeader + kMargin, QImage::Format_RGB32);
     image.fill(QColor(40, 40, 46));
     QPainter p(&image);
-    const QImage big = sheet.scaled(sheet.width() * scale, sheet.height() * scale, Qt::IgnoreAspectRatio,
-                                    Qt::FastTransformation);
+    const QImage big
+        = sheet.scaled(sheet.width() * scale, sheet.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     p.drawImage(kMargin, kHeader, big);
 
     QFont title(QStringLiteral("DejaVu Sans"));
@@ -27,12 +26,13 @@ QImage paintContactSheet(int sheetId, const QImage& sheet, int scale)
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(235, 235, 240));
-    p.drawText(kMargin, 18, QStringLiteral("%1 %2  (%3 x %4, %5x)")
-                                .arg(sheetId == kProgramIcon.id ? QStringLiteral("icon") : QStringLiteral("bitmap"))
-                                .arg(sheetId)
-                                .arg(sheet.width())
-                                .arg(sheet.height())
-                                .arg(scale));
+    p.drawText(kMargin, 18,
+        QStringLiteral("%1 %2  (%3 x %4, %5x)")
+            .arg(sheetId == kProgramIcon.id ? QStringLiteral("icon") : QStringLiteral("bitmap"))
+            .arg(sheetId)
+            .arg(sheet.width())
+            .arg(sheet.height())
+            .arg(scale));
 
     QFont label(QStringLiteral("DejaVu Sans Condensed"));
     label.setPixelSize(9);
@@ -49,7 +49,7 @@ QImage paintContactSheet(int sheetId, const QImage& sheet, int scale)
         const QString text = QString::fromStdString(named.name);
         const int w = metrics.horizontalAdvance(text) + 3;
         if (w > r.width() + 1)
-            continue;  // too small for a label; the grid still shows the cell
+            continue; // too small for a label; the grid still shows the cell
         p.fillRect(QRect(r.left() + 1, r.top() + 1, w, metrics.height()), QColor(0, 0, 0, 170));
         p.setPen(QColor(255, 255, 150));
         p.drawText(r.left() + 2, r.top() + metrics.ascent() + 1, text);

@@ -16,8 +16,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 const std::array<QColor, kStarTypeCount> kStarColours{
-    QColor(150, 185, 255), QColor(232, 238, 255), QColor(255, 228, 120),
-    QColor(255, 158, 70),  QColor(255, 82, 52),   QColor(150, 88, 52),
+    QColor(150, 185, 255),
+    QColor(232, 238, 255),
+    QColor(255, 228, 120),
+    QColor(255, 158, 70),
+    QColor(255, 82, 52),
+    QColor(150, 88, 52),
 };
 
 // A few faint stars of the kind the tile holds, so a nebula's edge blends into the map.
@@ -36,7 +40,7 @@ void sprinkleStars(QImage& image, const Cell& cell, Rng& rng, int count, bool wr
                     const double v = rng.uniform(0.10, 0.38) * (ox == 0 && oy == 0 ? 1 : 0);
                     if (v > 0)
                         addLight(image, static_cast<int>(px), static_cast<int>(py), colour.red() * v,
-                                 colour.green() * v, colour.blue() * v);
+                            colour.green() * v, colour.blue() * v);
                 } else if (kind < 0.95) {
                     addGlow(image, clip, px, py, 0.75, colour, 0.55);
                 } else {
@@ -65,37 +69,37 @@ double nebulaShape(int form, double u, double v, double n)
     };
     double a = 0, b = 0;
     switch (form) {
-    case 0:  // round puff
+    case 0: // round puff
         return std::exp(-r * r * 2.4);
-    case 1:  // ring shell with a faint centre
+    case 1: // ring shell with a faint centre
         return std::exp(-std::pow((r - 0.52) / 0.17, 2)) + 0.3 * std::exp(-r * r * 14);
-    case 2:  // diagonal streak
+    case 2: // diagonal streak
         rot(0.6, a, b);
         return std::exp(-(a * a * 1.3 + b * b * 10));
-    case 3:  // crescent
+    case 3: // crescent
         rot(-0.8, a, b);
         return std::exp(-std::pow((r - 0.5) / 0.2, 2)) * smoothstep(-0.35, 0.45, a);
-    case 4:  // two lobes around a waist
+    case 4: // two lobes around a waist
         rot(0.35, a, b);
-        return std::exp(-((a - 0.42) * (a - 0.42) * 7 + b * b * 6)) +
-               std::exp(-((a + 0.42) * (a + 0.42) * 7 + b * b * 6)) + 0.7 * std::exp(-r * r * 30);
-    case 5:  // wisps
+        return std::exp(-((a - 0.42) * (a - 0.42) * 7 + b * b * 6))
+            + std::exp(-((a + 0.42) * (a + 0.42) * 7 + b * b * 6)) + 0.7 * std::exp(-r * r * 30);
+    case 5: // wisps
         return std::pow(1.0 - std::abs(2 * n - 1), 2) * 1.25 * std::exp(-r * r * 1.6);
-    case 6:  // spiral
-        return std::exp(-r * r * 2.2) * std::pow(0.5 + 0.5 * std::cos(2 * theta - 7 * r), 2) +
-               0.8 * std::exp(-r * r * 18);
-    case 7:  // broad cloud (the dust lane is cut afterwards)
+    case 6: // spiral
+        return std::exp(-r * r * 2.2) * std::pow(0.5 + 0.5 * std::cos(2 * theta - 7 * r), 2)
+            + 0.8 * std::exp(-r * r * 18);
+    case 7: // broad cloud (the dust lane is cut afterwards)
         return std::exp(-r * r * 1.7);
-    case 8:  // three clumps
-        return std::exp(-((u + 0.35) * (u + 0.35) + (v + 0.25) * (v + 0.25)) * 9) +
-               0.8 * std::exp(-((u - 0.35) * (u - 0.35) + (v + 0.1) * (v + 0.1)) * 11) +
-               0.9 * std::exp(-((u - 0.05) * (u - 0.05) + (v - 0.42) * (v - 0.42)) * 10);
-    case 9:  // horseshoe
+    case 8: // three clumps
+        return std::exp(-((u + 0.35) * (u + 0.35) + (v + 0.25) * (v + 0.25)) * 9)
+            + 0.8 * std::exp(-((u - 0.35) * (u - 0.35) + (v + 0.1) * (v + 0.1)) * 11)
+            + 0.9 * std::exp(-((u - 0.05) * (u - 0.05) + (v - 0.42) * (v - 0.42)) * 10);
+    case 9: // horseshoe
         return std::exp(-std::pow((r - 0.5) / 0.2, 2)) * smoothstep(-0.75, -0.1, std::cos(theta + kPi / 2));
-    case 10:  // curved veil
-        return std::exp(-std::pow((v - 0.75 * u * u + 0.3) / 0.11, 2)) +
-               0.6 * std::exp(-std::pow((v - 0.6 * u * u + 0.02) / 0.08, 2));
-    default:  // 11: ragged cloud with a bright heart
+    case 10: // curved veil
+        return std::exp(-std::pow((v - 0.75 * u * u + 0.3) / 0.11, 2))
+            + 0.6 * std::exp(-std::pow((v - 0.6 * u * u + 0.02) / 0.08, 2));
+    default: // 11: ragged cloud with a bright heart
         return smoothstep(0.3, 0.75, n) * std::exp(-r * r * 1.6) + 0.6 * std::exp(-r * r * 20);
     }
 }

@@ -19,18 +19,16 @@ QColor shiftHue(const QColor& c, int degrees, double lightness)
 {
     const QColor hsl = c.toHsl();
     const int hue = hsl.hslHue() < 0 ? 0 : (hsl.hslHue() + degrees + 360) % 360;
-    return QColor::fromHsl(hue, hsl.hslSaturation(),
-                           std::clamp(static_cast<int>(hsl.lightness() * lightness), 0, 255));
+    return QColor::fromHsl(hue, hsl.hslSaturation(), std::clamp(static_cast<int>(hsl.lightness() * lightness), 0, 255));
 }
 
 AlienLook leaderLook(int i)
 {
-    static const std::array<QColor, 8> kOutfits{QColor(40, 60, 120),  QColor(120, 30, 40), QColor(40, 100, 60),
-                                                QColor(90, 60, 120),  QColor(150, 110, 40), QColor(60, 60, 66),
-                                                QColor(30, 110, 120), QColor(140, 70, 30)};
-    static const std::array<QColor, 10> kBackdrops{
-        QColor(40, 50, 100), QColor(90, 40, 60),  QColor(30, 80, 80), QColor(80, 70, 30), QColor(50, 30, 90),
-        QColor(30, 60, 40),  QColor(100, 60, 30), QColor(40, 40, 50), QColor(20, 60, 100), QColor(80, 30, 80)};
+    static const std::array<QColor, 8> kOutfits{QColor(40, 60, 120), QColor(120, 30, 40), QColor(40, 100, 60),
+        QColor(90, 60, 120), QColor(150, 110, 40), QColor(60, 60, 66), QColor(30, 110, 120), QColor(140, 70, 30)};
+    static const std::array<QColor, 10> kBackdrops{QColor(40, 50, 100), QColor(90, 40, 60), QColor(30, 80, 80),
+        QColor(80, 70, 30), QColor(50, 30, 90), QColor(30, 60, 40), QColor(100, 60, 30), QColor(40, 40, 50),
+        QColor(20, 60, 100), QColor(80, 30, 80)};
     const int species = (i * 7) % 13;
     const int variant = i / 13;
     AlienLook look = raceLook(species);
@@ -150,8 +148,8 @@ void fighter(QPainter& p)
 {
     p.setPen(ink(0.8));
     p.setBrush(QColor(140, 160, 190));
-    p.drawPolygon(QPolygonF{{8, 1.5}, {9.5, 6}, {14.5, 11}, {14.5, 12.5}, {9.3, 10.8}, {9, 13},
-                            {11, 14.5}, {5, 14.5}, {7, 13}, {6.7, 10.8}, {1.5, 12.5}, {1.5, 11}, {6.5, 6}});
+    p.drawPolygon(QPolygonF{{8, 1.5}, {9.5, 6}, {14.5, 11}, {14.5, 12.5}, {9.3, 10.8}, {9, 13}, {11, 14.5}, {5, 14.5},
+        {7, 13}, {6.7, 10.8}, {1.5, 12.5}, {1.5, 11}, {6.5, 6}});
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(80, 200, 255));
     p.drawEllipse(QPointF(8, 6), 0.9, 1.6);
@@ -189,7 +187,8 @@ void helm(QPainter& p)
     p.setPen(QPen(QColor(110, 70, 30), 1.3, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 8; ++i) {
         const double a = i * kPi / 4;
-        p.drawLine(QPointF(8 + 2 * std::cos(a), 8 + 2 * std::sin(a)), QPointF(8 + 7 * std::cos(a), 8 + 7 * std::sin(a)));
+        p.drawLine(
+            QPointF(8 + 2 * std::cos(a), 8 + 2 * std::sin(a)), QPointF(8 + 7 * std::cos(a), 8 + 7 * std::sin(a)));
     }
     p.setPen(QPen(QColor(140, 90, 40), 1.6));
     p.setBrush(Qt::NoBrush);
@@ -472,9 +471,9 @@ void crosshair(QPainter& p)
 // instructor, labour, medicine, megawealth, navigator, operations, ordnance, researcher,
 // science, security, spiritual, spymaster, tactics, telepath, trader, weaponry.
 using Pictogram = void (*)(QPainter&);
-constexpr std::array<Pictogram, kSkillIconCount> kSkillPictograms{
-    dagger, grenade, speech, wrench, leaf, star, wheat, fighter, coins, book, helm, mortarboard, hammer, redCross,
-    gem, compass, gear, missile, flask, atom, shield, flame, mask, flag, telepathy, scales, crosshair};
+constexpr std::array<Pictogram, kSkillIconCount> kSkillPictograms{dagger, grenade, speech, wrench, leaf, star, wheat,
+    fighter, coins, book, helm, mortarboard, hammer, redCross, gem, compass, gear, missile, flask, atom, shield, flame,
+    mask, flag, telepathy, scales, crosshair};
 
 void paintSkillIcon(QPainter& p, int icon)
 {

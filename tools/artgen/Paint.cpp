@@ -79,15 +79,15 @@ QColor mix(const QColor& a, const QColor& b, double t)
 {
     t = clamp01(t);
     return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
-                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+        static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+        static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+        static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QColor scaled(const QColor& c, double f)
 {
     return QColor::fromRgbF(static_cast<float>(clamp01(c.redF() * f)), static_cast<float>(clamp01(c.greenF() * f)),
-                            static_cast<float>(clamp01(c.blueF() * f)), c.alphaF());
+        static_cast<float>(clamp01(c.blueF() * f)), c.alphaF());
 }
 
 void addLight(QImage& image, int x, int y, double r, double g, double b)
@@ -99,8 +99,8 @@ void addLight(QImage& image, int x, int y, double r, double g, double b)
     image.setPixel(x, y, qRgb(add(qRed(p), r), add(qGreen(p), g), add(qBlue(p), b)));
 }
 
-void addGlow(QImage& image, const QRect& clip, double cx, double cy, double radius, const QColor& colour,
-             double intensity)
+void addGlow(
+    QImage& image, const QRect& clip, double cx, double cy, double radius, const QColor& colour, double intensity)
 {
     const int x0 = std::max(clip.left(), static_cast<int>(std::floor(cx - radius * 3)));
     const int x1 = std::min(clip.right(), static_cast<int>(std::ceil(cx + radius * 3)));
@@ -123,10 +123,10 @@ void fillCell(QImage& image, const Cell& cell, const QColor& colour)
 }
 
 void paintSphere(QImage& image, double cx, double cy, double radius,
-                 const std::function<QColor(double, double, double)>& surface, const SphereStyle& style)
+    const std::function<QColor(double, double, double)>& surface, const SphereStyle& style)
 {
     constexpr int kSamples = 4;
-    const double lx = -0.55, ly = -0.55, lz = 0.63;  // towards the light, normalised below
+    const double lx = -0.55, ly = -0.55, lz = 0.63; // towards the light, normalised below
     const double ln = std::sqrt(lx * lx + ly * ly + lz * lz);
     const double rim = style.atmosphere.alphaF();
     const double outer = radius + (rim > 0 ? 1.2 : 0.0);
@@ -157,8 +157,8 @@ void paintSphere(QImage& image, double cx, double cy, double radius,
                         // Blinn highlight with the viewer on the z axis.
                         double hx = lx / ln, hy = ly / ln, hz = lz / ln + 1.0;
                         const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-                        const double s = std::pow(std::max(0.0, (px * hx + py * hy + pz * hz) / hn), 24.0) *
-                                         style.specular;
+                        const double s
+                            = std::pow(std::max(0.0, (px * hx + py * hy + pz * hz) / hn), 24.0) * style.specular;
                         sr += s;
                         sg += s;
                         sb += s;
@@ -186,7 +186,8 @@ void paintSphere(QImage& image, double cx, double cy, double radius,
             const double a = cover / kTotal;
             const double fr = cover > 0 ? r / cover : 0, fg = cover > 0 ? g / cover : 0, fb = cover > 0 ? b / cover : 0;
             const auto to8 = [](double v) { return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255); };
-            image.setPixel(x, y, qRgb(to8(br * (1 - a) + fr * a), to8(bg * (1 - a) + fg * a), to8(bb * (1 - a) + fb * a)));
+            image.setPixel(
+                x, y, qRgb(to8(br * (1 - a) + fr * a), to8(bg * (1 - a) + fg * a), to8(bb * (1 - a) + fb * a)));
         }
 }
 

@@ -25,7 +25,10 @@ inline const QColor kListBackground(255, 255, 255);
 // SplitMix64: a tiny generator with fixed output for a fixed seed on every platform.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
+    explicit Rng(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
     std::uint64_t next()
     {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -55,8 +58,8 @@ QColor scaled(const QColor& c, double f);
 // Light added to a pixel (emissive: stars, glows, nebula gas).
 void addLight(QImage& image, int x, int y, double r, double g, double b);
 // Soft round glow centred at (cx, cy), added to the image, clipped to clip.
-void addGlow(QImage& image, const QRect& clip, double cx, double cy, double radius, const QColor& colour,
-             double intensity);
+void addGlow(
+    QImage& image, const QRect& clip, double cx, double cy, double radius, const QColor& colour, double intensity);
 
 // Fills a cell with one colour.
 void fillCell(QImage& image, const Cell& cell, const QColor& colour);
@@ -65,17 +68,21 @@ void fillCell(QImage& image, const Cell& cell, const QColor& colour);
 // viewer) and returns the albedo; light comes from the upper left. Supersampled for smooth edges,
 // composited onto what the image holds.
 struct SphereStyle {
-    double specular = 0.0;             // highlight strength (oceans, ice)
-    QColor atmosphere = QColor(0, 0, 0, 0);  // rim glow, alpha = strength
+    double specular = 0.0;                  // highlight strength (oceans, ice)
+    QColor atmosphere = QColor(0, 0, 0, 0); // rim glow, alpha = strength
     double ambient = 0.12;
 };
 void paintSphere(QImage& image, double cx, double cy, double radius,
-                 const std::function<QColor(double nx, double ny, double nz)>& surface, const SphereStyle& style);
+    const std::function<QColor(double nx, double ny, double nz)>& surface, const SphereStyle& style);
 
 // Vector painting with antialiasing on an image.
 class Pen {
 public:
-    explicit Pen(QImage& image) : m_painter(&image) { m_painter.setRenderHint(QPainter::Antialiasing); }
+    explicit Pen(QImage& image)
+        : m_painter(&image)
+    {
+        m_painter.setRenderHint(QPainter::Antialiasing);
+    }
     QPainter& operator*() { return m_painter; }
     QPainter* operator->() { return &m_painter; }
 

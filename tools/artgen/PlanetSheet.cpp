@@ -22,8 +22,8 @@ struct ClimateLook {
     SphereStyle style;
 };
 
-QColor terrain(double x, double y, double z, std::uint32_t seed, double sea, const QColor& ocean,
-               const QColor& shore, const QColor& land, const QColor& high, double ice, double cloud)
+QColor terrain(double x, double y, double z, std::uint32_t seed, double sea, const QColor& ocean, const QColor& shore,
+    const QColor& land, const QColor& high, double ice, double cloud)
 {
     const double n = fbm3(x * 1.9 + 3, y * 1.9 + 5, z * 1.9 + 7, seed, 5);
     QColor c;
@@ -47,14 +47,14 @@ ClimateLook climateLook(int climate)
     const auto seed = static_cast<std::uint32_t>(15200 + climate * 7);
     ClimateLook look;
     switch (climate) {
-    case 0:  // toxic: sickly swirling clouds
+    case 0: // toxic: sickly swirling clouds
         look.surface = [seed](double x, double y, double z) {
             const double n = fbm3(x * 1.5, y * 5.0 + fbm3(x * 2, y * 2, z * 2, seed + 1, 3) * 2.5, z * 1.5, seed, 4);
             return mix(QColor(95, 110, 20), QColor(205, 215, 70), n * 1.3 - 0.15);
         };
         look.style.atmosphere = QColor(190, 230, 60, 150);
         break;
-    case 1:  // radiated: violet crust with glowing fissures
+    case 1: // radiated: violet crust with glowing fissures
         look.surface = [seed](double x, double y, double z) {
             const double n = fbm3(x * 2.4, y * 2.4, z * 2.4, seed, 5);
             const double crack = 1.0 - std::abs(2.0 * n - 1.0);
@@ -64,7 +64,7 @@ ClimateLook climateLook(int climate)
         look.style.atmosphere = QColor(230, 90, 255, 170);
         look.style.ambient = 0.2;
         break;
-    case 2:  // barren: grey rock and craters
+    case 2: // barren: grey rock and craters
         look.surface = [seed](double x, double y, double z) {
             const double n = fbm3(x * 2.2, y * 2.2, z * 2.2, seed, 5);
             const double pits = noise3(x * 5, y * 5, z * 5, seed + 3);
@@ -72,37 +72,37 @@ ClimateLook climateLook(int climate)
             return mix(c, QColor(70, 66, 64), smoothstep(0.68, 0.8, pits));
         };
         break;
-    case 3:  // desert: dunes and sand
+    case 3: // desert: dunes and sand
         look.surface = [seed](double x, double y, double z) {
             const double n = fbm3(x * 2.0, y * 3.2, z * 2.0, seed, 4);
             return mix(QColor(175, 115, 55), QColor(240, 200, 120), n * 1.4 - 0.2);
         };
         look.style.atmosphere = QColor(255, 210, 150, 110);
         break;
-    case 4:  // tundra: ice fields and grey-blue ground
+    case 4: // tundra: ice fields and grey-blue ground
         look.surface = [seed](double x, double y, double z) {
             return terrain(x, y, z, seed, 0.45, QColor(140, 165, 190), QColor(170, 185, 200), QColor(215, 228, 240),
-                           QColor(255, 255, 255), 0.55, 1.1);
+                QColor(255, 255, 255), 0.55, 1.1);
         };
         look.style.atmosphere = QColor(190, 220, 255, 140);
         look.style.specular = 0.25;
         break;
-    case 5:  // ocean: deep water, a few islands, clouds
+    case 5: // ocean: deep water, a few islands, clouds
         look.surface = [seed](double x, double y, double z) {
             return terrain(x, y, z, seed, 0.66, QColor(30, 80, 185), QColor(220, 210, 150), QColor(70, 150, 80),
-                           QColor(90, 160, 90), 0.88, 0.62);
+                QColor(90, 160, 90), 0.88, 0.62);
         };
         look.style.atmosphere = QColor(110, 170, 255, 190);
         look.style.specular = 0.45;
         break;
-    case 6:  // swamp: murky greens and browns
+    case 6: // swamp: murky greens and browns
         look.surface = [seed](double x, double y, double z) {
             return terrain(x, y, z, seed, 0.42, QColor(45, 75, 60), QColor(70, 80, 40), QColor(85, 105, 40),
-                           QColor(110, 90, 50), 2.0, 0.66);
+                QColor(110, 90, 50), 2.0, 0.66);
         };
         look.style.atmosphere = QColor(150, 190, 120, 140);
         break;
-    case 7:  // arid: red-brown steppe
+    case 7: // arid: red-brown steppe
         look.surface = [seed](double x, double y, double z) {
             const double n = fbm3(x * 2.2, y * 2.2, z * 2.2, seed, 5);
             QColor c = mix(QColor(140, 70, 45), QColor(215, 150, 100), n * 1.3 - 0.1);
@@ -111,18 +111,18 @@ ClimateLook climateLook(int climate)
         };
         look.style.atmosphere = QColor(255, 180, 140, 110);
         break;
-    case 8:  // terran: continents, seas, polar caps, clouds
+    case 8: // terran: continents, seas, polar caps, clouds
         look.surface = [seed](double x, double y, double z) {
             return terrain(x, y, z, seed, 0.5, QColor(35, 85, 185), QColor(200, 190, 130), QColor(60, 135, 60),
-                           QColor(150, 130, 80), 0.82, 0.6);
+                QColor(150, 130, 80), 0.82, 0.6);
         };
         look.style.atmosphere = QColor(120, 180, 255, 190);
         look.style.specular = 0.3;
         break;
-    default:  // 9 gaia: lush green world under bright skies
+    default: // 9 gaia: lush green world under bright skies
         look.surface = [seed](double x, double y, double z) {
             return terrain(x, y, z, seed, 0.4, QColor(30, 150, 175), QColor(200, 230, 140), QColor(50, 175, 70),
-                           QColor(120, 210, 90), 2.0, 0.63);
+                QColor(120, 210, 90), 2.0, 0.63);
         };
         look.style.atmosphere = QColor(140, 255, 230, 200);
         look.style.specular = 0.3;
@@ -146,7 +146,8 @@ void paintGasGiant(QImage& image, const Cell& cell, const QColor& background)
     const double cx = cell.x + cell.width / 2.0, cy = cell.y + cell.height / 2.0;
     const auto ring = [&](bool front) {
         Pen p(image);
-        p->setClipRect(front ? QRectF(cell.x, cy, cell.width, cell.height) : QRectF(cell.x, cell.y, cell.width, cy - cell.y));
+        p->setClipRect(
+            front ? QRectF(cell.x, cy, cell.width, cell.height) : QRectF(cell.x, cell.y, cell.width, cy - cell.y));
         p->translate(cx, cy);
         p->rotate(-18);
         p->setBrush(Qt::NoBrush);
@@ -158,15 +159,16 @@ void paintGasGiant(QImage& image, const Cell& cell, const QColor& background)
     ring(false);
     SphereStyle style;
     style.atmosphere = QColor(255, 220, 170, 90);
-    paintSphere(image, cx, cy, 6.9,
-                [](double x, double y, double z) {
-                    const double turb = fbm3(x * 3, y * 3, z * 3, 15290, 3) - 0.5;
-                    const double band = std::sin((y + turb * 0.25) * 11.0);
-                    QColor c = mix(QColor(190, 130, 80), QColor(240, 215, 170), 0.5 + 0.5 * band);
-                    const double storm = (x + 0.3) * (x + 0.3) * 4 + (y - 0.35) * (y - 0.35) * 16;
-                    return mix(c, QColor(200, 90, 60), smoothstep(1.0, 0.3, storm));
-                },
-                style);
+    paintSphere(
+        image, cx, cy, 6.9,
+        [](double x, double y, double z) {
+            const double turb = fbm3(x * 3, y * 3, z * 3, 15290, 3) - 0.5;
+            const double band = std::sin((y + turb * 0.25) * 11.0);
+            QColor c = mix(QColor(190, 130, 80), QColor(240, 215, 170), 0.5 + 0.5 * band);
+            const double storm = (x + 0.3) * (x + 0.3) * 4 + (y - 0.35) * (y - 0.35) * 16;
+            return mix(c, QColor(200, 90, 60), smoothstep(1.0, 0.3, storm));
+        },
+        style);
     ring(true);
 }
 
@@ -182,7 +184,8 @@ void paintAsteroidBelt(QImage& image, const Cell& cell, const QColor& background
         const double rr = rng.uniform(0.78, 1.1);
         const double x = std::cos(a) * 8.0 * rr, y = std::sin(a) * 3.8 * rr;
         const double tilt = -0.42;
-        const QPointF pos(c.x() + x * std::cos(tilt) - y * std::sin(tilt), c.y() + x * std::sin(tilt) + y * std::cos(tilt));
+        const QPointF pos(
+            c.x() + x * std::cos(tilt) - y * std::sin(tilt), c.y() + x * std::sin(tilt) + y * std::cos(tilt));
         const double size = i < 5 ? rng.uniform(1.4, 2.0) : rng.uniform(0.6, 1.2);
         const QColor rock = mix(QColor(120, 105, 90), QColor(175, 160, 140), rng.uniform());
         QRadialGradient g(pos + QPointF(-size * 0.4, -size * 0.4), size * 1.6);

@@ -13,14 +13,14 @@ namespace kesr::art {
 
 namespace {
 
-constexpr double kW = 58.0;  // design size
+constexpr double kW = 58.0; // design size
 constexpr double kH = 64.0;
 
 // Light from the upper left on a rounded form.
 QBrush shaded(const QRectF& bounds, const QColor& base, double contrast = 1.0)
 {
     QRadialGradient g(bounds.center() + QPointF(-bounds.width() * 0.22, -bounds.height() * 0.26),
-                      std::max(bounds.width(), bounds.height()) * 0.85);
+        std::max(bounds.width(), bounds.height()) * 0.85);
     g.setColorAt(0.0, base.lighter(static_cast<int>(100 + 45 * contrast)));
     g.setColorAt(0.45, base);
     g.setColorAt(1.0, base.darker(static_cast<int>(100 + 110 * contrast)));
@@ -38,7 +38,7 @@ void fillShaded(QPainter& p, const QPainterPath& shape, const QColor& colour, do
 }
 
 void eye(QPainter& p, QPointF c, double rx, double ry, const QColor& iris, const QColor& white, double pupil,
-         bool slit = false)
+    bool slit = false)
 {
     p.setPen(QPen(QColor(20, 14, 20), 0.8));
     p.setBrush(white);
@@ -134,7 +134,7 @@ void neck(QPainter& p, const AlienLook& look, double width, double top, double b
 }
 
 void spots(QPainter& p, const QRectF& area, const QColor& colour, int count, double size, std::uint32_t seed,
-           const QPainterPath& clip)
+    const QPainterPath& clip)
 {
     Rng rng(seed);
     p.save();
@@ -338,8 +338,8 @@ void crystal(QPainter& p, const AlienLook& l)
         p.setBrush(l.skin.darker(130));
         p.drawPolygon(shard);
     }
-    const std::array<QPointF, 7> v{QPointF(29, 4), QPointF(43, 14), QPointF(43, 33), QPointF(29, 47),
-                                   QPointF(15, 33), QPointF(15, 14), QPointF(29, 4)};
+    const std::array<QPointF, 7> v{QPointF(29, 4), QPointF(43, 14), QPointF(43, 33), QPointF(29, 47), QPointF(15, 33),
+        QPointF(15, 14), QPointF(29, 4)};
     const QPointF core(29, 24);
     for (std::size_t i = 0; i + 1 < v.size(); ++i) {
         QPolygonF facet{v[i], v[i + 1], core};
@@ -702,10 +702,18 @@ struct FaceAnchors {
     double headWidth;
 };
 constexpr std::array<FaceAnchors, 13> kAnchors{{
-    {{22, 26}, {36, 26}, 4.5, 4, 26},   {{21, 28.5}, {37, 28.5}, 3.4, 11, 34}, {{20.5, 25}, {37.5, 25}, 3.6, 5, 30},
-    {{20.5, 24}, {37.5, 24}, 6.5, 10, 28}, {{22, 21}, {36, 21}, 4.0, 5, 24}, {{17, 18}, {41, 18}, 6.5, 17, 40},
-    {{24.5, 25}, {33.5, 25}, 3.0, 14, 20}, {{22, 22.5}, {36, 22.5}, 4.0, 9, 28}, {{23.5, 25}, {34.5, 25}, 3.6, 13, 22},
-    {{25, 32}, {33, 32}, 2.8, 9, 44},    {{15, 7.5}, {43, 7.5}, 4.4, 25, 36},  {{23, 29}, {35, 29}, 4.6, 15, 30},
+    {{22, 26}, {36, 26}, 4.5, 4, 26},
+    {{21, 28.5}, {37, 28.5}, 3.4, 11, 34},
+    {{20.5, 25}, {37.5, 25}, 3.6, 5, 30},
+    {{20.5, 24}, {37.5, 24}, 6.5, 10, 28},
+    {{22, 21}, {36, 21}, 4.0, 5, 24},
+    {{17, 18}, {41, 18}, 6.5, 17, 40},
+    {{24.5, 25}, {33.5, 25}, 3.0, 14, 20},
+    {{22, 22.5}, {36, 22.5}, 4.0, 9, 28},
+    {{23.5, 25}, {34.5, 25}, 3.6, 13, 22},
+    {{25, 32}, {33, 32}, 2.8, 9, 44},
+    {{15, 7.5}, {43, 7.5}, 4.4, 25, 36},
+    {{23, 29}, {35, 29}, 4.6, 15, 30},
     {{22.5, 25}, {35.5, 25}, 4.8, 3, 40},
 }};
 
@@ -718,7 +726,8 @@ void trinket(QPainter& p, const AlienLook& l)
         break;
     case Trinket::EyePatch:
         p.setPen(QPen(QColor(20, 16, 14), 1.1));
-        p.drawLine(a.leftEye + QPointF(-a.eyeRadius - 3, -a.eyeRadius + 1), a.leftEye + QPointF(a.eyeRadius + 4, -a.eyeRadius - 3));
+        p.drawLine(a.leftEye + QPointF(-a.eyeRadius - 3, -a.eyeRadius + 1),
+            a.leftEye + QPointF(a.eyeRadius + 4, -a.eyeRadius - 3));
         p.setPen(QPen(QColor(10, 8, 8), 0.6));
         p.setBrush(QColor(30, 26, 24));
         p.drawEllipse(a.leftEye, a.eyeRadius * 1.15, a.eyeRadius * 1.05);
@@ -728,7 +737,8 @@ void trinket(QPainter& p, const AlienLook& l)
         p.setBrush(QColor(220, 240, 255, 50));
         p.drawEllipse(a.rightEye, a.eyeRadius * 1.3, a.eyeRadius * 1.3);
         p.setPen(QPen(gold.darker(130), 0.6));
-        p.drawLine(a.rightEye + QPointF(a.eyeRadius * 1.2, a.eyeRadius * 0.5), a.rightEye + QPointF(a.eyeRadius + 3, 16));
+        p.drawLine(
+            a.rightEye + QPointF(a.eyeRadius * 1.2, a.eyeRadius * 0.5), a.rightEye + QPointF(a.eyeRadius + 3, 16));
         break;
     case Trinket::Circlet: {
         const double y = a.crownY + 3;
@@ -770,9 +780,8 @@ void trinket(QPainter& p, const AlienLook& l)
 }
 
 using SpeciesPainter = void (*)(QPainter&, const AlienLook&);
-constexpr std::array<SpeciesPainter, 13> kSpecies{sage,    brute,     cephalopod, insectoid, crystal,
-                                                  amphibian, radiant, automaton, frilled,    fungal,
-                                                  stalker,   furred,  diver};
+constexpr std::array<SpeciesPainter, 13> kSpecies{sage, brute, cephalopod, insectoid, crystal, amphibian, radiant,
+    automaton, frilled, fungal, stalker, furred, diver};
 
 void backdrop(QPainter& p, const AlienLook& look)
 {

@@ -15,15 +15,15 @@ enum class Outfit { Plain, Badge, Epaulettes, Sash, Pendant, HighCollar };
 enum class Trinket { None, EyePatch, Monocle, Circlet, Scar, Cap };
 
 struct AlienLook {
-    int species = 0;          // 0..12
+    int species = 0; // 0..12
     QColor skin;
-    QColor accent;            // eyes, glows, markings
+    QColor accent; // eyes, glows, markings
     QColor outfit;
-    QColor backdrop;          // backdrop colour; the painter shades it
+    QColor backdrop; // backdrop colour; the painter shades it
     Outfit outfitStyle = Outfit::Plain;
-    Trinket trinket = Trinket::None;  // what sets an individual apart
-    double headScale = 1.0;   // small changes between individuals
-    std::uint32_t seed = 0;   // spots, plates and other markings
+    Trinket trinket = Trinket::None; // what sets an individual apart
+    double headScale = 1.0;          // small changes between individuals
+    std::uint32_t seed = 0;          // spots, plates and other markings
 };
 
 // The usual look of a people, as on the race portraits.

@@ -17,9 +17,9 @@ QImage paintProgramIcon(int size)
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const double s = size / 64.0;  // designed on 64 x 64
+    const double s = size / 64.0; // designed on 64 x 64
     p.scale(s, s);
-    const double hair = std::max(1.0 / s, 0.6);  // keeps thin lines visible at 16 pixels
+    const double hair = std::max(1.0 / s, 0.6); // keeps thin lines visible at 16 pixels
 
     QLinearGradient tile(QPointF(0, 0), QPointF(0, 64));
     tile.setColorAt(0, QColor(28, 40, 96));
@@ -31,8 +31,8 @@ QImage paintProgramIcon(int size)
     if (size >= 32) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 200));
-        for (const auto& [x, y, r] : {std::tuple{12.0, 12.0, 0.9}, std::tuple{50.0, 10.0, 0.7}, std::tuple{8.0, 44.0, 0.6},
-                                      std::tuple{54.0, 52.0, 0.8}, std::tuple{28.0, 7.0, 0.5}})
+        for (const auto& [x, y, r] : {std::tuple{12.0, 12.0, 0.9}, std::tuple{50.0, 10.0, 0.7},
+                 std::tuple{8.0, 44.0, 0.6}, std::tuple{54.0, 52.0, 0.8}, std::tuple{28.0, 7.0, 0.5}})
             p.drawEllipse(QPointF(x, y), r, r);
     }
     const QPointF c(32, 34);

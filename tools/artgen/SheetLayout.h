@@ -24,8 +24,8 @@ struct NamedCell {
 };
 
 struct SheetInfo {
-    int id = 0;                 // resource number of the bitmap (120 is the program icon)
-    std::string_view file;      // name under resources/art and under :/art
+    int id = 0;            // resource number of the bitmap (120 is the program icon)
+    std::string_view file; // name under resources/art and under :/art
     int width = 0;
     int height = 0;
 };
@@ -45,8 +45,8 @@ inline constexpr Cell kNextArrowPressed{35, 87, 35, 21};
 inline constexpr Cell kBlackHole{74, 90, 25, 25};
 inline constexpr Cell kLaneBlocked{437, 59, 17, 10};
 inline constexpr Cell kLaneFree{437, 70, 17, 10};
-inline constexpr Cell kMarkerA{436, 81, 8, 8};   // red ring
-inline constexpr Cell kMarkerB{445, 81, 9, 10};  // grey ring
+inline constexpr Cell kMarkerA{436, 81, 8, 8};  // red ring
+inline constexpr Cell kMarkerB{445, 81, 9, 10}; // grey ring
 inline constexpr Cell kNextArrow{455, 58, 35, 21};
 inline constexpr Cell kPreviousArrow{455, 79, 35, 21};
 inline constexpr Cell kTickedBox{455, 102, 15, 12};
@@ -54,21 +54,29 @@ inline constexpr Cell kEmptyBox{470, 102, 15, 12};
 
 inline constexpr int kNebulaFormCount = 12;
 inline constexpr std::array<Cell, kNebulaFormCount> kNebulaForms{{
-    {163, 62, 59, 55}, {381, 69, 48, 48}, {230, 0, 65, 60}, {327, 66, 54, 51},
-    {357, 0, 65, 58},  {422, 0, 68, 58},  {103, 62, 60, 55}, {103, 0, 64, 62},
-    {222, 62, 52, 55}, {274, 64, 53, 53}, {295, 0, 62, 59},  {167, 0, 63, 60},
+    {163, 62, 59, 55},
+    {381, 69, 48, 48},
+    {230, 0, 65, 60},
+    {327, 66, 54, 51},
+    {357, 0, 65, 58},
+    {422, 0, 68, 58},
+    {103, 62, 60, 55},
+    {103, 0, 64, 62},
+    {222, 62, 52, 55},
+    {274, 64, 53, 53},
+    {295, 0, 62, 59},
+    {167, 0, 63, 60},
 }};
 
-inline constexpr int kStarTypeCount = 6;  // blue-white, white, yellow, orange, red, brown
-inline constexpr int kStarSizeCount = 3;  // 0 large, 1 medium, 2 small
+inline constexpr int kStarTypeCount = 6; // blue-white, white, yellow, orange, red, brown
+inline constexpr int kStarSizeCount = 3; // 0 large, 1 medium, 2 small
 inline constexpr std::array<int, kStarSizeCount> kStarCellSize{15, 13, 11};
 inline constexpr std::array<int, kStarSizeCount> kStarRowY{119, 119, 108};
 inline constexpr std::array<int, kStarSizeCount> kStarFirstX{0, 90, 0};
 
 constexpr Cell starCell(int size, int type)
 {
-    return {kStarFirstX[size] + kStarCellSize[size] * type, kStarRowY[size], kStarCellSize[size],
-            kStarCellSize[size]};
+    return {kStarFirstX[size] + kStarCellSize[size] * type, kStarRowY[size], kStarCellSize[size], kStarCellSize[size]};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,7 +84,7 @@ constexpr Cell starCell(int size, int type)
 // orbit view's dark background.
 inline constexpr SheetInfo kPlanetSheet{152, "bitmap152.png", 366, 166};
 
-inline constexpr int kClimateCount = 10;  // toxic, radiated, barren, desert, tundra, ocean, swamp, arid, terran, gaia
+inline constexpr int kClimateCount = 10; // toxic, radiated, barren, desert, tundra, ocean, swamp, arid, terran, gaia
 inline constexpr int kPlanetSizeCount = 5;
 inline constexpr std::array<int, kPlanetSizeCount> kPlanetCellSize{11, 14, 17, 20, 21};
 inline constexpr std::array<int, kPlanetSizeCount> kPlanetListRowY{155, 130, 99, 62, 21};
@@ -99,10 +107,10 @@ inline constexpr Cell kSystemStarIcon{175, 87, 20, 20};
 inline constexpr Cell kSmallAsteroidIcon{113, 150, 10, 10};
 inline constexpr Cell kSmallGasGiantIcon{123, 150, 10, 10};
 inline constexpr Cell kSmallPlanetIcon{133, 150, 10, 10};
-inline constexpr Cell kOrbitArrowLeft{189, 143, 10, 18};   // drawn left of the planet, points right
-inline constexpr Cell kOrbitArrowRight{199, 143, 10, 18};  // drawn right of the texts, points left
+inline constexpr Cell kOrbitArrowLeft{189, 143, 10, 18};  // drawn left of the planet, points right
+inline constexpr Cell kOrbitArrowRight{199, 143, 10, 18}; // drawn right of the texts, points left
 inline constexpr Cell kOrbitView{210, 0, 156, 166};
-inline constexpr int kOrbitRowTop = 17;    // row k of the orbit view starts at 17 + 27 k
+inline constexpr int kOrbitRowTop = 17; // row k of the orbit view starts at 17 + 27 k
 inline constexpr int kOrbitRowHeight = 27;
 
 // ---------------------------------------------------------------------------------------------
@@ -125,7 +133,7 @@ constexpr Cell skillIconCell(int icon) { return {16 * icon, 248, 16, 16}; }
 // 168: ship sprites. List pictures sit on white list rows; the map icons land on the map.
 inline constexpr SheetInfo kShipSheet{168, "bitmap168.png", 184, 54};
 inline constexpr int kFlagColourCount = 8;
-inline constexpr int kFirstNonPlayerOwner = 8;   // 8 Antaraner, 9 guardian, 10-14 the monsters
+inline constexpr int kFirstNonPlayerOwner = 8; // 8 Antaraner, 9 guardian, 10-14 the monsters
 inline constexpr int kLastNonPlayerOwner = 14;
 inline constexpr int kMapIconStripY = 40;
 
@@ -158,8 +166,8 @@ inline std::string programIconFile(int size) { return "icon120-" + std::to_strin
 
 // ---------------------------------------------------------------------------------------------
 
-inline constexpr std::array<SheetInfo, 8> kSheets{kChooserPicture, kGalaxySheet, kPlanetSheet, kRaceSheet,
-                                                  kLeaderSheet,    kShipSheet,   kSpySheet,   kProgramIcon};
+inline constexpr std::array<SheetInfo, 8> kSheets{
+    kChooserPicture, kGalaxySheet, kPlanetSheet, kRaceSheet, kLeaderSheet, kShipSheet, kSpySheet, kProgramIcon};
 
 // Every cell of a sheet, named for the contact sheet and the test.
 inline std::vector<NamedCell> sheetCells(int sheetId)

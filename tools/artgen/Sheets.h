@@ -7,14 +7,14 @@
 
 namespace kesr::art {
 
-QImage paintChooserPicture();   // 145
-QImage paintGalaxySheet();      // 149
-QImage paintPlanetSheet();      // 152
-QImage paintRaceSheet();        // 163
-QImage paintLeaderSheet();      // 164
-QImage paintShipSheet();        // 168
-QImage paintSpySheet();         // 169
-QImage paintProgramIcon(int size);  // 120
+QImage paintChooserPicture();      // 145
+QImage paintGalaxySheet();         // 149
+QImage paintPlanetSheet();         // 152
+QImage paintRaceSheet();           // 163
+QImage paintLeaderSheet();         // 164
+QImage paintShipSheet();           // 168
+QImage paintSpySheet();            // 169
+QImage paintProgramIcon(int size); // 120
 
 // The enlarged overview of one sheet with its cell grid and labels.
 QImage paintContactSheet(int sheetId, const QImage& sheet, int scale);

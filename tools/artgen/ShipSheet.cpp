@@ -18,15 +18,13 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // The flag colour table of the civilizations page; the list pictures use it.
-const std::array<QColor, kFlagColourCount> kFlagColours{
-    QColor(255, 0, 0),     QColor(255, 255, 0), QColor(0, 255, 0),     QColor(169, 169, 169),
-    QColor(0, 0, 255),     QColor(192, 127, 0), QColor(221, 127, 255), QColor(255, 192, 0)};
+const std::array<QColor, kFlagColourCount> kFlagColours{QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0),
+    QColor(169, 169, 169), QColor(0, 0, 255), QColor(192, 127, 0), QColor(221, 127, 255), QColor(255, 192, 0)};
 // The map palette of the galaxy map; the map icons use it, and one colour per non-player owner.
-const std::array<QColor, kLastNonPlayerOwner + 1> kMapColours{
-    QColor(255, 0, 0),     QColor(255, 255, 0),   QColor(0, 255, 0),    QColor(153, 153, 153),
-    QColor(153, 153, 255), QColor(192, 127, 0),   QColor(221, 221, 255), QColor(255, 192, 0),
-    QColor(190, 90, 255),  QColor(255, 255, 255), QColor(110, 255, 110), QColor(120, 240, 255),
-    QColor(255, 110, 40),  QColor(90, 140, 255),  QColor(205, 235, 60)};
+const std::array<QColor, kLastNonPlayerOwner + 1> kMapColours{QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0),
+    QColor(153, 153, 153), QColor(153, 153, 255), QColor(192, 127, 0), QColor(221, 221, 255), QColor(255, 192, 0),
+    QColor(190, 90, 255), QColor(255, 255, 255), QColor(110, 255, 110), QColor(120, 240, 255), QColor(255, 110, 40),
+    QColor(90, 140, 255), QColor(205, 235, 60)};
 
 QPen darkOutline(const QColor& c) { return QPen(c.darker(c.lightness() > 150 ? 260 : 200).darker(130), 0.9); }
 
@@ -118,8 +116,8 @@ void guardian(QPainter& p)
     for (int i = 0; i < 8; ++i) {
         const double a = i * kPi / 4 + kPi / 8;
         QPolygonF spike{{13 + 6.5 * std::cos(a - 0.25), 9.5 + 6.5 * std::sin(a - 0.25)},
-                        {13 + 9.5 * std::cos(a), 9.5 + 9.2 * std::sin(a)},
-                        {13 + 6.5 * std::cos(a + 0.25), 9.5 + 6.5 * std::sin(a + 0.25)}};
+            {13 + 9.5 * std::cos(a), 9.5 + 9.2 * std::sin(a)},
+            {13 + 6.5 * std::cos(a + 0.25), 9.5 + 6.5 * std::sin(a + 0.25)}};
         p.drawPolygon(spike);
     }
     QRadialGradient body(QPointF(10.5, 7), 9);
@@ -169,7 +167,7 @@ void amoeba(QPainter& p)
 void crystalEntity(QPainter& p)
 {
     const std::array<std::array<double, 4>, 6> shards{{{13, 18, 3.2, -90}, {9, 17, 2.4, -115}, {17, 17, 2.6, -62},
-                                                       {5.5, 17, 1.8, -140}, {21, 17, 1.9, -40}, {13, 17, 2.0, -100}}};
+        {5.5, 17, 1.8, -140}, {21, 17, 1.9, -40}, {13, 17, 2.0, -100}}};
     const std::array<double, 6> lengths{15, 11, 12, 7, 8, 9};
     for (std::size_t i = 0; i < shards.size(); ++i) {
         const auto& [x, y, w, angle] = shards[i];
@@ -287,13 +285,27 @@ void ownerPicture(QImage& image, int owner)
     p->setClipRect(rectOf(cell));
     p->translate(cell.x, cell.y);
     switch (owner) {
-    case 8: antaranShip(*p); break;
-    case 9: guardian(*p); break;
-    case 10: amoeba(*p); break;
-    case 11: crystalEntity(*p); break;
-    case 12: dragon(*p); break;
-    case 13: eel(*p); break;
-    default: hydra(*p); break;
+    case 8:
+        antaranShip(*p);
+        break;
+    case 9:
+        guardian(*p);
+        break;
+    case 10:
+        amoeba(*p);
+        break;
+    case 11:
+        crystalEntity(*p);
+        break;
+    case 12:
+        dragon(*p);
+        break;
+    case 13:
+        eel(*p);
+        break;
+    default:
+        hydra(*p);
+        break;
     }
 }
 
@@ -319,7 +331,7 @@ void statusIcon(QImage& image, int index)
     QPainter& p = *pen;
     p.translate(cell.x, cell.y);
     switch (kIconStatuses[static_cast<std::size_t>(index)]) {
-    case 1: {  // in hyperspace: speed lines and a chevron
+    case 1: { // in hyperspace: speed lines and a chevron
         p.setPen(QPen(QColor(90, 120, 230), 1.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(1.5, 4.5), QPointF(8, 4.5));
         p.drawLine(QPointF(0.8, 8), QPointF(9, 8));
@@ -329,7 +341,7 @@ void statusIcon(QImage& image, int index)
         p.drawPolyline(QPolygonF{{9.5, 3}, {14.5, 8}, {9.5, 13}});
         break;
     }
-    case 2: {  // leaving: a planet and an arrow curving away from it
+    case 2: { // leaving: a planet and an arrow curving away from it
         QRadialGradient g(QPointF(3.5, 10.5), 5);
         g.setColorAt(0, QColor(140, 210, 255));
         g.setColorAt(1, QColor(30, 80, 160));
@@ -347,7 +359,7 @@ void statusIcon(QImage& image, int index)
         p.drawPolygon(QPolygonF{{15.5, 4.5}, {11.5, 1}, {11.3, 6.5}});
         break;
     }
-    case 4: {  // destroyed: a burst
+    case 4: { // destroyed: a burst
         QPolygonF burst;
         for (int i = 0; i < 16; ++i) {
             const double a = i * kPi / 8;
@@ -363,7 +375,7 @@ void statusIcon(QImage& image, int index)
         p.drawPolygon(burst);
         break;
     }
-    default: {  // being built: a ship's blueprint
+    default: { // being built: a ship's blueprint
         p.setPen(QPen(QColor(20, 50, 120), 0.8));
         p.setBrush(QColor(40, 90, 190));
         p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2.5, 2.5);

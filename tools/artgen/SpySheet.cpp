@@ -9,7 +9,7 @@ namespace kesr::art {
 QImage paintSpySheet()
 {
     QImage image(kSpySheet.width, kSpySheet.height, QImage::Format_RGB32);
-    image.fill(QColor(240, 240, 240));  // the dialog colour; the strip's right end is unused
+    image.fill(QColor(240, 240, 240)); // the dialog colour; the strip's right end is unused
     QPainter p(&image);
     for (int r = 0; r < kRaceCount; ++r)
         paintAgent(p, rectOf(spyIconCell(r)), raceLook(r));

@@ -55,10 +55,14 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     const std::vector<std::pair<SheetInfo, std::function<QImage()>>> painters{
-        {kChooserPicture, paintChooserPicture}, {kGalaxySheet, paintGalaxySheet},
-        {kPlanetSheet, paintPlanetSheet},       {kRaceSheet, paintRaceSheet},
-        {kLeaderSheet, paintLeaderSheet},       {kShipSheet, paintShipSheet},
-        {kSpySheet, paintSpySheet},             {kProgramIcon, [] { return paintProgramIcon(kProgramIcon.width); }},
+        {kChooserPicture, paintChooserPicture},
+        {kGalaxySheet, paintGalaxySheet},
+        {kPlanetSheet, paintPlanetSheet},
+        {kRaceSheet, paintRaceSheet},
+        {kLeaderSheet, paintLeaderSheet},
+        {kShipSheet, paintShipSheet},
+        {kSpySheet, paintSpySheet},
+        {kProgramIcon, [] { return paintProgramIcon(kProgramIcon.width); }},
     };
 
     bool ok = true;
@@ -103,6 +107,6 @@ int main(int argc, char* argv[])
     }
     ok = save(all, contactDir, QStringLiteral("contact-sheet.png")) && ok;
     std::printf("kesr-artgen: painted %zu sheets in %lld ms; contact sheet %s\n", painters.size(),
-                static_cast<long long>(paintMs), qPrintable(contactDir.filePath(QStringLiteral("contact-sheet.png"))));
+        static_cast<long long>(paintMs), qPrintable(contactDir.filePath(QStringLiteral("contact-sheet.png"))));
     return ok ? 0 : 1;
 }

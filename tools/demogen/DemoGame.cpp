@@ -29,7 +29,7 @@ namespace {
 struct SlotPlan {
     int sizeFactor;
     int players;
-    int minStars;     // star records in use, black holes included
+    int minStars; // star records in use, black holes included
     int maxStars;
     int blackHoles;
     int nebulae;
@@ -54,29 +54,29 @@ constexpr int kStalePlanet = 38;
 constexpr std::uint8_t kTerran = 8;
 
 // Names are written here as display text (UTF-8 in this file) and stored in the game's set.
-constexpr std::string_view kStarPrefixes[] = {"Al", "Bren", "Cor", "Dra", "El", "Fen", "Gal", "Hal", "Ir",
-    "Jor", "Kal", "Lum", "Mär", "Nor", "Öst", "Pra", "Quel", "Ros", "Sül", "Tor", "Ul", "Ves", "Wen", "Zir"};
-constexpr std::string_view kStarSuffixes[] = {"ara", "brück", "dor", "enfels", "gard", "heim", "ion", "kar",
-    "lon", "mos", "nis", "os", "stern", "tal", "ux", "wey"};
+constexpr std::string_view kStarPrefixes[] = {"Al", "Bren", "Cor", "Dra", "El", "Fen", "Gal", "Hal", "Ir", "Jor", "Kal",
+    "Lum", "Mär", "Nor", "Öst", "Pra", "Quel", "Ros", "Sül", "Tor", "Ul", "Ves", "Wen", "Zir"};
+constexpr std::string_view kStarSuffixes[] = {"ara", "brück", "dor", "enfels", "gard", "heim", "ion", "kar", "lon",
+    "mos", "nis", "os", "stern", "tal", "ux", "wey"};
 constexpr std::string_view kRulers[] = {"Ardan Vell", "Mira Solvej", "Tobias Kühn", "Jorek Tann", "Selma Örn",
     "Kaito Brand", "Lysa Fahr", "Orin Vask", "Henrike Maß", "Dariel Som", "Yara Lind", "Bastian Grau"};
-constexpr std::string_view kCivilizations[] = {"Vorlanden", "Kessiten", "Solmarer", "Drakonier", "Nebelvolk",
-    "Tiefenbund", "Glutkinder", "Äthervolk", "Eisenclan", "Morgenbund", "Silberhorn", "Grünsaat",
-    "Ödmarker", "Funkenreich"};
-constexpr std::string_view kShipNames[] = {"Sturmvogel", "Morgenröte", "Eisenfaust", "Nordlicht",
-    "Kühner Blick", "Falkenherz", "Sonnenspeer", "Glutwind", "Schattenlied", "Graufalke", "Löwenmut",
-    "Frostbringer", "Silberpfeil", "Donnerhall", "Sternenstaub", "Weitblick", "Übermut", "Sühne"};
-constexpr std::string_view kDesignNames[] = {"Späher", "Jäger", "Zerstörer", "Kolonist", "Frachter",
-    "Außenposten", "Schlachtross", "Wachboot"};
+constexpr std::string_view kCivilizations[]
+    = {"Vorlanden", "Kessiten", "Solmarer", "Drakonier", "Nebelvolk", "Tiefenbund", "Glutkinder", "Äthervolk",
+        "Eisenclan", "Morgenbund", "Silberhorn", "Grünsaat", "Ödmarker", "Funkenreich"};
+constexpr std::string_view kShipNames[] = {"Sturmvogel", "Morgenröte", "Eisenfaust", "Nordlicht", "Kühner Blick",
+    "Falkenherz", "Sonnenspeer", "Glutwind", "Schattenlied", "Graufalke", "Löwenmut", "Frostbringer", "Silberpfeil",
+    "Donnerhall", "Sternenstaub", "Weitblick", "Übermut", "Sühne"};
+constexpr std::string_view kDesignNames[]
+    = {"Späher", "Jäger", "Zerstörer", "Kolonist", "Frachter", "Außenposten", "Schlachtross", "Wachboot"};
 constexpr std::string_view kMonsterNames[] = {"Amöbe", "Kristall", "Drache", "Aal", "Hydra"};
-constexpr std::string_view kLeaderFirst[] = {"Aren", "Bela", "Cato", "Dinah", "Emric", "Freya", "Goran",
-    "Hilde", "Ivo", "Jula", "Kjell", "Lore", "Malte", "Nele"};
-constexpr std::string_view kLeaderLast[] = {"Vogt", "Brand", "Kühn", "Sorel", "Maß", "Tarn", "Wendt", "Öhler",
-    "Rask", "Lund"};
-constexpr std::string_view kOfficerTitles[] = {"der Kühne", "die Schnelle", "der Stille", "die Eiserne",
-    "der Gerissene", "die Unbeugsame"};
-constexpr std::string_view kGovernorTitles[] = {"die Gerechte", "der Baumeister", "die Gütige",
-    "der Sparsame", "die Weitsichtige", "der Gelehrte"};
+constexpr std::string_view kLeaderFirst[] = {"Aren", "Bela", "Cato", "Dinah", "Emric", "Freya", "Goran", "Hilde", "Ivo",
+    "Jula", "Kjell", "Lore", "Malte", "Nele"};
+constexpr std::string_view kLeaderLast[]
+    = {"Vogt", "Brand", "Kühn", "Sorel", "Maß", "Tarn", "Wendt", "Öhler", "Rask", "Lund"};
+constexpr std::string_view kOfficerTitles[]
+    = {"der Kühne", "die Schnelle", "der Stille", "die Eiserne", "der Gerissene", "die Unbeugsame"};
+constexpr std::string_view kGovernorTitles[]
+    = {"die Gerechte", "der Baumeister", "die Gütige", "der Sparsame", "die Weitsichtige", "der Gelehrte"};
 constexpr std::string_view kRomans[] = {"", " II", " III", " IV", " V", " VI", " VII", " VIII"};
 
 constexpr std::uint8_t kMilitary = ShipRecord::kMilitary;
@@ -90,7 +90,8 @@ constexpr int kMaxSpecialSystem = 38;
 class Generator {
 public:
     Generator(int slot, std::uint32_t seed)
-        : m_plan(kPlans[static_cast<std::size_t>(slot - 1)]), m_gaps(slot == kSlotWithGaps)
+        : m_plan(kPlans[static_cast<std::size_t>(slot - 1)])
+        , m_gaps(slot == kSlotWithGaps)
     {
         m_random.seed(seed * 2654435761u + static_cast<std::uint32_t>(slot) * 40503u);
     }
@@ -346,7 +347,9 @@ private:
         p.set(PlanetRecord::kSystem, static_cast<std::int8_t>(system));
         p.set(PlanetRecord::kOrbit, static_cast<std::int8_t>(orbit));
         const int roll = range(0, 99);
-        std::uint8_t kind = roll < 18 ? PlanetRecord::kAsteroidBelt : roll < 36 ? PlanetRecord::kGasGiant : PlanetRecord::kPlanet;
+        std::uint8_t kind = roll < 18 ? PlanetRecord::kAsteroidBelt
+            : roll < 36               ? PlanetRecord::kGasGiant
+                                      : PlanetRecord::kPlanet;
         std::uint8_t size = static_cast<std::uint8_t>(range(0, 4));
         std::uint8_t climate = static_cast<std::uint8_t>(range(0, 9));
         if (home) {
@@ -362,7 +365,11 @@ private:
         }
         p.set(PlanetRecord::kKind, kind);
         p.set(PlanetRecord::kPlanetSize, size);
-        p.set(PlanetRecord::kGravity, static_cast<std::uint8_t>(home ? 1 : size <= 1 ? range(0, 1) : size >= 3 ? range(1, 2) : 1));
+        p.set(PlanetRecord::kGravity,
+            static_cast<std::uint8_t>(home ? 1
+                    : size <= 1            ? range(0, 1)
+                    : size >= 3            ? range(1, 2)
+                                           : 1));
         setClimate(index, climate);
         p.set(PlanetRecord::kLandscape, static_cast<std::uint8_t>(range(0, 2)));
         p.set(PlanetRecord::kMinerals, static_cast<std::uint8_t>(home ? 2 : range(0, 4)));
@@ -397,7 +404,8 @@ private:
         const std::uint8_t kinds[] = {PlanetRecord::kAsteroidBelt, PlanetRecord::kGasGiant};
         std::size_t next = 0;
         for (std::uint8_t kind : kinds) {
-            const bool present = std::any_of(ordinary.begin(), ordinary.end(), [&](int i) { return planet(i).get(PlanetRecord::kKind) == kind; });
+            const bool present = std::any_of(
+                ordinary.begin(), ordinary.end(), [&](int i) { return planet(i).get(PlanetRecord::kKind) == kind; });
             if (!present && next < ordinary.size())
                 planet(ordinary[next++]).set(PlanetRecord::kKind, kind);
         }
@@ -420,9 +428,11 @@ private:
         std::stable_partition(candidates.begin(), candidates.end(),
             [&](Star* s) { return !planetsOf(*s, PlanetRecord::kPlanet).empty(); });
 
-        const std::uint8_t onPlanet[] = {StarRecord::kSpecialGold, StarRecord::kSpecialGems, StarRecord::kSpecialNatives,
-            StarRecord::kSpecialSplinterColony, StarRecord::kSpecialArtefacts, StarRecord::kSpecialSystem};
-        const std::uint8_t onStar[] = {StarRecord::kSpecialWreck, StarRecord::kSpecialPirateTreasure, StarRecord::kSpecialHero};
+        const std::uint8_t onPlanet[]
+            = {StarRecord::kSpecialGold, StarRecord::kSpecialGems, StarRecord::kSpecialNatives,
+                StarRecord::kSpecialSplinterColony, StarRecord::kSpecialArtefacts, StarRecord::kSpecialSystem};
+        const std::uint8_t onStar[]
+            = {StarRecord::kSpecialWreck, StarRecord::kSpecialPirateTreasure, StarRecord::kSpecialHero};
         std::size_t next = 0;
         for (std::uint8_t code : onPlanet) {
             Star* s = candidates[next++];
@@ -474,9 +484,7 @@ private:
                     if (status == kNext && area == currentArea)
                         currentField = row.id;
                 } else if (row.type == research::kTechnology || row.type == research::kStartingTechnology) {
-                    const std::uint8_t tech = status == kResearched ? kResearched
-                        : status == kNext                           ? kResearchable
-                                                                    : 0;
+                    const std::uint8_t tech = status == kResearched ? kResearched : status == kNext ? kResearchable : 0;
                     p.set(PlayerRecord::kTechStatus, row.id, tech);
                     if (currentField != 0 && row.value == currentField && currentTech == 0)
                         currentTech = row.id;
@@ -513,7 +521,8 @@ private:
             p.set(PlayerRecord::kRace, static_cast<std::uint8_t>(races[k]));
             p.set(PlayerRecord::kFlagColour, static_cast<std::uint8_t>(colours[k]));
             p.set(PlayerRecord::kPersonality, static_cast<std::uint8_t>(range(0, 6)));
-            p.set(PlayerRecord::kObjective, n == 0 ? PlayerRecord::kHumanObjective : static_cast<std::uint8_t>(range(0, 5)));
+            p.set(PlayerRecord::kObjective,
+                n == 0 ? PlayerRecord::kHumanObjective : static_cast<std::uint8_t>(range(0, 5)));
             p.set(PlayerRecord::kTaxRate, static_cast<std::uint8_t>(range(0, 8) * 5));
             p.set(PlayerRecord::kTreasury, range(1, 150) * 100 + range(0, 99));
             const int freighters = range(0, 40);
@@ -526,11 +535,11 @@ private:
             p.set(PlayerRecord::kCapital, static_cast<std::int16_t>(home.homePlanet));
             const ByteSpan designs = p.bytes(PlayerRecord::kDesigns);
             for (int d = 0; d < PlayerRecord::kDesignCount; ++d) {
-                const ByteSpan design = designs.subspan(PlayerRecord::kDesignSize * static_cast<std::size_t>(d),
-                    PlayerRecord::kDesignSize);
+                const ByteSpan design = designs.subspan(
+                    PlayerRecord::kDesignSize * static_cast<std::size_t>(d), PlayerRecord::kDesignSize);
                 const auto type = d == 3 ? kColonyShip : d == 4 ? kTransport : kMilitary;
-                writeDesign(design, kDesignNames[static_cast<std::size_t>((d + n) % std::size(kDesignNames))], n,
-                    type, d == 3 || d == 4 ? 1 : std::min(d + 1, 5));
+                writeDesign(design, kDesignNames[static_cast<std::size_t>((d + n) % std::size(kDesignNames))], n, type,
+                    d == 3 || d == 4 ? 1 : std::min(d + 1, 5));
             }
         }
         // Relations are mutual: both sides hold the same value and treaty.
@@ -563,8 +572,9 @@ private:
             setBit(specials, 0); // the marker for "no special system"
         for (int i = 0; i < fitted; ++i)
             setBit(specials, range(1, kMaxSpecialSystem));
-        const int slots = type == kMilitary || type == kGuardianShip ? std::min(range(1, 2 + hull), ShipRecord::kWeaponSlots)
-                                                                      : range(0, 1);
+        const int slots = type == kMilitary || type == kGuardianShip
+            ? std::min(range(1, 2 + hull), ShipRecord::kWeaponSlots)
+            : range(0, 1);
         for (int k = 0; k < slots; ++k) {
             const int count = range(1, 2 + 2 * hull);
             d.set(ShipRecord::kSlotWeapon, k, static_cast<std::int16_t>(range(1, kMaxWeapon)));
@@ -599,7 +609,7 @@ private:
             // Capitals and some other colonies guard their orbit with a station.
             if (kind == ColonyRecord::kColony && (capital || chance(30))) {
                 const int station = range(0, 2);
-                c.set(station == 0 ? ColonyRecord::kStarBase
+                c.set(station == 0     ? ColonyRecord::kStarBase
                         : station == 1 ? ColonyRecord::kBattleStation
                                        : ColonyRecord::kStarFortress,
                     1);
@@ -712,10 +722,14 @@ private:
                     own.push_back(&c);
             const int count = range(6, 11);
             for (int k = 0; k < count; ++k) {
-                const std::uint8_t type = k == 0 ? kColonyShip : k == 1 ? kOutpostShip : k == 2 ? kTransport : kMilitary;
+                const std::uint8_t type = k == 0 ? kColonyShip
+                    : k == 1                     ? kOutpostShip
+                    : k == 2                     ? kTransport
+                                                 : kMilitary;
                 const int hull = type == kMilitary ? range(0, 5) : range(1, 2);
                 const int index = newShip(n, shipName(serial++), type, hull);
-                const Star& base = starAt(own[static_cast<std::size_t>(m_random.below(static_cast<int>(own.size())))]->star);
+                const Star& base
+                    = starAt(own[static_cast<std::size_t>(m_random.below(static_cast<int>(own.size())))]->star);
                 const int roll = range(0, 99);
                 if (roll < 65)
                     place(index, ShipRecord::kInOrbit, base);
@@ -742,8 +756,8 @@ private:
         }
         const int antaraner = range(2, 3);
         for (int k = 0; k < antaraner; ++k) {
-            const int index = newShip(ShipRecord::kOwnerAntaraner, std::string("Antaraner") + std::string(kRomans[static_cast<std::size_t>(k)]),
-                kMilitary, range(2, 4));
+            const int index = newShip(ShipRecord::kOwnerAntaraner,
+                std::string("Antaraner") + std::string(kRomans[static_cast<std::size_t>(k)]), kMilitary, range(2, 4));
             const Star& target = *m_homes[static_cast<std::size_t>(m_random.below(m_plan.players))];
             place(index, k == 0 ? ShipRecord::kInOrbit : ShipRecord::kInHyperspace, target, &randomStar());
         }
@@ -755,8 +769,9 @@ private:
                 const Star* at = &randomStar();
                 while (at->home)
                     at = &randomStar();
-                const int index = newShip(owner, kMonsterNames[static_cast<std::size_t>(owner - ShipRecord::kOwnerFirstMonster)],
-                    kMilitary, range(3, 5));
+                const int index
+                    = newShip(owner, kMonsterNames[static_cast<std::size_t>(owner - ShipRecord::kOwnerFirstMonster)],
+                        kMilitary, range(3, 5));
                 place(index, ShipRecord::kInOrbit, *at);
             }
         }
@@ -782,7 +797,8 @@ private:
             putName(l, LeaderRecord::kName, leaderName(index), LeaderRecord::kName.length);
             const auto& titles = profession == LeaderRecord::kShipOfficer ? kOfficerTitles : kGovernorTitles;
             putName(l, LeaderRecord::kTitle,
-                titles[static_cast<std::size_t>(m_random.below(static_cast<int>(std::size(titles))))], LeaderRecord::kTitle.length);
+                titles[static_cast<std::size_t>(m_random.below(static_cast<int>(std::size(titles))))],
+                LeaderRecord::kTitle.length);
             l.set(LeaderRecord::kProfession, profession);
             l.set(LeaderRecord::kExperience,
                 static_cast<std::int16_t>(status == LeaderRecord::kAssigned ? range(60, 900) : range(0, 400)));
@@ -792,7 +808,8 @@ private:
             l.set(LeaderRecord::kPortrait, static_cast<std::uint8_t>(index));
             l.set(LeaderRecord::kHireCost, static_cast<std::uint8_t>(range(10, 90)));
             l.set(LeaderRecord::kLocation, static_cast<std::int16_t>(location));
-            l.set(LeaderRecord::kTurns, static_cast<std::uint8_t>(status == LeaderRecord::kWaitingForHire ? range(1, 12) : 0));
+            l.set(LeaderRecord::kTurns,
+                static_cast<std::uint8_t>(status == LeaderRecord::kWaitingForHire ? range(1, 12) : 0));
             l.set(LeaderRecord::kStatus, status);
             l.set(LeaderRecord::kEmployer, owner < 0 ? LeaderRecord::kNoEmployer : static_cast<std::int8_t>(owner));
             return index;
@@ -803,7 +820,8 @@ private:
             if (next >= 14 || !chance(35))
                 continue;
             const RecordRef<ShipRecord> s = ship(shipIndex);
-            const int index = make(LeaderRecord::kShipOfficer, LeaderRecord::kAssigned, s.get(ShipRecord::kOwner), shipIndex);
+            const int index
+                = make(LeaderRecord::kShipOfficer, LeaderRecord::kAssigned, s.get(ShipRecord::kOwner), shipIndex);
             s.set(ShipRecord::kCommander, static_cast<std::int16_t>(index));
         }
         // Governors of the home systems of every other civilization.
@@ -841,7 +859,8 @@ private:
         for (int i = 0; i < m_ships; ++i) {
             const RecordRef<ShipRecord> s = ship(i);
             const int owner = s.get(ShipRecord::kOwner);
-            if (s.get(ShipRecord::kStatus) != ShipRecord::kInOrbit || owner < 0 || owner > ShipRecord::kLastCivilization)
+            if (s.get(ShipRecord::kStatus) != ShipRecord::kInOrbit || owner < 0
+                || owner > ShipRecord::kLastCivilization)
                 continue;
             const RecordRef<StarRecord> at = star(s.get(ShipRecord::kPlace));
             if (at && at.get(StarRecord::kStarType) != StarRecord::kBlackHole)
@@ -913,10 +932,7 @@ SaveImage makeDemoSave(int slot, std::uint32_t seed)
     return Generator(slot, seed).run();
 }
 
-std::string slotFileName(int slot)
-{
-    return "save" + std::to_string(slot) + ".gam";
-}
+std::string slotFileName(int slot) { return "save" + std::to_string(slot) + ".gam"; }
 
 std::string writeDemoFolder(const std::filesystem::path& folder, std::uint32_t seed)
 {
@@ -938,7 +954,8 @@ std::string writeDemoFolder(const std::filesystem::path& folder, std::uint32_t s
 SaveImage makeFullGalaxy()
 {
     SaveImage image;
-    const auto name = [](std::string_view utf8, int n) { return utf8ToCp1252(std::string(utf8) + ' ' + std::to_string(n)); };
+    const auto name
+        = [](std::string_view utf8, int n) { return utf8ToCp1252(std::string(utf8) + ' ' + std::to_string(n)); };
     constexpr int kPlayers = PlayerRecord::kLayout.capacity;
     record<ImageRecord>(image).set(ImageRecord::kPlayerCount, static_cast<std::int16_t>(kPlayers));
     for (int p = 0; p < kPlayers; ++p) {
@@ -969,7 +986,8 @@ SaveImage makeFullGalaxy()
         ColonyRecord::makeFree(colony);
         colony.set(ColonyRecord::kOwner, static_cast<std::uint8_t>(c % kPlayers));
         colony.set(ColonyRecord::kPlanet, static_cast<std::int16_t>(c));
-        colony.set(ColonyRecord::kKind, static_cast<std::uint8_t>(c % 5 == 0 ? ColonyRecord::kOutpost : ColonyRecord::kColony));
+        colony.set(ColonyRecord::kKind,
+            static_cast<std::uint8_t>(c % 5 == 0 ? ColonyRecord::kOutpost : ColonyRecord::kColony));
         for (int k = 0; k < ColonyRecord::kBuildList.count; ++k)
             colony.set(ColonyRecord::kBuildList, k, ColonyRecord::kEmptyEntry);
         record<PlanetRecord>(image, c).set(PlanetRecord::kColony, static_cast<std::int16_t>(c));

@@ -26,17 +26,17 @@ namespace civ = civilizations;
 // Text numbers of the names the descriptions use.
 constexpr int kIgnoreLimits = 1367;
 constexpr int kFirstRace = 1607;
-constexpr int kFirstFieldName = 1605;  // + field id; also the group headers of area 8
+constexpr int kFirstFieldName = 1605; // + field id; also the group headers of area 8
 constexpr int kFirstArea = 1623;
 constexpr int kFirstTechnology = 1706;
 
 // The sentences of one language. "{}" marks where a value goes, in order.
 struct Phrases {
     std::string_view title;
-    std::string_view open, close;         // quotation marks around a name
-    std::string_view picks;               // "{} Picks" for a cost
+    std::string_view open, close; // quotation marks around a name
+    std::string_view picks;       // "{} Picks" for a cost
     std::string_view costs, costsNothing, givesBack;
-    std::string_view graded;              // group: steps; stored values; custom
+    std::string_view graded; // group: steps; stored values; custom
     std::string_view government;
     std::string_view excludes;
     std::string_view presets;
@@ -49,9 +49,12 @@ struct Phrases {
 
 constexpr Phrases kGerman = {
     "Deutsch",
-    "\u201E", "\u201C",
+    "\u201E",
+    "\u201C",
     "{} Picks",
-    "{}: kostet {}.", "{}: kostet keine Picks.", "{}: gibt {} frei; alle Abzüge zusammen höchstens 10 Picks.",
+    "{}: kostet {}.",
+    "{}: kostet keine Picks.",
+    "{}: gibt {} frei; alle Abzüge zusammen höchstens 10 Picks.",
     "{}, höchstens eine Stufe: {}. Im Spielstand {}, ohne Stufe 0; mit {} auch ein eigener Wert "
     "von -100 bis 100.",
     "Regierungsform; genau eine ist gewählt.",
@@ -76,9 +79,12 @@ constexpr Phrases kGerman = {
 
 constexpr Phrases kEnglish = {
     "English",
-    "\u201C", "\u201D",
+    "\u201C",
+    "\u201D",
     "{} picks",
-    "{}: costs {}.", "{}: costs no picks.", "{}: gives back {}; all drawbacks together at most 10 picks.",
+    "{}: costs {}.",
+    "{}: costs no picks.",
+    "{}: gives back {}; all drawbacks together at most 10 picks.",
     "{}, at most one step: {}. Stored as {}, without a step 0; with {} also a value of your own "
     "from -100 to 100.",
     "A form of government; exactly one is chosen.",
@@ -101,10 +107,7 @@ constexpr Phrases kEnglish = {
     '.',
 };
 
-const Phrases& phrasesOf(Language language)
-{
-    return language == Language::German ? kGerman : kEnglish;
-}
+const Phrases& phrasesOf(Language language) { return language == Language::German ? kGerman : kEnglish; }
 
 // `pattern` with each "{}" replaced by the next value.
 std::string fill(std::string_view pattern, std::initializer_list<std::string> values)
@@ -138,7 +141,11 @@ std::string listed(const std::vector<std::string>& items, const Phrases& p)
 // and the notes are UTF-8; everything is UTF-8 until the file is written.
 class Writer {
 public:
-    Writer(Language language, const LanguageTable& names) : m_p(phrasesOf(language)), m_names(names) {}
+    Writer(Language language, const LanguageTable& names)
+        : m_p(phrasesOf(language))
+        , m_names(names)
+    {
+    }
 
     std::string name(int text) const { return cp1252ToUtf8(m_names.text(text)); }
     std::string quoted(const std::string& s) const { return std::string(m_p.open) + s + std::string(m_p.close); }
@@ -175,10 +182,7 @@ std::vector<int> racesWith(int option)
     return races;
 }
 
-std::string costText(const Writer& w, int cost)
-{
-    return fill(w.p().picks, {std::to_string(cost)});
-}
+std::string costText(const Writer& w, int cost) { return fill(w.p().picks, {std::to_string(cost)}); }
 
 // The facts of description buffer `index` of the abilities dialog, as sentences.
 std::vector<std::string> abilityFacts(const Writer& w, int index)
@@ -238,8 +242,9 @@ std::vector<std::string> technologyFacts(const Writer& w, int n)
         return {std::string(p.noTechnology)};
     if (n > 203) {
         const int area = n - 204;
-        return {fill(p.hyper, {w.name(kFirstArea + area), w.thousands(research::hyperCost(0)),
-                              w.thousands(research::hyperCost(1) - research::hyperCost(0))})};
+        return {fill(p.hyper,
+            {w.name(kFirstArea + area), w.thousands(research::hyperCost(0)),
+                w.thousands(research::hyperCost(1) - research::hyperCost(0))})};
     }
     for (int a = 0; a < research::kAreas; ++a) {
         const auto rows = research::areaRows(a);
@@ -254,7 +259,8 @@ std::vector<std::string> technologyFacts(const Writer& w, int n)
             while (head > 0 && rows[head].type != research::kField && rows[head].type != research::kGroupHeader)
                 --head;
             if (rows[head].type == research::kGroupHeader)
-                return {title, fill(p.group, {w.name(kFirstArea + a), w.quoted(w.name(kFirstFieldName + rows[head].id))})};
+                return {
+                    title, fill(p.group, {w.name(kFirstArea + a), w.quoted(w.name(kFirstFieldName + rows[head].id))})};
             std::vector<std::string> members;
             for (std::size_t k = head + 1; k < rows.size(); ++k) {
                 if (rows[k].type != research::kTechnology && rows[k].type != research::kStartingTechnology)
@@ -263,8 +269,9 @@ std::vector<std::string> technologyFacts(const Writer& w, int n)
             }
             const research::TreeRow& field = rows[head];
             std::vector<std::string> out = {title,
-                fill(p.field, {w.name(kFirstArea + a), w.quoted(w.name(kFirstFieldName + field.id)),
-                                  w.thousands(field.value), listed(members, p)})};
+                fill(p.field,
+                    {w.name(kFirstArea + a), w.quoted(w.name(kFirstFieldName + field.id)), w.thousands(field.value),
+                        listed(members, p)})};
             if (row.value != field.id)
                 out.push_back(fill(p.fieldListed, {w.quoted(w.name(kFirstFieldName + row.value))}));
             if (row.type == research::kStartingTechnology)
@@ -273,8 +280,8 @@ std::vector<std::string> technologyFacts(const Writer& w, int n)
             while (next < rows.size() && rows[next].type != research::kField)
                 ++next;
             if (next < rows.size())
-                out.push_back(fill(p.followedBy,
-                    {w.quoted(w.name(kFirstFieldName + rows[next].id)), w.thousands(rows[next].value)}));
+                out.push_back(fill(
+                    p.followedBy, {w.quoted(w.name(kFirstFieldName + rows[next].id)), w.thousands(rows[next].value)}));
             else
                 out.push_back(std::string(p.lastField));
             return out;
@@ -314,8 +321,9 @@ std::vector<std::string> skillFacts(const Writer& w, int icon)
             out.push_back(std::string(p.skillFor[holders]));
             const std::string expertName = w.quoted(w.name(expert.nameText));
             if (normal.kind == leaders::SkillKind::PlusMoney) {
-                out.push_back(fill(p.fixedAmount, {w.number(normal.factor) + " " + w.name(leaders::kValueUnits + 4),
-                                                      expertName, w.number(expert.factor) + " " + w.name(leaders::kValueUnits + 4)}));
+                out.push_back(fill(p.fixedAmount,
+                    {w.number(normal.factor) + " " + w.name(leaders::kValueUnits + 4), expertName,
+                        w.number(expert.factor) + " " + w.name(leaders::kValueUnits + 4)}));
             } else {
                 out.push_back(fill(p.rising, {w.number(normal.factor), expertName, w.number(expert.factor)}));
                 std::vector<std::string> thresholds;
@@ -355,7 +363,7 @@ std::map<std::string, std::vector<std::string>> notesByKey(std::string_view note
         const auto last = line.rfind('"');
         if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos) {
             current = &out[std::string(line.substr(1, line.find(']') - 1))];
-            current->clear();  // a key written twice keeps its later note, as the pages read it
+            current->clear(); // a key written twice keeps its later note, as the pages read it
         } else if (current && first != std::string_view::npos && last > first) {
             current->push_back(std::string(line.substr(first + 1, last - first - 1)));
         } else {
@@ -392,10 +400,7 @@ std::string_view fileName(Language language)
     return language == Language::German ? "Kesr_DescGer.lng" : "Kesr_DescEng.lng";
 }
 
-std::string_view notesName(Language language)
-{
-    return language == Language::German ? "notes-de.txt" : "notes-en.txt";
-}
+std::string_view notesName(Language language) { return language == Language::German ? "notes-de.txt" : "notes-en.txt"; }
 
 std::string descriptionFile(Language language, const LanguageTable& names, std::string_view notes)
 {
@@ -403,11 +408,13 @@ std::string descriptionFile(Language language, const LanguageTable& names, std::
     const std::vector<std::string> keys = allKeys();
     const auto noted = notesByKey(notes);
 
-    std::string out = "; Kesr description file, " + std::string(w.p().title) + ", Windows-1252.\n"
-        "; Written by kesr-descgen from the editor's tables and tools/descgen/" + std::string(notesName(language))
+    std::string out = "; Kesr description file, " + std::string(w.p().title)
+        + ", Windows-1252.\n"
+          "; Written by kesr-descgen from the editor's tables and tools/descgen/"
+        + std::string(notesName(language))
         + ";\n; change those and build the target descriptions instead of editing this file.\n"
-        "; [KEY] starts a description; the text between the first and the last double quote\n"
-        "; of each following line is appended to it, without separator.\n";
+          "; [KEY] starts a description; the text between the first and the last double quote\n"
+          "; of each following line is appended to it, without separator.\n";
     const auto abilities = civ::abilityDescriptionKeys().size();
     const auto technologies = research::descriptionKeys().size();
     for (std::size_t k = 0; k < keys.size(); ++k) {

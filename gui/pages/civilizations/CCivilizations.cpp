@@ -20,39 +20,39 @@ namespace {
 
 // Texts of the page.
 constexpr int kTitleText = 1325;
-constexpr int kMoneyText = 1341;            // "%s MC ( %i%% )"
-constexpr int kResearchPointsText = 1343;   // "%i RP / %i RP (%i RP)"
-constexpr int kPersonalityEntries = 1443;   // 7 entries
-constexpr int kObjectiveEntries = 1450;     // 7 entries, the last one the human player
-constexpr int kColourNames = 1457;          // 8 names
-constexpr int kRaceEntries = 1465;          // 13 entries with a leading blank
+constexpr int kMoneyText = 1341;          // "%s MC ( %i%% )"
+constexpr int kResearchPointsText = 1343; // "%i RP / %i RP (%i RP)"
+constexpr int kPersonalityEntries = 1443; // 7 entries
+constexpr int kObjectiveEntries = 1450;   // 7 entries, the last one the human player
+constexpr int kColourNames = 1457;        // 8 names
+constexpr int kRaceEntries = 1465;        // 13 entries with a leading blank
 constexpr int kNoCapitalText = 1478;
-constexpr int kCapitalText = 1479;          // " %s - %s": star, orbit numeral
+constexpr int kCapitalText = 1479; // " %s - %s": star, orbit numeral
 constexpr int kOrbitNumerals = 1480;
-constexpr int kTaxEntries = 1485;           // "0%" .. "50%"
+constexpr int kTaxEntries = 1485; // "0%" .. "50%"
 constexpr int kTaxEntryCount = 6;
 constexpr int kPercentText = 1491;
-constexpr int kTakenText = 1492;            // "(belegt)"
+constexpr int kTakenText = 1492; // "(belegt)"
 constexpr int kNameStateText = 1493;
 constexpr int kNameRaceText = 1494;
 constexpr int kRaceNames = 1495;
 constexpr int kPersonalityObjectiveText = 1508;
 constexpr int kPersonalityNames = 1509;
 constexpr int kObjectiveNames = 1516;
-constexpr int kTreasuryText = 1523;         // "%s MC"
+constexpr int kTreasuryText = 1523; // "%s MC"
 constexpr int kGovernmentNames = 1528;
-constexpr int kCommunicationNames = 1536;   // by communication level 0..3
-constexpr int kAvailableText = 1540;        // "%i (%i)"
+constexpr int kCommunicationNames = 1536; // by communication level 0..3
+constexpr int kAvailableText = 1540;      // "%i (%i)"
 constexpr int kQuestionText = 1541;
 constexpr int kQuestionCaption = 1542;
 constexpr int kAliveText = 1543;
 constexpr int kDefeatedText = 1544;
-constexpr int kFieldNames = 1605;           // + research field id
+constexpr int kFieldNames = 1605; // + research field id
 
 constexpr int kPersonalityCount = 7;
 constexpr int kGovernmentCount = 8;
-constexpr int kFirstFieldId = 26;         // what a current-field byte of 0 names
-constexpr int kFieldCount = 75;           // field ids 26..100 have names
+constexpr int kFirstFieldId = 26; // what a current-field byte of 0 names
+constexpr int kFieldCount = 75;   // field ids 26..100 have names
 constexpr int kObjectiveCount = 7;
 
 // Food is not computed by the editor; the overview says so.
@@ -175,10 +175,11 @@ void CCivilizations::fillCapitals()
     addRow(kCapital, ctx.text(kNoCapitalText), -1);
     for (std::size_t i = 1; i < m_capitals.size(); ++i) {
         const civilizations::CapitalEntry& entry = m_capitals[i];
-        addRow(kCapital,
-            ctx.format(kCapitalText, {entry.starName, ctx.texts().text(kOrbitNumerals + entry.orbit)}), entry.planet);
+        addRow(kCapital, ctx.format(kCapitalText, {entry.starName, ctx.texts().text(kOrbitNumerals + entry.orbit)}),
+            entry.planet);
     }
-    setCurrentRow(kCapital, civilizations::capitalEntry(m_capitals, civilizations::profile(image(), m_player).capitalPlanet));
+    setCurrentRow(
+        kCapital, civilizations::capitalEntry(m_capitals, civilizations::profile(image(), m_player).capitalPlanet));
 }
 
 void CCivilizations::showOverview()
@@ -197,8 +198,9 @@ void CCivilizations::showOverview()
     setText(kPointsUsed, QString::number(s.pointsUsed));
     setText(kAvailable, ctx.format(kAvailableText, {std::int64_t{s.available}, std::int64_t{s.maximum}}));
     setText(kResearchField, rangedText(kFieldNames + kFirstFieldId, kFieldCount, s.researchField - kFirstFieldId));
-    setText(kResearchPoints, ctx.format(kResearchPointsText,
-        {std::int64_t{s.researchPoints}, std::int64_t{s.fieldCost}, 2 * std::int64_t{s.fieldCost}}));
+    setText(kResearchPoints,
+        ctx.format(kResearchPointsText,
+            {std::int64_t{s.researchPoints}, std::int64_t{s.fieldCost}, 2 * std::int64_t{s.fieldCost}}));
     setText(kGovernment, rangedText(kGovernmentNames, kGovernmentCount, profile.government));
     showFinances();
 }
@@ -207,8 +209,8 @@ void CCivilizations::showFinances()
 {
     const civilizations::Profile profile = civilizations::profile(image(), m_player);
     setText(kFood, kFoodText);
-    setText(kMoney,
-        context().format(kMoneyText, {context().thousands(profile.treasury), std::int64_t{profile.taxRate}}));
+    setText(
+        kMoney, context().format(kMoneyText, {context().thousands(profile.treasury), std::int64_t{profile.taxRate}}));
     setText(kFreeFreighters, QString::number(profile.freeFreighters));
 }
 
@@ -247,7 +249,8 @@ void CCivilizations::onSelect(int id)
         edit(key, [&](SaveImage& image) { civilizations::chooseFlagColour(image, p, static_cast<std::uint8_t>(row)); });
         break;
     case kCapital:
-        if (row < static_cast<int>(m_capitals.size()) && (row == 0 || m_capitals[static_cast<std::size_t>(row)].planet >= 0)) {
+        if (row < static_cast<int>(m_capitals.size())
+            && (row == 0 || m_capitals[static_cast<std::size_t>(row)].planet >= 0)) {
             const int planet = m_capitals[static_cast<std::size_t>(row)].planet;
             edit(key, [&](SaveImage& image) { civilizations::chooseCapital(image, p, planet); });
         }
@@ -290,15 +293,19 @@ void CCivilizations::commitField(int id)
     const int p = m_player;
     const EditKey key = EditKey::field(id, p);
     auto number = [&](civilizations::Number which) {
-        ui::commitTyped(*this, id, key,
-            [&](SaveImage& image, const std::string& entered) { return civilizations::commitNumber(image, p, which, entered); });
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, const std::string& entered) {
+            return civilizations::commitNumber(image, p, which, entered);
+        });
     };
     switch (id) {
     case kCivilizationName:
-        edit(key, [&](SaveImage& image) { civilizations::commitName(image, p, civilizations::NameField::Civilization, typed); });
+        edit(key, [&](SaveImage& image) {
+            civilizations::commitName(image, p, civilizations::NameField::Civilization, typed);
+        });
         break;
     case kLeaderName:
-        edit(key, [&](SaveImage& image) { civilizations::commitName(image, p, civilizations::NameField::Leader, typed); });
+        edit(key,
+            [&](SaveImage& image) { civilizations::commitName(image, p, civilizations::NameField::Leader, typed); });
         break;
     case kTreasury:
         number(civilizations::Number::Treasury);
@@ -319,8 +326,7 @@ void CCivilizations::drawFlagColour(QPainter& painter, const QRect& row, int col
     const ui::Context& ctx = context();
     rows::fillRow(painter, row, selected);
     const int x = row.x();
-    painter.fillRect(QRect(QPoint(x + 2, row.y() + 2), QPoint(x + 39, row.bottom() - 2)),
-        rows::flagColour(colour));
+    painter.fillRect(QRect(QPoint(x + 2, row.y() + 2), QPoint(x + 39, row.bottom() - 2)), rows::flagColour(colour));
     painter.setFont(rows::rowFont(item(kFlagColour)));
     painter.setPen(rows::kTextColour);
     const QRect line(x + 50, row.y(), row.right() - x - 50, row.height());

@@ -17,15 +17,15 @@ namespace kesr {
 namespace {
 
 constexpr int kTitleText = 1326;
-constexpr int kPicksText = 1524;          // "%i"
-constexpr int kPercentText = 1525;        // "%i%%"
-constexpr int kDescriptionPath = 1526;    // "%sKesr_DescGer.lng"
+constexpr int kPicksText = 1524;       // "%i"
+constexpr int kPercentText = 1525;     // "%i%%"
+constexpr int kDescriptionPath = 1526; // "%sKesr_DescGer.lng"
 constexpr int kDescriptionMissing = 1527;
-constexpr int kFarmingHalfText = 1437;    // "x1/2 = %2.1f Nahrung"
-constexpr int kMoneyHalfText = 1438;      // "x1/2 = %2.1f MC"
+constexpr int kFarmingHalfText = 1437; // "x1/2 = %2.1f Nahrung"
+constexpr int kMoneyHalfText = 1438;   // "x1/2 = %2.1f MC"
 constexpr int kFarmingGroup = 1;
 constexpr int kMoneyGroup = 4;
-constexpr int kClosed = 1;                // the code of the dialog's loop
+constexpr int kClosed = 1; // the code of the dialog's loop
 
 // clang-format off
 // Controls of the 66 options in option order.
@@ -74,13 +74,15 @@ int CCivilizations_Abilities::buttonOf(int option)
 int CCivilizations_Abilities::labelOf(int option)
 {
     return option >= 0 && option < civilizations::kAbilityOptions && kLabels[static_cast<std::size_t>(option)] != 0
-        ? kLabels[static_cast<std::size_t>(option)] : -1;
+        ? kLabels[static_cast<std::size_t>(option)]
+        : -1;
 }
 
 int CCivilizations_Abilities::costOf(int option)
 {
     return option >= 0 && option < civilizations::kAbilityOptions && kCosts[static_cast<std::size_t>(option)] != 0
-        ? kCosts[static_cast<std::size_t>(option)] : -1;
+        ? kCosts[static_cast<std::size_t>(option)]
+        : -1;
 }
 
 int CCivilizations_Abilities::customEditOf(int group)
@@ -261,7 +263,8 @@ void CCivilizations_Abilities::store()
     const int player = m_player;
     ui::WindowQuestions questions(context(), this);
     m_page.edit(EditKey::action(m_openedBy, player), [&](SaveImage& image) {
-        return civilizations::storeAbilities(image, player, m_selection, questions, m_clock, &m_page.state().crewsAtBound);
+        return civilizations::storeAbilities(
+            image, player, m_selection, questions, m_clock, &m_page.state().crewsAtBound);
     });
     finishWith(kClosed);
 }

@@ -92,7 +92,8 @@ void CivilizationRow::paint(QPainter& painter, const QRect& row, int player, boo
                                      .value_or(std::string());
     std::vector<QString> lines{
         ui::fromCp1252(nameLine),
-        ctx.format(m_texts.nameRace, {p.civilizationName, rangedName(ctx, m_texts.raceNames, civilizations::kRaces, p.race)}),
+        ctx.format(
+            m_texts.nameRace, {p.civilizationName, rangedName(ctx, m_texts.raceNames, civilizations::kRaces, p.race)}),
     };
     if (m_more)
         for (QString& line : m_more(p, player))

@@ -48,11 +48,11 @@ private:
 
 // The texts a page draws its civilization rows with: every page has copies of its own in the table.
 struct CivilizationRowTexts {
-    int nameState;  // "%NAME%%STATE%": leader name and state
-    int alive;      // the state of a civilization still in the game
-    int defeated;   // " (besiegt)"
-    int nameRace;   // "%s (%s)": civilization name and race
-    int raceNames;  // + race
+    int nameState; // "%NAME%%STATE%": leader name and state
+    int alive;     // the state of a civilization still in the game
+    int defeated;  // " (besiegt)"
+    int nameRace;  // "%s (%s)": civilization name and race
+    int raceNames; // + race
 };
 
 // Where the text lines of a row stand: the first `top` pixels below the row's top, each next `step` lower.
@@ -63,10 +63,10 @@ struct CivilizationRowLines {
 
 // The texts of the personality and objective line and the treasury line below the name lines.
 struct StandingTexts {
-    int personalityObjective;  // "%s, %s"
-    int personalityNames;      // + personality
-    int objectiveNames;        // + objective entry, the human player last
-    int treasury;              // "%s MC"
+    int personalityObjective; // "%s, %s"
+    int personalityNames;     // + personality
+    int objectiveNames;       // + objective entry, the human player last
+    int treasury;             // "%s MC"
 };
 
 // A row of the owner-drawn civilizations combo (74 pixels high) of a page: white, light
@@ -79,8 +79,8 @@ public:
     using MoreLines = std::function<std::vector<QString>(const civilizations::Profile& profile, int player)>;
 
     // `list` is the combo whose font the rows take.
-    CivilizationRow(const ui::Page& page, int list, CivilizationRowTexts texts, CivilizationRowLines lines,
-        MoreLines more = {});
+    CivilizationRow(
+        const ui::Page& page, int list, CivilizationRowTexts texts, CivilizationRowLines lines, MoreLines more = {});
 
     void paint(QPainter& painter, const QRect& row, int player, bool selected) const;
 

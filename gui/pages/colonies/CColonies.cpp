@@ -28,7 +28,7 @@ namespace {
 constexpr int kTitleText = 609;
 constexpr int kQuestionText = 614;
 constexpr int kQuestionCaption = 615;
-constexpr int kPlayerEntryText = 362;   // "%s, %s": civilization and leader, as the planets page's filter
+constexpr int kPlayerEntryText = 362; // "%s, %s": civilization and leader, as the planets page's filter
 
 // Left edges of the columns within a row, as the headers above the list stand.
 constexpr int kColumnLeft[colonies::kColumns + 1] = {0, 110, 214, 314, 434, 536};
@@ -286,7 +286,10 @@ void CColonies::drawRow(QPainter& painter, const QRect& rect, int index, bool se
     const colonies::ColonyRow& r = m_rows[static_cast<std::size_t>(index)];
     const QPalette& palette = item(kColonies)->palette();
     const bool sameSystem = !selected && m_star >= 0 && r.star == m_star;
-    painter.fillRect(rect, selected ? palette.color(QPalette::Highlight) : sameSystem ? kSameSystemColour : rows::kRowColour);
+    painter.fillRect(rect,
+        selected         ? palette.color(QPalette::Highlight)
+            : sameSystem ? kSameSystemColour
+                         : rows::kRowColour);
     const QColor text = selected ? palette.color(QPalette::HighlightedText) : rows::kTextColour;
     painter.setFont(rows::rowFont(item(kColonies)));
     const auto cell = [&](int column) {

@@ -18,8 +18,8 @@ class CColonies final : public ui::Page {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 155;
-    static constexpr int kKindTexts = 432;     // empty, belt, giant, planet
-    static constexpr int kClimateTexts = 456;  // 10 climates
+    static constexpr int kKindTexts = 432;    // empty, belt, giant, planet
+    static constexpr int kClimateTexts = 456; // 10 climates
     // The room a row gives the text of `column` (owner, planet, kind, climate, ships).
     static int cellWidth(int column);
 
@@ -40,7 +40,7 @@ public:
         kColonyGroup = 1829,
         kOwnerFilter = 1830,
         kCount = 1831,
-        kFirstHeader = 1832,  // 1832..1836, one per column
+        kFirstHeader = 1832, // 1832..1836, one per column
         kColonies = 1837,
         kDelete = 1838,
     };

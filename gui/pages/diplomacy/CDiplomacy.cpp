@@ -22,34 +22,42 @@ namespace dip = diplomacy;
 namespace {
 
 // Texts of the page.
-constexpr int kTitleText = 2146;            // "%s - Diplomatie"
+constexpr int kTitleText = 2146; // "%s - Diplomatie"
 constexpr int kQuestionText = 2170;
 constexpr int kQuestionCaption = 2171;
 constexpr int kNotMarkedText = 2172;
-constexpr int kIgnoredText = 2173;          // " (ignoriert)"
-constexpr int kSlotDefeatedText = 2174;     // " (besiegt)"
-constexpr int kSlotNameText = 2175;         // "%NAME%, %LEADER%%STATE%"
-constexpr int kMissionEntries = 2176;       // spy, sabotage, hide
-constexpr int kNameStateText = 2179;        // "%NAME%%STATE%"
-constexpr int kNameRaceText = 2180;         // "%s (%s)"
+constexpr int kIgnoredText = 2173;      // " (ignoriert)"
+constexpr int kSlotDefeatedText = 2174; // " (besiegt)"
+constexpr int kSlotNameText = 2175;     // "%NAME%, %LEADER%%STATE%"
+constexpr int kMissionEntries = 2176;   // spy, sabotage, hide
+constexpr int kNameStateText = 2179;    // "%NAME%%STATE%"
+constexpr int kNameRaceText = 2180;     // "%s (%s)"
 constexpr int kRaceNames = 2181;
 constexpr int kPersonalityObjectiveText = 2194;
 constexpr int kPersonalityNames = 2195;
-constexpr int kObjectiveNames = 2202;       // 7 names, the last one the human player
-constexpr int kTreasuryText = 2209;         // "%s MC"
+constexpr int kObjectiveNames = 2202; // 7 names, the last one the human player
+constexpr int kTreasuryText = 2209;   // "%s MC"
 constexpr int kAliveText = 2210;
 constexpr int kDefeatedText = 2211;
-constexpr int kTreatyNames = 2212;          // by treaty status
-constexpr int kLevelEntries = 2219;         // harmony .. feud
+constexpr int kTreatyNames = 2212;  // by treaty status
+constexpr int kLevelEntries = 2219; // harmony .. feud
 
 // Spy icons: 24 x 24 per race, side by side.
 constexpr int kSpySheet = 169;
 constexpr int kSpyIconSize = 24;
 
 constexpr int kSlot0Ids[CDiplomacy::kSlotRoles] = {
-    CDiplomacy::kPortrait0, CDiplomacy::kSpyIcon0, CDiplomacy::kName0, CDiplomacy::kTimes0, CDiplomacy::kSpies0,
-    CDiplomacy::kRelation0, CDiplomacy::kMission0, CDiplomacy::kTreaty0, CDiplomacy::kTreaties0,
-    CDiplomacy::kLevel0, CDiplomacy::kIgnore0,
+    CDiplomacy::kPortrait0,
+    CDiplomacy::kSpyIcon0,
+    CDiplomacy::kName0,
+    CDiplomacy::kTimes0,
+    CDiplomacy::kSpies0,
+    CDiplomacy::kRelation0,
+    CDiplomacy::kMission0,
+    CDiplomacy::kTreaty0,
+    CDiplomacy::kTreaties0,
+    CDiplomacy::kLevel0,
+    CDiplomacy::kIgnore0,
 };
 
 } // namespace
@@ -104,10 +112,7 @@ CDiplomacy::CDiplomacy(ui::Workspace& workspace, QWidget* parent)
     }
 }
 
-bool CDiplomacy::hasPlayer() const
-{
-    return isPlayer(image(), m_player);
-}
+bool CDiplomacy::hasPlayer() const { return isPlayer(image(), m_player); }
 
 void CDiplomacy::select(int player)
 {
@@ -118,16 +123,9 @@ void CDiplomacy::select(int player)
     showSlots();
 }
 
-void CDiplomacy::refresh(const ui::Changes&)
-{
-    showSlots();
-}
+void CDiplomacy::refresh(const ui::Changes&) { showSlots(); }
 
-void CDiplomacy::beforeKeep()
-{
-    showSlots();
-}
-
+void CDiplomacy::beforeKeep() { showSlots(); }
 
 QImage CDiplomacy::portrait(int race) const
 {
@@ -181,8 +179,8 @@ void CDiplomacy::showSlots()
         setPicture(id(SlotRole::Portrait), portrait(v.race));
         setPicture(id(SlotRole::SpyIcon), spyIcon(ownRace));
         const int state = v.defeated ? kSlotDefeatedText : v.ignored ? kIgnoredText : kNotMarkedText;
-        const std::string name = formatPlaceholders(ctx.texts().text(kSlotNameText), "NAME=string;LEADER=string;STATE=string",
-            {v.leaderName, v.civilizationName, ctx.texts().text(state)})
+        const std::string name = formatPlaceholders(ctx.texts().text(kSlotNameText),
+            "NAME=string;LEADER=string;STATE=string", {v.leaderName, v.civilizationName, ctx.texts().text(state)})
                                      .value_or(std::string());
         setText(id(SlotRole::Name), ui::fromCp1252(name));
         const int treaty = textFor(kTreatyNames, dip::kTreatyStatuses, v.treatyStatus, -1);
@@ -289,15 +287,18 @@ void CDiplomacy::commitField(int id)
     const EditKey key = EditKey::field(id, p);
     using Typed = const std::string&;
     if (id == kDefensiveAgents) {
-        ui::commitTyped(*this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitDefensiveAgents(image, p, typed); });
+        ui::commitTyped(
+            *this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitDefensiveAgents(image, p, typed); });
         return;
     }
     const SlotControl c = slotOfControl(id);
     if (c.role == SlotRole::Spies) {
-        ui::commitTyped(*this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitSpies(image, p, c.slot, typed); });
+        ui::commitTyped(
+            *this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitSpies(image, p, c.slot, typed); });
     } else if (c.role == SlotRole::Relation && c.slot >= 0) {
         const int o = dip::slotPlayer(p, c.slot);
-        ui::commitTyped(*this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitRelation(image, p, o, typed); });
+        ui::commitTyped(
+            *this, id, key, [&](SaveImage& image, Typed typed) { return dip::commitRelation(image, p, o, typed); });
     }
 }
 

@@ -19,16 +19,22 @@ namespace dip = diplomacy;
 
 namespace {
 
-constexpr int kTitleText = 4356;         // "Verträge zwischen %s und %s": the two civilizations
-constexpr int kCreditsUnitText = 2166;   // "MC" for an amount the civilization pays
-constexpr int kPointsUnitText = 2167;    // "FP" for research points it receives
-constexpr int kStatusEntries = 2236;     // nothing .. war
+constexpr int kTitleText = 4356;       // "Verträge zwischen %s und %s": the two civilizations
+constexpr int kCreditsUnitText = 2166; // "MC" for an amount the civilization pays
+constexpr int kPointsUnitText = 2167;  // "FP" for research points it receives
+constexpr int kStatusEntries = 2236;   // nothing .. war
 
 // The treaty controls, enabled only while a pair is shown.
 constexpr int kPairControls[] = {
-    CDiplomacy_Treaties::kStatus, CDiplomacy_Treaties::kTributeFive, CDiplomacy_Treaties::kTributeTen,
-    CDiplomacy_Treaties::kResearch, CDiplomacy_Treaties::kResearchAmount, CDiplomacy_Treaties::kTrade,
-    CDiplomacy_Treaties::kTradeAmount, CDiplomacy_Treaties::kResearchMirror, CDiplomacy_Treaties::kTradeMirror,
+    CDiplomacy_Treaties::kStatus,
+    CDiplomacy_Treaties::kTributeFive,
+    CDiplomacy_Treaties::kTributeTen,
+    CDiplomacy_Treaties::kResearch,
+    CDiplomacy_Treaties::kResearchAmount,
+    CDiplomacy_Treaties::kTrade,
+    CDiplomacy_Treaties::kTradeAmount,
+    CDiplomacy_Treaties::kResearchMirror,
+    CDiplomacy_Treaties::kTradeMirror,
 };
 
 } // namespace
@@ -41,10 +47,7 @@ CDiplomacy_Treaties::CDiplomacy_Treaties(ui::Page& page)
     load(true);
 }
 
-bool CDiplomacy_Treaties::hasPair() const
-{
-    return dip::isPair(image(), player(), m_other);
-}
+bool CDiplomacy_Treaties::hasPair() const { return dip::isPair(image(), player(), m_other); }
 
 EditKey CDiplomacy_Treaties::key(int control, bool field) const
 {
@@ -79,10 +82,7 @@ void CDiplomacy_Treaties::follow(int record)
     load(true);
 }
 
-void CDiplomacy_Treaties::refresh(const ui::Changes& changes)
-{
-    load(changes.restored);
-}
+void CDiplomacy_Treaties::refresh(const ui::Changes& changes) { load(changes.restored); }
 
 void CDiplomacy_Treaties::load(bool amounts)
 {
@@ -101,7 +101,8 @@ void CDiplomacy_Treaties::load(bool amounts)
         return;
     }
     setTitle(context().format(kTitleText,
-        {civilizations::profile(image(), player()).civilizationName, civilizations::profile(image(), m_other).civilizationName}));
+        {civilizations::profile(image(), player()).civilizationName,
+            civilizations::profile(image(), m_other).civilizationName}));
 
     const dip::Treaties t = dip::treaties(image(), player(), m_other);
     setCurrentRow(kStatus, textFor(0, dip::kTreatyStatuses, t.status, -1));

@@ -32,15 +32,15 @@ namespace {
 constexpr int kTitleText = 82;
 constexpr int kQuestionText = 232;
 constexpr int kQuestionCaption = 233;
-constexpr int kStarSizeTexts = 155;     // 3 entries
-constexpr int kStarTypeTexts = 158;     // 7 entries, the last the black hole
+constexpr int kStarSizeTexts = 155; // 3 entries
+constexpr int kStarTypeTexts = 158; // 7 entries, the last the black hole
 constexpr int kBlackHoleText = 164;
-constexpr int kSpecialTexts = 169;      // 10 entries
+constexpr int kSpecialTexts = 169; // 10 entries
 constexpr int kNoWormholeText = 179;
 constexpr int kNoHighlightText = 180;
 constexpr int kNebulaRowText = 181;
 constexpr int kNebulaKindText = 182;
-constexpr int kNebulaFormTexts = 183;   // 12 entries
+constexpr int kNebulaFormTexts = 183; // 12 entries
 constexpr int kPlayerFlagsText = 234;
 constexpr int kSizeFormatText = 235;
 constexpr int kStarTypeLabel = 241;
@@ -52,11 +52,7 @@ constexpr int kRowHeight = 21;
 const QColor kFocusColour(0, 0, 255);
 const QColor kKindColour(0, 0, 255);
 
-
-QPoint toQPoint(map::Point p)
-{
-    return {p.x, p.y};
-}
+QPoint toQPoint(map::Point p) { return {p.x, p.y}; }
 
 constexpr int kSplinterEntry = 6;
 constexpr int kHeroEntry = 7;
@@ -65,7 +61,11 @@ constexpr int kHeroEntry = 7;
 // question is a message box.
 class LanesQuestions final : public Questions {
 public:
-    LanesQuestions(ui::Window& page, Questions& others) : m_page(page), m_others(others) { }
+    LanesQuestions(ui::Window& page, Questions& others)
+        : m_page(page)
+        , m_others(others)
+    {
+    }
 
     Answer ask(const Question& question) override
     {
@@ -73,9 +73,12 @@ public:
             return m_others.ask(question);
         CGalaxy_LanesQuestion dialog(m_page.context(), &m_page);
         switch (dialog.exec()) {
-        case CGalaxy_LanesQuestion::kRecompute: return Answer::Yes;
-        case CGalaxy_LanesQuestion::kReleaseAll: return Answer::No;
-        default: return Answer::Cancel;
+        case CGalaxy_LanesQuestion::kRecompute:
+            return Answer::Yes;
+        case CGalaxy_LanesQuestion::kReleaseAll:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
         }
     }
 
@@ -208,7 +211,8 @@ void CGalaxy::select(int row)
 bool CGalaxy::openAt(RecordId record)
 {
     // The rows list the systems in table order, the nebulae after them.
-    if (record.subject != Subject::System || galaxy::elementOfRow(image(), record.index).kind != galaxy::Element::Kind::Star)
+    if (record.subject != Subject::System
+        || galaxy::elementOfRow(image(), record.index).kind != galaxy::Element::Kind::Star)
         return false;
     select(record.index);
     scrollToRow(kSystems, record.index);
@@ -267,15 +271,13 @@ void CGalaxy::showSize()
     const galaxy::GalaxySize size = galaxy::galaxySize(image());
     if (!keepsText(kFactor))
         setText(kFactor, QString::number(size.factor));
-    setText(kSizeText, context().format(kSizeFormatText,
-        {std::int64_t{map::truncate(size.width)}, std::int64_t{map::truncate(size.height)},
-            context().texts().text(size.sizeNameText)}));
+    setText(kSizeText,
+        context().format(kSizeFormatText,
+            {std::int64_t{map::truncate(size.width)}, std::int64_t{map::truncate(size.height)},
+                context().texts().text(size.sizeNameText)}));
 }
 
-ui::MapOverlay CGalaxy::overlay() const
-{
-    return {state().showNames, state().highlighted, m_row, m_showLanes};
-}
+ui::MapOverlay CGalaxy::overlay() const { return {state().showNames, state().highlighted, m_row, m_showLanes}; }
 
 void CGalaxy::renderMap()
 {
@@ -356,11 +358,10 @@ void CGalaxy::onSelect(int id)
             edit(key, [&](SaveImage& image) { return galaxy::setNebulaForm(image, element.index, row); });
         } else {
             ui::WindowQuestions questions(context(), this);
-            const bool changed = edit(key, [&](SaveImage& image) {
-                return galaxy::setStarType(image, element.index, row, m_lanes, questions);
-            });
+            const bool changed = edit(key,
+                [&](SaveImage& image) { return galaxy::setStarType(image, element.index, row, m_lanes, questions); });
             if (!changed)
-                showElement();  // declined: the combo shows the old type again
+                showElement(); // declined: the combo shows the old type again
         }
         break;
     case kSize:
@@ -375,8 +376,9 @@ void CGalaxy::onSelect(int id)
         if (element.isStar()) {
             const int partner = static_cast<int>(rowData(kWormhole, row));
             const bool adjust = checked(kAdjustPartner);
-            if (!edit(key, [&](SaveImage& image) { return galaxy::setWormhole(image, element.index, partner, adjust); }))
-                showElement();  // the system itself: the old choice comes back
+            if (!edit(
+                    key, [&](SaveImage& image) { return galaxy::setWormhole(image, element.index, partner, adjust); }))
+                showElement(); // the system itself: the old choice comes back
         }
         break;
     default:
@@ -426,16 +428,22 @@ void CGalaxy::addElement()
     const int code = dialog.exec();
     galaxy::NewElement kind;
     switch (code) {
-    case CGalaxy_Add::kAddSystem: kind = galaxy::NewElement::System; break;
-    case CGalaxy_Add::kAddBlackHole: kind = galaxy::NewElement::BlackHole; break;
-    case CGalaxy_Add::kAddNebula: kind = galaxy::NewElement::Nebula; break;
-    default: return;
+    case CGalaxy_Add::kAddSystem:
+        kind = galaxy::NewElement::System;
+        break;
+    case CGalaxy_Add::kAddBlackHole:
+        kind = galaxy::NewElement::BlackHole;
+        break;
+    case CGalaxy_Add::kAddNebula:
+        kind = galaxy::NewElement::Nebula;
+        break;
+    default:
+        return;
     }
     const std::string name = ui::toCp1252(context().text(galaxy::kNewSystemText));
     ui::WindowQuestions questions(context(), this);
-    const std::optional<int> row = edit(EditKey::action(kAdd), [&](SaveImage& image) {
-        return galaxy::addElement(image, kind, name, m_lanes, questions);
-    });
+    const std::optional<int> row = edit(EditKey::action(kAdd),
+        [&](SaveImage& image) { return galaxy::addElement(image, kind, name, m_lanes, questions); });
     if (row)
         select(*row);
 }
@@ -447,8 +455,8 @@ void CGalaxy::removeSelected()
     commitPending();
     ui::WindowQuestions questions(context(), this);
     const int row = m_row;
-    const std::optional<int> next
-        = edit(EditKey::action(kRemove, row), [&](SaveImage& image) { return galaxy::removeRow(image, row, m_lanes, questions); });
+    const std::optional<int> next = edit(EditKey::action(kRemove, row),
+        [&](SaveImage& image) { return galaxy::removeRow(image, row, m_lanes, questions); });
     if (next)
         select(*next);
 }
@@ -487,7 +495,7 @@ void CGalaxy::setSpecial(int control, int star, int entry)
         }
     }
     if (!picked)
-        showElement();  // cancelled: the combo shows the special the system holds
+        showElement(); // cancelled: the combo shows the special the system holds
 }
 
 void CGalaxy::runAutomation()
@@ -565,10 +573,7 @@ void CGalaxy::commitField(int id)
     }
 }
 
-std::any CGalaxy::pageState() const
-{
-    return m_lanes;
-}
+std::any CGalaxy::pageState() const { return m_lanes; }
 
 void CGalaxy::restorePageState(const std::any& state)
 {
@@ -598,7 +603,8 @@ void CGalaxy::onRowClick(int id, int row, QPoint inRow)
     else
         return;
     const int star = galaxy::elementOfRow(image(), m_row).index;
-    edit(EditKey::action(kPlayerFlags, m_row), [&](SaveImage& image) { return galaxy::toggleFlag(image, star, row, flag); });
+    edit(EditKey::action(kPlayerFlags, m_row),
+        [&](SaveImage& image) { return galaxy::toggleFlag(image, star, row, flag); });
     redrawRows(kPlayerFlags);
 }
 
@@ -616,7 +622,8 @@ bool CGalaxy::onInput(const ui::InputEvent& input)
             m_pressedArrow = -1;
             showArrow(pressed, false);
             if (pressed == input.control) {
-                const int row = pressed == kPrevious ? galaxy::previousStar(image(), m_row) : galaxy::nextStar(image(), m_row);
+                const int row
+                    = pressed == kPrevious ? galaxy::previousStar(image(), m_row) : galaxy::nextStar(image(), m_row);
                 if (row >= 0)
                     select(row);
             }
@@ -664,7 +671,7 @@ bool CGalaxy::mapInput(const ui::InputEvent& input)
             const bool moved = edit(EditKey::action(kMap, hold.row),
                 [&](SaveImage& image) { return map::drop(image, hold.row, mouse, m_lanes); });
             if (!moved)
-                redrawMap();  // the sprite drawn while dragging goes
+                redrawMap(); // the sprite drawn while dragging goes
         }
         return true;
     }
@@ -721,8 +728,10 @@ void CGalaxy::drawSystem(QPainter& painter, const QRect& row, int index, bool se
             colour = ui::toQColor(*c);
     }
     painter.setPen(colour);
-    painter.drawText(QRect(x + 3, row.y() + 4, 64, row.height() - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
-    painter.fillRect(QRect(QPoint(x + 67, row.y()), row.bottomRight()), selected ? rows::kSelectedRowColour : rows::kRowColour);
+    painter.drawText(
+        QRect(x + 3, row.y() + 4, 64, row.height() - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
+    painter.fillRect(
+        QRect(QPoint(x + 67, row.y()), row.bottomRight()), selected ? rows::kSelectedRowColour : rows::kRowColour);
     painter.setPen(rows::kTextColour);
     painter.drawLine(x + 70, row.y(), x + 70, row.bottom());
     painter.setPen(kKindColour);

@@ -6,11 +6,11 @@ namespace kesr {
 
 namespace {
 
-constexpr int kSizeTexts = 195;      // large, medium, small, all, off; then random
+constexpr int kSizeTexts = 195; // large, medium, small, all, off; then random
 constexpr int kSizeRandom = 200;
-constexpr int kTypeTexts = 201;      // six colours, all, off
+constexpr int kTypeTexts = 201; // six colours, all, off
 constexpr int kTypeRandom = 209;
-constexpr int kSpecialTexts = 210;   // seven specials, all, off
+constexpr int kSpecialTexts = 210; // seven specials, all, off
 constexpr int kSpecialRandom = 219;
 
 } // namespace
@@ -66,10 +66,17 @@ void CGalaxy_Auto::onSelect(int id)
 void CGalaxy_Auto::onClick(int id)
 {
     switch (id) {
-    case kRun: finish(kApplied); break;
-    case kWipe: finish(kWiped); break;
-    case kCancel: finish(kCancelled); break;
-    default: break;
+    case kRun:
+        finish(kApplied);
+        break;
+    case kWipe:
+        finish(kWiped);
+        break;
+    case kCancel:
+        finish(kCancelled);
+        break;
+    default:
+        break;
     }
 }
 

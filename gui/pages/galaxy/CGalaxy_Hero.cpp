@@ -12,9 +12,9 @@ namespace kesr {
 
 namespace {
 
-constexpr int kNameText = 229;      // "%s, %s"
-constexpr int kEmployedText = 230;  // "Arbeitet für die %s"
-constexpr int kHeroText = 231;      // "Held im System %s"
+constexpr int kNameText = 229;     // "%s, %s"
+constexpr int kEmployedText = 230; // "Arbeitet für die %s"
+constexpr int kHeroText = 231;     // "Held im System %s"
 constexpr int kSecondColumn = 145;
 constexpr int kDivider = 140;
 
@@ -27,9 +27,12 @@ const QColor kHeroColour(0, 0, 0);
 QColor nameColour(galaxy::HeroRow::Colour colour)
 {
     switch (colour) {
-    case galaxy::HeroRow::Colour::Officer: return kOfficerColour;
-    case galaxy::HeroRow::Colour::ColonyLeader: return kColonyLeaderColour;
-    case galaxy::HeroRow::Colour::Other: break;
+    case galaxy::HeroRow::Colour::Officer:
+        return kOfficerColour;
+    case galaxy::HeroRow::Colour::ColonyLeader:
+        return kColonyLeaderColour;
+    case galaxy::HeroRow::Colour::Other:
+        break;
     }
     return kOtherColour;
 }
@@ -37,15 +40,13 @@ QColor nameColour(galaxy::HeroRow::Colour colour)
 } // namespace
 
 CGalaxy_Hero::CGalaxy_Hero(ui::Context& context, const SaveImage& image, QWidget* parent)
-    : GalaxyPicker(context, kTemplate, parent, {kLeaders, kPick, kCancel}, {kAccepted, kCancelled}, galaxy::kPickerLeaders)
+    : GalaxyPicker(
+        context, kTemplate, parent, {kLeaders, kPick, kCancel}, {kAccepted, kCancelled}, galaxy::kPickerLeaders)
     , m_image(image)
 {
 }
 
-bool CGalaxy_Hero::eligible(int leader) const
-{
-    return galaxy::heroEligible(m_image, leader);
-}
+bool CGalaxy_Hero::eligible(int leader) const { return galaxy::heroEligible(m_image, leader); }
 
 void CGalaxy_Hero::drawRow(QPainter& painter, const QRect& row, int leader, bool selected) const
 {
@@ -56,8 +57,8 @@ void CGalaxy_Hero::drawRow(QPainter& painter, const QRect& row, int leader, bool
     painter.setFont(rows::rowFont(painter.font()));
     const int x = row.x();
     painter.setPen(nameColour(r.colour));
-    painter.drawText(QRect(x + 3, row.y() + 4, kDivider - 4, row.height() - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-        ctx.format(kNameText, {r.name, r.title}));
+    painter.drawText(QRect(x + 3, row.y() + 4, kDivider - 4, row.height() - 4),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ctx.format(kNameText, {r.name, r.title}));
     painter.fillRect(QRect(QPoint(x + kDivider - 1, row.y()), row.bottomRight()), background);
     painter.setPen(Qt::black);
     painter.drawLine(x + kDivider, row.y(), x + kDivider, row.bottom());

@@ -15,7 +15,7 @@ namespace kesr {
 
 namespace {
 
-constexpr int kTitleText = 136;  // "Sternenstraßen von %s"
+constexpr int kTitleText = 136; // "Sternenstraßen von %s"
 constexpr int kNameColumn = 21;
 constexpr int kCurrentColumn = 170;
 constexpr int kComputedColumn = 239;
@@ -25,7 +25,6 @@ constexpr int kToggleLeft = kCurrentColumn - 4;
 constexpr int kToggleRight = kCurrentColumn + 17 + 8;
 constexpr int kPlaceX = 100;
 constexpr int kPlaceY = 20;
-
 
 } // namespace
 
@@ -37,10 +36,10 @@ CGalaxy_Lanes::CGalaxy_Lanes(ui::Page& page, int star, QWidget* parent)
 {
     setTitle(context().format(kTitleText, {galaxy::starView(page.image(), star).name}));
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        addRow(kLanes, ui::fromCp1252(galaxy::starView(page.image(), m_rows[i].star).name), static_cast<std::int64_t>(i));
-    setRowPainter(kLanes, [this](QPainter& painter, const QRect& row, int index, ui::RowState) {
-        drawRow(painter, row, index);
-    });
+        addRow(
+            kLanes, ui::fromCp1252(galaxy::starView(page.image(), m_rows[i].star).name), static_cast<std::int64_t>(i));
+    setRowPainter(
+        kLanes, [this](QPainter& painter, const QRect& row, int index, ui::RowState) { drawRow(painter, row, index); });
     ui::placeWindow(&page, this, kPlaceX, kPlaceY);
 }
 
@@ -91,7 +90,8 @@ void CGalaxy_Lanes::toggle(int listRow)
 bool CGalaxy_Lanes::onShortcut(int key, Qt::KeyboardModifiers modifiers)
 {
     // Space in the list toggles the current row's lane, as a click on its icon does.
-    if (key != Qt::Key_Space || modifiers != Qt::NoModifier || !item(kLanes)->hasFocus() || rowIndex(currentRow(kLanes)) < 0)
+    if (key != Qt::Key_Space || modifiers != Qt::NoModifier || !item(kLanes)->hasFocus()
+        || rowIndex(currentRow(kLanes)) < 0)
         return ui::Window::onShortcut(key, modifiers);
     toggle(currentRow(kLanes));
     return true;

@@ -12,8 +12,8 @@ namespace kesr {
 
 namespace {
 
-constexpr int kGroupText = 100;     // " Planeten des Systems %s "
-constexpr int kOrbitText = 221;     // "%i:"; the kinds follow it
+constexpr int kGroupText = 100; // " Planeten des Systems %s "
+constexpr int kOrbitText = 221; // "%i:"; the kinds follow it
 constexpr int kSplinterText = 225;
 constexpr int kColonyText = 226;
 constexpr int kOutpostText = 227;
@@ -28,10 +28,14 @@ const QColor kTakenColour(255, 0, 0);
 int kindText(galaxy::OrbitRow::Content content)
 {
     switch (content) {
-    case galaxy::OrbitRow::Content::AsteroidBelt: return kOrbitText + 1;
-    case galaxy::OrbitRow::Content::GasGiant: return kOrbitText + 2;
-    case galaxy::OrbitRow::Content::Planet: return kOrbitText + 3;
-    case galaxy::OrbitRow::Content::Empty: break;
+    case galaxy::OrbitRow::Content::AsteroidBelt:
+        return kOrbitText + 1;
+    case galaxy::OrbitRow::Content::GasGiant:
+        return kOrbitText + 2;
+    case galaxy::OrbitRow::Content::Planet:
+        return kOrbitText + 3;
+    case galaxy::OrbitRow::Content::Empty:
+        break;
     }
     return -1;
 }
@@ -39,17 +43,15 @@ int kindText(galaxy::OrbitRow::Content content)
 } // namespace
 
 CGalaxy_SplinterColony::CGalaxy_SplinterColony(ui::Context& context, const SaveImage& image, int star, QWidget* parent)
-    : GalaxyPicker(context, kTemplate, parent, {kOrbits, kPick, kCancel}, {kAccepted, kCancelled}, galaxy::kPickerOrbits)
+    : GalaxyPicker(
+        context, kTemplate, parent, {kOrbits, kPick, kCancel}, {kAccepted, kCancelled}, galaxy::kPickerOrbits)
     , m_image(image)
     , m_star(star < 0 ? 0 : star)
 {
     setText(kGroup, context.format(kGroupText, {galaxy::starView(image, m_star).name}));
 }
 
-bool CGalaxy_SplinterColony::eligible(int orbit) const
-{
-    return galaxy::splinterEligible(m_image, m_star, orbit);
-}
+bool CGalaxy_SplinterColony::eligible(int orbit) const { return galaxy::splinterEligible(m_image, m_star, orbit); }
 
 void CGalaxy_SplinterColony::drawRow(QPainter& painter, const QRect& row, int orbit, bool selected) const
 {
@@ -77,10 +79,17 @@ void CGalaxy_SplinterColony::drawRow(QPainter& painter, const QRect& row, int or
         return;
     }
     switch (r.use) {
-    case galaxy::OrbitRow::Use::Splinter: draw(x + kUseColumn, right, text, ctx.text(kSplinterText)); break;
-    case galaxy::OrbitRow::Use::Colony: draw(x + kUseColumn, right, kTakenColour, ctx.format(kColonyText, {r.owner})); break;
-    case galaxy::OrbitRow::Use::Outpost: draw(x + kUseColumn, right, kTakenColour, ctx.format(kOutpostText, {r.owner})); break;
-    case galaxy::OrbitRow::Use::None: break;
+    case galaxy::OrbitRow::Use::Splinter:
+        draw(x + kUseColumn, right, text, ctx.text(kSplinterText));
+        break;
+    case galaxy::OrbitRow::Use::Colony:
+        draw(x + kUseColumn, right, kTakenColour, ctx.format(kColonyText, {r.owner}));
+        break;
+    case galaxy::OrbitRow::Use::Outpost:
+        draw(x + kUseColumn, right, kTakenColour, ctx.format(kOutpostText, {r.owner}));
+        break;
+    case galaxy::OrbitRow::Use::None:
+        break;
     }
 }
 

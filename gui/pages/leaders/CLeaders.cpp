@@ -26,31 +26,31 @@ namespace {
 
 // Texts of the page.
 constexpr int kTitleText = 1966;
-constexpr int kShipLabelText = 1975;       // "Schiff:"
-constexpr int kSystemLabelText = 1974;     // "System:"
-constexpr int kWaitingLabelText = 1976;    // "Wartet noch:"
-constexpr int kArrivalLabelText = 1977;    // "Ankunft in:"
+constexpr int kShipLabelText = 1975;    // "Schiff:"
+constexpr int kSystemLabelText = 1974;  // "System:"
+constexpr int kWaitingLabelText = 1976; // "Wartet noch:"
+constexpr int kArrivalLabelText = 1977; // "Ankunft in:"
 constexpr int kQuestionText = 1994;
 constexpr int kQuestionCaption = 1995;
-constexpr int kCountsText = 1996;          // "O: %i + U: %i = A: %i"
-constexpr int kRankNameText = 1997;        // "%s %s"
+constexpr int kCountsText = 1996;   // "O: %i + U: %i = A: %i"
+constexpr int kRankNameText = 1997; // "%s %s"
 constexpr int kTitleLineText = 1998;
 constexpr int kStatusLineText = 1999;
-constexpr int kOfficerRanks = 2000;        // combo entries, with a leading blank
+constexpr int kOfficerRanks = 2000; // combo entries, with a leading blank
 constexpr int kColonyLeaderRanks = 2006;
-constexpr int kStatusEntries = 2012;       // dead, available, pool, (assigned), waiting, lost
+constexpr int kStatusEntries = 2012; // dead, available, pool, (assigned), waiting, lost
 constexpr int kAssignedToSystem = 2015;
 constexpr int kAssignedToShip = 2018;
 constexpr int kProfessionEntries = 2019;
 constexpr int kNoEmployerText = 2021;
-constexpr int kEmployerText = 2022;        // " %s, %s"
+constexpr int kEmployerText = 2022; // " %s, %s"
 constexpr int kOverviewEmployerText = 2023;
 constexpr int kOfficersText = 2024;
 constexpr int kColonyLeadersText = 2025;
 constexpr int kLocationText = 2026;
 constexpr int kNoLocationText = 2027;
 constexpr int kNoOwnerText = 2028;
-constexpr int kStatusNames = 2029;         // in the list, by combo entry
+constexpr int kStatusNames = 2029; // in the list, by combo entry
 constexpr int kProfessionNames = 2035;
 constexpr int kOfficerRankNames = 2037;
 constexpr int kColonyLeaderRankNames = 2042;
@@ -108,14 +108,14 @@ QString CLeaders::rangedText(int first, int count, int value) const
 CLeaders::CLeaders(ui::Workspace& workspace, QWidget* parent)
     : ui::Page(workspace, kTemplate, parent)
     , m_portraits(ui::bitmap(kPortraitSheet))
-    , m_sprites(workspace.surfaces.sprites.image().isNull() ? ui::bitmap(kSpriteSheet)
-                                                            : workspace.surfaces.sprites.image())
+    , m_sprites(
+          workspace.surfaces.sprites.image().isNull() ? ui::bitmap(kSpriteSheet) : workspace.surfaces.sprites.image())
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
 
-    m_descriptions = readPageDescriptions(state().paths, context().texts(), kDescriptionPath, kDescriptionMissing,
-        leaders::descriptionKeys());
+    m_descriptions = readPageDescriptions(
+        state().paths, context().texts(), kDescriptionPath, kDescriptionMissing, leaders::descriptionKeys());
 
     const ui::Context& ctx = context();
     for (int i = 0; i < leaders::kLeaders; ++i)
@@ -139,10 +139,7 @@ CLeaders::CLeaders(ui::Workspace& workspace, QWidget* parent)
     select(0);
 }
 
-bool CLeaders::hasLeader() const
-{
-    return m_leader >= 0 && m_leader < leaders::kLeaders;
-}
+bool CLeaders::hasLeader() const { return m_leader >= 0 && m_leader < leaders::kLeaders; }
 
 void CLeaders::fillEmployers()
 {
@@ -181,10 +178,7 @@ bool CLeaders::openAt(RecordId record)
     return true;
 }
 
-void CLeaders::refresh(const ui::Changes&)
-{
-    showLeader();
-}
+void CLeaders::refresh(const ui::Changes&) { showLeader(); }
 
 void CLeaders::showLeader()
 {
@@ -260,8 +254,9 @@ void CLeaders::showSkills()
     }
     redrawRows(kSkills);
     const leaders::SkillCounts counts = leaders::countSkills(image(), m_leader);
-    setText(kSkillCounts, context().format(kCountsText,
-        {std::int64_t{counts.common}, std::int64_t{counts.special}, std::int64_t{counts.total()}}));
+    setText(kSkillCounts,
+        context().format(
+            kCountsText, {std::int64_t{counts.common}, std::int64_t{counts.special}, std::int64_t{counts.total()}}));
 }
 
 void CLeaders::showOverview(int employer)
@@ -320,10 +315,11 @@ void CLeaders::hoverSkill(int row)
     const std::size_t icon = static_cast<std::size_t>(skill->icon);
     const std::string description = icon < m_descriptions.texts.size() ? m_descriptions.texts[icon] : std::string();
     if (!m_descriptions.opened) {
-        setText(kDescription, ui::fromCp1252(description));  // the failure text, never a format
+        setText(kDescription, ui::fromCp1252(description)); // the failure text, never a format
         return;
     }
-    setText(kDescription, ui::fromCp1252(leaders::describeSkill(description, p.name, leaders::skillValue(*skill, p.level))));
+    setText(kDescription,
+        ui::fromCp1252(leaders::describeSkill(description, p.name, leaders::skillValue(*skill, p.level))));
 }
 
 void CLeaders::onSelect(int id)
@@ -428,7 +424,8 @@ bool CLeaders::onInput(const ui::InputEvent& input)
         const int l = m_leader;
         m_position = pick.position;
         setScrollPosition(kPortraitScroll, m_position);
-        edit(EditKey::action(kPortraitStrip, l), [&](SaveImage& image) { leaders::setPortrait(image, l, pick.portrait); });
+        edit(EditKey::action(kPortraitStrip, l),
+            [&](SaveImage& image) { leaders::setPortrait(image, l, pick.portrait); });
         drawStrip();
         return true;
     }
@@ -443,8 +440,9 @@ void CLeaders::commitField(int id)
     const int l = m_leader;
     const EditKey key = EditKey::field(id, l);
     auto number = [&](leaders::Number which) {
-        ui::commitTyped(*this, id, key,
-            [&](SaveImage& image, const std::string& entered) { return leaders::commitNumber(image, l, which, entered); });
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, const std::string& entered) {
+            return leaders::commitNumber(image, l, which, entered);
+        });
     };
     switch (id) {
     case kName:
@@ -489,7 +487,8 @@ void CLeaders::drawLeader(QPainter& painter, const QRect& row, int leader, bool 
     // The employer's flag colour, for a leader who works for it.
     QColor box = rows::kRowColour;
     if (leaders::countsForEmployer(p.status) && isPlayer(image(), p.employer)) {
-        const civilizations::Rgb rgb = civilizations::flagColour(civilizations::profile(image(), p.employer).flagColour);
+        const civilizations::Rgb rgb
+            = civilizations::flagColour(civilizations::profile(image(), p.employer).flagColour);
         box = QColor(rgb.red, rgb.green, rgb.blue);
     }
     painter.fillRect(QRect(QPoint(x + 3, y + 2), QPoint(x + 59, row.bottom() - 1)), box);
@@ -497,7 +496,8 @@ void CLeaders::drawLeader(QPainter& painter, const QRect& row, int leader, bool 
         painter.drawImage(QPoint(x + 5, y + 4), m_portraits, portraitCell(p.portrait));
 
     const bool colonyLeader = p.profession == leaders::kColonyLeader;
-    const QString rank = rangedText(colonyLeader ? kColonyLeaderRankNames : kOfficerRankNames, leaders::kRanks, p.level);
+    const QString rank
+        = rangedText(colonyLeader ? kColonyLeaderRankNames : kOfficerRankNames, leaders::kRanks, p.level);
     const QString lines[] = {
         rangedText(kProfessionNames, kProfessions, p.profession),
         ctx.format(kRankNameText, {ui::toCp1252(rank), p.name}),
@@ -539,7 +539,8 @@ void CLeaders::drawSkill(QPainter& painter, const QRect& row, int index, bool se
     painter.drawImage(QPoint(x + 10, y + (row.height() - kIconSize) / 2), m_portraits,
         QRect(kIconSize * skill->icon, kIconRow, kIconSize, kIconSize));
     painter.setPen(on ? kSkillSetColour : rows::kTextColour);
-    painter.drawText(line(x + 40, 120), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(skill->nameText));
+    painter.drawText(
+        line(x + 40, 120), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ctx.text(skill->nameText));
     painter.setPen(rows::kTextColour);
     const int kind = static_cast<int>(skill->kind);
     const std::int64_t value = leaders::skillValue(*skill, p.level);

@@ -33,26 +33,26 @@ namespace {
 constexpr int kTitleText = 279;
 constexpr int kQuestionText = 343;
 constexpr int kQuestionCaption = 344;
-constexpr int kSystemGroupText = 287;       // " System: %s "
+constexpr int kSystemGroupText = 287; // " System: %s "
 constexpr int kNoSystemGroupText = 293;
 constexpr int kSystemsGroupText = 291;
 constexpr int kPlanetsGroupText = 292;
-constexpr int kFilterEntries = 355;         // 7 entries
-constexpr int kPlayerEntryText = 362;       // "%s, %s"
-constexpr int kCountText = 363;             // "%s: %i"
-constexpr int kCountNames = 364;            // 5 names
+constexpr int kFilterEntries = 355;   // 7 entries
+constexpr int kPlayerEntryText = 362; // "%s, %s"
+constexpr int kCountText = 363;       // "%s: %i"
+constexpr int kCountNames = 364;      // 5 names
 constexpr int kHighlightNone = 345;
 constexpr int kHighlightColonised = 562;
-constexpr int kHighlightKinds = 346;        // 4 entries
+constexpr int kHighlightKinds = 346; // 4 entries
 constexpr int kHighlightPlayerText = 350;
-constexpr int kStatisticsTexts = 351;       // belts, giants, planets ": %i", then "= %i"
-constexpr int kRowCountTexts = 369;         // ":%i" giants, belts, planets
+constexpr int kStatisticsTexts = 351; // belts, giants, planets ": %i", then "= %i"
+constexpr int kRowCountTexts = 369;   // ":%i" giants, belts, planets
 constexpr int kDataErrorText = 372;
 constexpr int kGravityShort = 373;
 constexpr int kMineralShort = 376;
 constexpr int kListSuffix = 381;
 constexpr int kRowDetailText = 388;
-constexpr int kOrbitNames = 389;            // "%s - I" ..
+constexpr int kOrbitNames = 389; // "%s - I" ..
 constexpr int kUninhabitableText = 394;
 constexpr int kColonyText = 395;
 constexpr int kOutpostText = 396;
@@ -84,7 +84,6 @@ constexpr QRect kLeftArrow(189, 143, 10, 18);
 constexpr QRect kRightArrow(199, 143, 10, 18);
 constexpr int kOrbitTop = 17;
 constexpr int kOrbitHeight = 27;
-
 
 } // namespace
 
@@ -150,10 +149,7 @@ void CPlanets::showAll()
     refresh({kNoRuns, -1, true});
 }
 
-bool CPlanets::planetSelected() const
-{
-    return m_planet >= 0 && planets::isPlanet(image(), m_planet);
-}
+bool CPlanets::planetSelected() const { return m_planet >= 0 && planets::isPlanet(image(), m_planet); }
 
 void CPlanets::fillList()
 {
@@ -226,8 +222,8 @@ void CPlanets::refresh(const ui::Changes&)
     selectListRowOfPlanet();
 
     const ui::Context& ctx = context();
-    setText(kSystemGroup, m_star >= 0 ? ctx.format(kSystemGroupText, {starName(image(), m_star)})
-                                      : ctx.text(kNoSystemGroupText));
+    setText(kSystemGroup,
+        m_star >= 0 ? ctx.format(kSystemGroupText, {starName(image(), m_star)}) : ctx.text(kNoSystemGroupText));
     showStatistics();
     showPlanet();
     drawOrbitView();
@@ -303,8 +299,8 @@ void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selec
     }
     static constexpr planetsprites::PlanetRowTexts kRowTexts{
         kOrbitNames, kDataErrorText, kRowDetailText, kGravityShort, kMineralShort, kListSuffix, kUninhabitableText};
-    planetsprites::drawPlanetRow(painter, m_sheet.image(), rect, planets::planetView(image(), r.planet), ctx, kRowTexts,
-        Qt::black);
+    planetsprites::drawPlanetRow(
+        painter, m_sheet.image(), rect, planets::planetView(image(), r.planet), ctx, kRowTexts, Qt::black);
 }
 
 void CPlanets::drawOrbitView()
@@ -329,9 +325,12 @@ void CPlanets::drawOrbitView()
         if (v.colony < 0) {
             if (v.kind == 3) {
                 const std::string size = inRange(v.size, 5) ? ctx.texts().text(kSizeShort + v.size) : std::string();
-                const std::string climate = inRange(v.climate, 10) ? ctx.texts().text(kClimateShort + v.climate) : std::string();
-                const std::string gravity = inRange(v.gravity, 3) ? ctx.texts().text(kGravitySuffix + v.gravity) : std::string();
-                const std::string minerals = inRange(v.minerals, 5) ? ctx.texts().text(kMineralView + v.minerals) : std::string();
+                const std::string climate
+                    = inRange(v.climate, 10) ? ctx.texts().text(kClimateShort + v.climate) : std::string();
+                const std::string gravity
+                    = inRange(v.gravity, 3) ? ctx.texts().text(kGravitySuffix + v.gravity) : std::string();
+                const std::string minerals
+                    = inRange(v.minerals, 5) ? ctx.texts().text(kMineralView + v.minerals) : std::string();
                 line(43, top + 19, ctx.format(kPlanetLine, {size, climate, gravity}), Qt::white);
                 line(43, top + 29, ctx.format(kSecondLine, {minerals, viewSuffix}), Qt::white);
             } else {
@@ -345,7 +344,9 @@ void CPlanets::drawOrbitView()
         } else {
             line(43, top + 19, ctx.format(kColonyText, {v.ownerName}), colour);
             line(43, top + 29,
-                ctx.format(kPopulationText, {std::int64_t{v.population}, std::int64_t{v.maximumPopulation}, viewSuffix}), colour);
+                ctx.format(
+                    kPopulationText, {std::int64_t{v.population}, std::int64_t{v.maximumPopulation}, viewSuffix}),
+                colour);
         }
     }
     if (inRange(m_orbit, planets::kOrbits) && m_star >= 0) {
@@ -503,12 +504,23 @@ void CPlanets::onSelect(int id)
         return;
     const EditKey key = EditKey::field(id, m_planet);
     switch (id) {
-    case kSize: edit(key, [&](SaveImage& im) { return planets::setSize(im, m_planet, row); }); break;
-    case kGravity: edit(key, [&](SaveImage& im) { return planets::setGravity(im, m_planet, row); }); break;
-    case kMinerals: edit(key, [&](SaveImage& im) { return planets::setMinerals(im, m_planet, row); }); break;
-    case kSpecial: edit(key, [&](SaveImage& im) { return planets::setSpecialEntry(im, m_planet, row); }); break;
-    case kClimate: edit(key, [&](SaveImage& im) { return planets::setClimate(im, m_planet, row); }); break;
-    default: break;
+    case kSize:
+        edit(key, [&](SaveImage& im) { return planets::setSize(im, m_planet, row); });
+        break;
+    case kGravity:
+        edit(key, [&](SaveImage& im) { return planets::setGravity(im, m_planet, row); });
+        break;
+    case kMinerals:
+        edit(key, [&](SaveImage& im) { return planets::setMinerals(im, m_planet, row); });
+        break;
+    case kSpecial:
+        edit(key, [&](SaveImage& im) { return planets::setSpecialEntry(im, m_planet, row); });
+        break;
+    case kClimate:
+        edit(key, [&](SaveImage& im) { return planets::setClimate(im, m_planet, row); });
+        break;
+    default:
+        break;
     }
 }
 
@@ -519,9 +531,8 @@ void CPlanets::runAutomation()
     const int code = dialog.exec();
     if (code == CPlanets_Auto::kApplied) {
         const planets::AutoSettings settings = dialog.settings();
-        edit(EditKey::action(kAuto, m_star), [&](SaveImage& im) {
-            return planets::runAutomaticChanges(im, settings, m_star, programRandom());
-        });
+        edit(EditKey::action(kAuto, m_star),
+            [&](SaveImage& im) { return planets::runAutomaticChanges(im, settings, m_star, programRandom()); });
         // The orbit stays chosen; the planet there may be new or gone.
         m_planet = m_star >= 0 && m_orbit >= 0 ? planets::planetAt(image(), m_star, m_orbit) : -1;
     } else if (code == CPlanets_Auto::kWiped) {

@@ -11,26 +11,26 @@ namespace {
 
 using planets::AutoSettings;
 
-constexpr int kCountTexts = 471;          // "0" .. "5", "Aus"
-constexpr int kCountTargetTexts = 478;    // 7 system targets
+constexpr int kCountTexts = 471;       // "0" .. "5", "Aus"
+constexpr int kCountTargetTexts = 478; // 7 system targets
 constexpr int kCountPlayerText = 485;
-constexpr int kOrbitFromTexts = 486;      // empty, belts, giants, planets, occupied (486..490)
+constexpr int kOrbitFromTexts = 486; // empty, belts, giants, planets, occupied (486..490)
 constexpr int kOrbitRandomOccupied = 491;
 constexpr int kOrbitRandom = 492;
 constexpr int kOrbitAll = 493;
 constexpr int kOrbitOff = 494;
-constexpr int kOrbitTargetTexts = 495;    // 7 system targets, new planets
+constexpr int kOrbitTargetTexts = 495; // 7 system targets, new planets
 constexpr int kOrbitPlayerSystems = 503;
 constexpr int kOrbitPlayerPlanets = 504;
 constexpr int kPropertyTargetTexts = 550; // 6 planet targets
 constexpr int kPropertyPlayerSystems = 556;
 constexpr int kPropertyPlayerPlanets = 557;
-constexpr int kSoilTexts = 558;           // set, clear, invert, off
+constexpr int kSoilTexts = 558; // set, clear, invert, off
 
 struct PropertyRule {
     int from;
     int to;
-    int firstText;  // the values, then "Zufällig", "Alle", "Deaktiviert"
+    int firstText; // the values, then "Zufällig", "Alle", "Deaktiviert"
     int values;
     int initialTo;
 };
@@ -161,22 +161,27 @@ void CPlanets_Auto::updateEnabling()
     setItemEnabled(kPropertyTarget, e.propertyTarget);
 }
 
-void CPlanets_Auto::onSelect(int)
-{
-    updateEnabling();
-}
+void CPlanets_Auto::onSelect(int) { updateEnabling(); }
 
 void CPlanets_Auto::onClick(int id)
 {
     switch (id) {
-    case kRun: finish(kApplied); break;
-    case kWipe: finish(kWiped); break;
-    case kCancel: finish(kCancelled); break;
+    case kRun:
+        finish(kApplied);
+        break;
+    case kWipe:
+        finish(kWiped);
+        break;
+    case kCancel:
+        finish(kCancelled);
+        break;
     case kAdjustFood:
         m_adjustFood = checked(kAdjustFood);
         updateEnabling();
         break;
-    default: updateEnabling(); break;
+    default:
+        updateEnabling();
+        break;
     }
 }
 

@@ -62,7 +62,7 @@ private:
     void fillCombos(const SaveImage& image);
     void updateEnabling();
 
-    bool m_adjustFood = true;  // the user's tick, shown while the box takes part
+    bool m_adjustFood = true; // the user's tick, shown while the box takes part
 };
 
 } // namespace kesr

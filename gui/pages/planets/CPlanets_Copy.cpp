@@ -20,18 +20,17 @@ namespace kesr {
 
 namespace {
 
-constexpr int kCopyPlanetGroup = 333;      // planet, gas giant, asteroid belt: 333, 334, 335
+constexpr int kCopyPlanetGroup = 333; // planet, gas giant, asteroid belt: 333, 334, 335
 constexpr int kMoveColonyText = 337;
 constexpr int kMoveOutpostText = 338;
-constexpr int kCountText = 342;            // "%SELECTED% von %MAX% ausgewählt"
-constexpr int kOrbitNames = 563;           // "%s - I" .. "%s - V"
+constexpr int kCountText = 342;  // "%SELECTED% von %MAX% ausgewählt"
+constexpr int kOrbitNames = 563; // "%s - I" .. "%s - V"
 constexpr int kDataErrorText = 568;
-constexpr int kDetailText = 569;           // "%s, %s%s"
+constexpr int kDetailText = 569; // "%s, %s%s"
 constexpr int kGravityTexts = 570;
 constexpr int kMineralTexts = 573;
-constexpr int kSuffixTexts = 578;          // by special entry: none, gold, gems, natives, splinter, artefacts, Vandor
+constexpr int kSuffixTexts = 578; // by special entry: none, gold, gems, natives, splinter, artefacts, Vandor
 constexpr int kUninhabitableText = 585;
-
 
 // The row texts of the language in use, so that the list sorts what it shows.
 planets::RowPatterns rowPatterns(const ui::Context& context)
@@ -64,9 +63,8 @@ CPlanets_Copy::CPlanets_Copy(ui::Context& context, const SaveImage& image, int s
     setText(kMoveColony, context.text(planets::sourceIsOutpost(image, source) ? kMoveOutpostText : kMoveColonyText));
     setItemEnabled(kMoveColony, planets::canMoveColony(image, source));
 
-    setRowPainter(kList, [this](QPainter& painter, const QRect& rect, int row, ui::RowState) {
-        drawRow(painter, rect, row);
-    });
+    setRowPainter(
+        kList, [this](QPainter& painter, const QRect& rect, int row, ui::RowState) { drawRow(painter, rect, row); });
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         addRow(kList, ui::fromCp1252(planets::rowText(m_rows[i])), static_cast<std::int64_t>(i));
     marksChanged();
@@ -86,10 +84,7 @@ planets::CopyOptions CPlanets_Copy::options() const
     return {checked(kKeepColonies), itemEnabled(kMoveColony) && checked(kMoveColony)};
 }
 
-int CPlanets_Copy::markedCount() const
-{
-    return static_cast<int>(std::count(m_marks.begin(), m_marks.end(), true));
-}
+int CPlanets_Copy::markedCount() const { return static_cast<int>(std::count(m_marks.begin(), m_marks.end(), true)); }
 
 void CPlanets_Copy::marksChanged()
 {
@@ -122,15 +117,24 @@ bool CPlanets_Copy::onShortcut(int key, Qt::KeyboardModifiers modifiers)
 void CPlanets_Copy::onClick(int id)
 {
     switch (id) {
-    case kMarkAll: std::fill(m_marks.begin(), m_marks.end(), true); break;
-    case kMarkNone: std::fill(m_marks.begin(), m_marks.end(), false); break;
-    case kInvert: m_marks.flip(); break;
+    case kMarkAll:
+        std::fill(m_marks.begin(), m_marks.end(), true);
+        break;
+    case kMarkNone:
+        std::fill(m_marks.begin(), m_marks.end(), false);
+        break;
+    case kInvert:
+        m_marks.flip();
+        break;
     case kCopy:
         if (itemEnabled(kCopy))
             finish(kCopied);
         return;
-    case kCancel: finish(kCancelled); return;
-    default: return;
+    case kCancel:
+        finish(kCancelled);
+        return;
+    default:
+        return;
     }
     // The small buttons keep their looks: ticked, empty, greyed.
     setCheckState(kMarkAll, Qt::Checked);
@@ -156,7 +160,9 @@ void CPlanets_Copy::drawRow(QPainter& painter, const QRect& rect, int row) const
     if (view.colony < 0 || view.dataError)
         return;
     const bool capital = view.capital;
-    const int kindText = capital ? colonies::text::kCapital : view.outpost ? colonies::text::kOutpost : colonies::text::kColony;
+    const int kindText = capital ? colonies::text::kCapital
+        : view.outpost           ? colonies::text::kOutpost
+                                 : colonies::text::kColony;
     QString tag = ctx.text(kindText);
     if (!view.ownerName.empty())
         tag = ui::fromCp1252(view.ownerName) + QStringLiteral(" \u00b7 ") + tag;

@@ -20,13 +20,10 @@ constexpr std::array<int, planets::kSizes> kListRowY{155, 130, 99, 62, 21};
 constexpr std::array<int, planets::kSizes> kViewRowY{144, 116, 82, 42, 0};
 constexpr int kBox = 21;
 
-constexpr std::array<QRgb, 8> kListColours{
-    qRgb(255, 0, 0), qRgb(175, 175, 0), qRgb(0, 175, 0), qRgb(169, 169, 169),
+constexpr std::array<QRgb, 8> kListColours{qRgb(255, 0, 0), qRgb(175, 175, 0), qRgb(0, 175, 0), qRgb(169, 169, 169),
     qRgb(86, 86, 255), qRgb(192, 127, 0), qRgb(221, 221, 255), qRgb(255, 192, 0)};
-constexpr std::array<QRgb, 8> kMapColours{
-    qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(153, 153, 153),
+constexpr std::array<QRgb, 8> kMapColours{qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(153, 153, 153),
     qRgb(153, 153, 255), qRgb(192, 127, 0), qRgb(221, 221, 255), qRgb(255, 192, 0)};
-
 
 QColor colourOf(const std::array<QRgb, 8>& table, int colour)
 {
@@ -85,7 +82,8 @@ void drawPlanetRow(QPainter& painter, const QImage& sheet, const QRect& row, con
         return;
     }
     const std::string gravity = inRange(v.gravity, 3) ? context.texts().text(texts.gravity + v.gravity) : std::string();
-    const std::string minerals = inRange(v.minerals, 5) ? context.texts().text(texts.minerals + v.minerals) : std::string();
+    const std::string minerals
+        = inRange(v.minerals, 5) ? context.texts().text(texts.minerals + v.minerals) : std::string();
     const std::string special = context.texts().text(texts.specials + planets::specialEntry(v.special));
     textAt(25, 18, context.format(texts.detail, {gravity, minerals, special}), QColor(0, 0, 255));
 }

@@ -27,12 +27,12 @@ void draw(QPainter& painter, const QImage& sheet, QPoint box, const planets::Pla
 // The texts of a planet's row in a list; the planets page and the copy dialog each
 // have their own set (short and long gravity and mineral names).
 struct PlanetRowTexts {
-    int orbitNames;     // "%s - I" .. "%s - V"
+    int orbitNames; // "%s - I" .. "%s - V"
     int dataError;
-    int detail;         // "%s, %s%s": gravity, minerals, special
-    int gravity;        // 3 names
-    int minerals;       // 5 names
-    int specials;       // by special entry
+    int detail;   // "%s, %s%s": gravity, minerals, special
+    int gravity;  // 3 names
+    int minerals; // 5 names
+    int specials; // by special entry
     int uninhabitable;
 };
 

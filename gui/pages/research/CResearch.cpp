@@ -21,39 +21,39 @@ namespace kesr {
 namespace {
 
 // Texts of the page.
-constexpr int kTitleText = 1578;            // "%s - Forschungen"
-constexpr int kHyperAreaNames = 1590;       // + area 0..7
-constexpr int kNameStateText = 1605;        // "%NAME%%STATE%"
-constexpr int kNameRaceText = 1606;         // "%s (%s)"
+constexpr int kTitleText = 1578;      // "%s - Forschungen"
+constexpr int kHyperAreaNames = 1590; // + area 0..7
+constexpr int kNameStateText = 1605;  // "%NAME%%STATE%"
+constexpr int kNameRaceText = 1606;   // "%s (%s)"
 constexpr int kRaceNames = 1607;
 constexpr int kQuestionText = 1620;
 constexpr int kQuestionCaption = 1621;
-constexpr int kFieldRowText = 1622;         // "%s (%i RP)"
-constexpr int kTreeAreaNames = 1623;        // 9 areas
-constexpr int kFieldNames = 1605;           // + research field id
-constexpr int kTechnologyNames = 1706;      // + technology number
-constexpr int kRpText = 1910;               // "%i RP"
-constexpr int kCostRangeText = 1911;        // "(%i - %i RP)"
-constexpr int kCreativityNames = 1912;      // Unkreativ, Normal, Kreativ
-constexpr int kFilterNames = 1915;          // "Alle", then the eight areas
-constexpr int kHyperEntryText = 1925;       // "Biologie %i" ... by area
-constexpr int kMarkerText = 1933;           // "Hyperfortschrittlich..."
+constexpr int kFieldRowText = 1622;    // "%s (%i RP)"
+constexpr int kTreeAreaNames = 1623;   // 9 areas
+constexpr int kFieldNames = 1605;      // + research field id
+constexpr int kTechnologyNames = 1706; // + technology number
+constexpr int kRpText = 1910;          // "%i RP"
+constexpr int kCostRangeText = 1911;   // "(%i - %i RP)"
+constexpr int kCreativityNames = 1912; // Unkreativ, Normal, Kreativ
+constexpr int kFilterNames = 1915;     // "Alle", then the eight areas
+constexpr int kHyperEntryText = 1925;  // "Biologie %i" ... by area
+constexpr int kMarkerText = 1933;      // "Hyperfortschrittlich..."
 constexpr int kUncreativeLine = 1934;
 constexpr int kCreativeLine = 1935;
-constexpr int kEveryTechnologyText = 1936;  // "Alle": a creative civilization researches the whole field
-constexpr int kDescriptionFileText = 1937;  // "%sKesr_DescGer.lng"
+constexpr int kEveryTechnologyText = 1936; // "Alle": a creative civilization researches the whole field
+constexpr int kDescriptionFileText = 1937; // "%sKesr_DescGer.lng"
 constexpr int kNoDescriptionFileText = 1938;
-constexpr int kHeaderText = 1940;           // "%s"
+constexpr int kHeaderText = 1940; // "%s"
 constexpr int kAliveText = 1941;
 constexpr int kDefeatedText = 1942;
 
 constexpr int kFieldTexts = research::kLastFieldId - research::kFirstFieldId + 1;
-constexpr int kHeaderTexts = 335;           // group headers name texts 1605 + id up to 334
+constexpr int kHeaderTexts = 335; // group headers name texts 1605 + id up to 334
 
 // The marks of the tree in the galaxy sprite sheet.
 const QRect kTickedMark(455, 102, 15, 12);
 const QRect kEmptyMark(470, 102, 15, 12);
-constexpr int kMarkTop = 2;   // the marks take pixels 2..13 of a row
+constexpr int kMarkTop = 2; // the marks take pixels 2..13 of a row
 constexpr int kMarkBottom = 13;
 
 const QColor kRed(255, 0, 0);
@@ -68,7 +68,7 @@ CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
     , m_rows(*this, kCivilizations, {kNameStateText, kAliveText, kDefeatedText, kNameRaceText, kRaceNames}, {10, 18},
           [this](const civilizations::Profile&, int player) { return creativityLine(player); })
     , m_sprites(workspace.surfaces.sprites.isCreated() ? workspace.surfaces.sprites.image()
-                                                      : ui::bitmap(ui::MapSurfaces::kSpriteSheet))
+                                                       : ui::bitmap(ui::MapSurfaces::kSpriteSheet))
 {
     setCommands({kOk, kApply, kCancel, kQuestionText, kQuestionCaption});
     setSaveTitle(kTitleText);
@@ -77,9 +77,8 @@ CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
     setRowPainter(kCivilizations, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
         m_rows.paint(painter, row, index, rowState.selected);
     });
-    setRowPainter(kTree, [this](QPainter& painter, const QRect& row, int index, ui::RowState) {
-        drawTreeRow(painter, row, index);
-    });
+    setRowPainter(kTree,
+        [this](QPainter& painter, const QRect& row, int index, ui::RowState) { drawTreeRow(painter, row, index); });
     setCheckState(kAreaResearched, Qt::Checked);
     setCheckState(kAreaResearchable, Qt::Checked);
     setCheckState(kAreaNone, Qt::Unchecked);
@@ -95,8 +94,8 @@ CResearch::CResearch(ui::Workspace& workspace, QWidget* parent)
 
 void CResearch::loadDescriptions()
 {
-    m_descriptions = readPageDescriptions(state().paths, context().texts(), kDescriptionFileText,
-        kNoDescriptionFileText, research::descriptionKeys());
+    m_descriptions = readPageDescriptions(
+        state().paths, context().texts(), kDescriptionFileText, kNoDescriptionFileText, research::descriptionKeys());
 }
 
 void CResearch::fillLists()
@@ -123,10 +122,7 @@ bool CResearch::hasPlayer() const
     return m_player >= 0 && m_player < civilizations::kMaxPlayers && isPlayer(image(), m_player);
 }
 
-CResearch::Remembered& CResearch::remembered()
-{
-    return m_remembered[static_cast<std::size_t>(m_player)];
-}
+CResearch::Remembered& CResearch::remembered() { return m_remembered[static_cast<std::size_t>(m_player)]; }
 
 // ---- civilizations
 
@@ -164,10 +160,12 @@ void CResearch::showCivilization()
     const research::Current now = research::current(image(), m_player);
     const research::Creativity creativity = research::creativity(image(), m_player);
     // No current research shows no field.
-    setText(kCurrentField, research::isField(now.fieldId)
+    setText(kCurrentField,
+        research::isField(now.fieldId)
             ? rangedText(kFieldNames + research::kFirstFieldId, kFieldTexts, now.fieldId - research::kFirstFieldId)
             : QString());
-    setText(kCurrentTechnology, creativity == research::Creativity::Creative
+    setText(kCurrentTechnology,
+        creativity == research::Creativity::Creative
             ? ctx.text(kEveryTechnologyText)
             : rangedText(kTechnologyNames, research::kTechnologies, now.technology));
     setText(kResearchPoints, QString::number(research::researchPoints(image(), m_player)));
@@ -209,7 +207,8 @@ void CResearch::fillTechnologies()
         if (entry.marker()) {
             for (int area : research::markerAreas(choice.filter))
                 addRow(kTechnology,
-                    ctx.format(kHyperEntryText + area, {std::int64_t{research::hyperLevel(image(), m_player, area) + 1}}),
+                    ctx.format(
+                        kHyperEntryText + area, {std::int64_t{research::hyperLevel(image(), m_player, area) + 1}}),
                     area);
         } else {
             const int fieldId = research::treeRow(entry.area, entry.row)->id;
@@ -243,7 +242,8 @@ void CResearch::showCost()
     if (choice.filter == research::kAllAreas && choice.technology >= 0
         && static_cast<std::size_t>(choice.technology) < areas.size())
         area = areas[static_cast<std::size_t>(choice.technology)];
-    setText(kCost, ctx.format(kRpText, {std::int64_t{research::hyperCost(research::hyperLevel(image(), m_player, area))}}));
+    setText(
+        kCost, ctx.format(kRpText, {std::int64_t{research::hyperCost(research::hyperLevel(image(), m_player, area))}}));
 }
 
 bool CResearch::choicesPending() const
@@ -295,7 +295,8 @@ void CResearch::describe(int row)
         return;
     m_described = shown;
     // The description is shown as it stands, never read as a pattern.
-    setText(kDescription, shown < 0 ? QString() : ui::fromCp1252(m_descriptions.texts[static_cast<std::size_t>(shown)]));
+    setText(
+        kDescription, shown < 0 ? QString() : ui::fromCp1252(m_descriptions.texts[static_cast<std::size_t>(shown)]));
 }
 
 void CResearch::clickTree(QPoint pos)
@@ -433,12 +434,14 @@ void CResearch::commitField(int id)
     const int p = m_player;
     const EditKey key = EditKey::field(id, p);
     if (id == kResearchPoints) {
-        ui::commitTyped(*this, id, key,
-            [&](SaveImage& image, const std::string& typed) { return research::commitResearchPoints(image, p, typed); });
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, const std::string& typed) {
+            return research::commitResearchPoints(image, p, typed);
+        });
     } else if (id == kHyperLevel && m_area >= 0 && m_area < research::kResearchAreas) {
         const int area = m_area;
-        ui::commitTyped(*this, id, key,
-            [&](SaveImage& image, const std::string& typed) { return research::commitHyperLevel(image, p, area, typed); });
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, const std::string& typed) {
+            return research::commitHyperLevel(image, p, area, typed);
+        });
     }
 }
 
@@ -473,7 +476,7 @@ std::vector<QString> CResearch::creativityLine(int player) const
 {
     const ui::Context& ctx = context();
     const research::Creativity creativity = research::creativity(image(), player);
-    return {creativity == research::Creativity::Creative ? ctx.text(kCreativeLine)
+    return {creativity == research::Creativity::Creative     ? ctx.text(kCreativeLine)
             : creativity == research::Creativity::Uncreative ? ctx.text(kUncreativeLine)
                                                              : QString()};
 }
@@ -501,7 +504,7 @@ void CResearch::drawTreeRow(QPainter& painter, const QRect& row, int index) cons
     case research::kTechnology:
     case research::kStartingTechnology:
         textAt(x + 25, rangedText(kTechnologyNames, research::kTechnologies, view.row.id),
-            view.look == research::Look::Unavailable ? kGrey
+            view.look == research::Look::Unavailable   ? kGrey
                 : view.look == research::Look::Current ? kRed
                                                        : kBlack,
             false);
@@ -516,8 +519,8 @@ void CResearch::drawTreeRow(QPainter& painter, const QRect& row, int index) cons
     if (view.status < 0)
         return;
     const int top = row.y() + kMarkTop;
-    painter.drawImage(QPoint(x + kResearchedColumn, top), m_sprites,
-        view.status == research::kResearched ? kTickedMark : kEmptyMark);
+    painter.drawImage(
+        QPoint(x + kResearchedColumn, top), m_sprites, view.status == research::kResearched ? kTickedMark : kEmptyMark);
     painter.drawImage(QPoint(x + kResearchableColumn, top), m_sprites,
         view.status >= research::kResearchable && view.status <= research::kResearched ? kTickedMark : kEmptyMark);
 }

@@ -73,7 +73,7 @@ private:
     // The choices of the current-research combos, kept for each civilization.
     struct Remembered {
         bool stored = false;
-        bool changed = false;  // the user chose something: OK and Apply store it
+        bool changed = false; // the user chose something: OK and Apply store it
         research::Choice choice;
     };
 
@@ -99,7 +99,7 @@ private:
 
     int m_player = -1;
     int m_area = 0;
-    int m_described = -1;  // technology whose description is shown, -1 none
+    int m_described = -1; // technology whose description is shown, -1 none
     std::array<Remembered, 8> m_remembered;
     std::vector<research::FieldEntry> m_fields;
     Descriptions m_descriptions;

@@ -31,22 +31,22 @@ namespace map = galaxy::map;
 
 // Texts of the page.
 constexpr int kTitleText = 620;
-constexpr int kCurrentText = 630;         // " Raumschiff: %s "
+constexpr int kCurrentText = 630; // " Raumschiff: %s "
 constexpr int kQuestionText = 743;
 constexpr int kQuestionCaption = 744;
 constexpr int kAllShipsText = 745;
-constexpr int kCivilizationEntryText = 746;  // "%s, %s"
-constexpr int kFilterNamesText = 747;      // "Antaraner", "Wächter", "Monster", then the six hull sizes
+constexpr int kCivilizationEntryText = 746; // "%s, %s"
+constexpr int kFilterNamesText = 747;       // "Antaraner", "Wächter", "Monster", then the six hull sizes
 constexpr int kFilterNames = 9;
 constexpr int kNameText = 756;
-constexpr int kCountText = 757;            // "Raumschiffe: %i"
-constexpr int kClassCountText = 758;       // ": %i" for the three classes
-constexpr int kTotalText = 761;            // "= %i"
+constexpr int kCountText = 757;      // "Raumschiffe: %i"
+constexpr int kClassCountText = 758; // ": %i" for the three classes
+constexpr int kTotalText = 761;      // "= %i"
 constexpr int kNoHighlightText = 762;
 constexpr int kOccupiedText = 763;
-constexpr int kFleetsText = 764;           // "%s Flotten"
-constexpr int kSystemsText = 765;          // "%s, %s"
-constexpr int kFleetCountText = 766;       // "Flottenschiffe: %i"
+constexpr int kFleetsText = 764;     // "%s Flotten"
+constexpr int kSystemsText = 765;    // "%s, %s"
+constexpr int kFleetCountText = 766; // "Flottenschiffe: %i"
 
 // Bitmap 168: list pictures, map icons and status icons.
 constexpr int kShipSheet = 168;
@@ -72,7 +72,6 @@ const QColor kNameColour(0, 0, 255);
 const QColor kNeutralColour(160, 160, 160);
 constexpr map::Colour kDestinationColour{0, 255, 0};
 
-
 } // namespace
 
 CShips::CShips(ui::Workspace& workspace, QWidget* parent)
@@ -85,12 +84,12 @@ CShips::CShips(ui::Workspace& workspace, QWidget* parent)
     setSaveTitle(kTitleText);
 
     setRowPainter(kShipList, [this](QPainter& painter, const QRect& row, int index, ui::RowState rowState) {
-        const int ship = index >= 0 && index < static_cast<int>(m_listed.size()) ? m_listed[static_cast<std::size_t>(index)] : -1;
+        const int ship
+            = index >= 0 && index < static_cast<int>(m_listed.size()) ? m_listed[static_cast<std::size_t>(index)] : -1;
         drawShipRow(painter, row, ship, rowState.selected, kListStatusX);
     });
-    setRowPainter(kFleet, [this](QPainter& painter, const QRect& row, int index, ui::RowState) {
-        drawFleetRow(painter, row, index);
-    });
+    setRowPainter(kFleet,
+        [this](QPainter& painter, const QRect& row, int index, ui::RowState) { drawFleetRow(painter, row, index); });
 
     fillFilter();
     fillView();
@@ -357,7 +356,8 @@ void CShips::drawShipRow(QPainter& painter, const QRect& row, int ship, bool sel
 
 void CShips::drawFleetRow(QPainter& painter, const QRect& row, int index) const
 {
-    const int ship = index >= 0 && index < static_cast<int>(m_fleet.size()) ? m_fleet[static_cast<std::size_t>(index)] : -1;
+    const int ship
+        = index >= 0 && index < static_cast<int>(m_fleet.size()) ? m_fleet[static_cast<std::size_t>(index)] : -1;
     drawShipRow(painter, row, ship, ship == m_current && ship >= 0, kFleetStatusX);
     if (ship < 0)
         return;
@@ -474,19 +474,31 @@ void CShips::toggleCompanion(int id)
     if (!ships::isListed(image(), m_current))
         return;
     switch (id) {
-    case kProperties: companion<CShips_Design>().toggle(); break;
-    case kWeapons: companion<CShips_Weapons>().toggle(); break;
-    case kNavigation: companion<CShips_Navigation>().toggle(); break;
-    case kDamage: companion<CShips_Damage>().toggle(); break;
-    case kMisc: companion<CShips_Misc>().toggle(); break;
-    default: break;
+    case kProperties:
+        companion<CShips_Design>().toggle();
+        break;
+    case kWeapons:
+        companion<CShips_Weapons>().toggle();
+        break;
+    case kNavigation:
+        companion<CShips_Navigation>().toggle();
+        break;
+    case kDamage:
+        companion<CShips_Damage>().toggle();
+        break;
+    case kMisc:
+        companion<CShips_Misc>().toggle();
+        break;
+    default:
+        break;
     }
 }
 
 void CShips::newShip()
 {
     const int current = m_current;
-    const int made = edit(EditKey::action(kNewShip, current), [&](SaveImage& image) { return ships::newShip(image, current); });
+    const int made
+        = edit(EditKey::action(kNewShip, current), [&](SaveImage& image) { return ships::newShip(image, current); });
     if (made < 0)
         return;
     // The new ship joins the end of the list whatever the filter; the current ship stays.
@@ -590,7 +602,6 @@ void CShips::refresh(const ui::Changes& changes)
     redrawMap();
 }
 
-
 void CShips::beforeKeep()
 {
     edit(EditKey::action(kOk, -1), [](SaveImage& image) { return ships::tidy(image); });
@@ -625,8 +636,7 @@ bool CShips::mapInput(const ui::InputEvent& input)
     case Kind::MouseMove:
         if (!m_drag)
             return false;
-        if (!m_drag->begun
-            && !ships::dragBegins(m_drag->press.x(), m_drag->press.y(), input.pos.x(), input.pos.y()))
+        if (!m_drag->begun && !ships::dragBegins(m_drag->press.x(), m_drag->press.y(), input.pos.x(), input.pos.y()))
             return true;
         m_drag->begun = true;
         m_drag->last = input.pos;

@@ -61,7 +61,6 @@ public:
         kAutomate = 1609,
     };
 
-
     explicit CShips(ui::Workspace& workspace, QWidget* parent = nullptr);
 
     int currentShip() const { return m_current; }

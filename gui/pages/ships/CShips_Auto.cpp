@@ -16,15 +16,15 @@ namespace kesr {
 namespace {
 
 constexpr int kDamageRows = 5;
-constexpr int kCivilizationText = 1211;   // "%s"
-constexpr int kPickCivilizationText = 1249;  // "Alle %s Schiffe"
-constexpr int kFirstPickText = 1237;      // "Keine Schiffe" .. "Alle Monster"
+constexpr int kCivilizationText = 1211;     // "%s"
+constexpr int kPickCivilizationText = 1249; // "Alle %s Schiffe"
+constexpr int kFirstPickText = 1237;        // "Keine Schiffe" .. "Alle Monster"
 constexpr int kPickTexts = 12;
-constexpr int kNonPlayerTexts = 1212;     // "Antaraner" .. "Hydra"
+constexpr int kNonPlayerTexts = 1212; // "Antaraner" .. "Hydra"
 constexpr int kNonPlayers = 7;
-constexpr int kPercentDefaults = 1226;    // "100" x 5
-constexpr int kPointsDefaults = 1231;     // "4500", "4500", "20", "20", "120"
-constexpr int kPictureDefault = 1236;     // "55"
+constexpr int kPercentDefaults = 1226; // "100" x 5
+constexpr int kPointsDefaults = 1231;  // "4500", "4500", "20", "20", "120"
+constexpr int kPictureDefault = 1236;  // "55"
 
 } // namespace
 
@@ -71,10 +71,12 @@ void CShips_Auto::fillLists()
         const int to = kToLists[r];
         addRow(from, ctx.text(rows[r].noChange));
         addRow(from, ctx.text(rows[r].all));
-        const bool owners = r == static_cast<int>(ships::AutoRow::Owner) || r == static_cast<int>(ships::AutoRow::Builder);
+        const bool owners
+            = r == static_cast<int>(ships::AutoRow::Owner) || r == static_cast<int>(ships::AutoRow::Builder);
         if (owners) {
             for (int p = 0; p < n; ++p) {
-                const QString name = ctx.format(kCivilizationText, {civilizations::profile(image(), p).civilizationName});
+                const QString name
+                    = ctx.format(kCivilizationText, {civilizations::profile(image(), p).civilizationName});
                 addRow(from, name);
                 addRow(to, name);
             }
@@ -128,10 +130,7 @@ void CShips_Auto::follow(int)
     // The automatic changes work on the ships their filter picks, not on the current ship.
 }
 
-void CShips_Auto::onSelect(int)
-{
-    applyEnabling();
-}
+void CShips_Auto::onSelect(int) { applyEnabling(); }
 
 void CShips_Auto::onClick(int id)
 {
@@ -179,9 +178,7 @@ void CShips_Auto::removeShips()
 {
     const int filter = std::max(currentRow(kFilter), 0);
     ui::WindowQuestions questions(context(), this);
-    edit(EditKey::action(kRemove, -1), [&](SaveImage& image) {
-        return ships::removePicked(image, filter, questions);
-    });
+    edit(EditKey::action(kRemove, -1), [&](SaveImage& image) { return ships::removePicked(image, filter, questions); });
 }
 
 } // namespace kesr

@@ -22,7 +22,7 @@ public:
         kRemove = 1762,
         kPickLabel = 1763,
         kFilter = 1764,
-        kFirstPercentButton = 1771,  // structure, armour, shield, computer, drive
+        kFirstPercentButton = 1771, // structure, armour, shield, computer, drive
         kFirstPointsButton = 1776,
         kFirstPercent = 1781,
         kPictureBox = 1798,
@@ -35,7 +35,6 @@ public:
     static constexpr int kToLists[8] = {1813, 1814, 1815, 1816, 1817, 1818, 1819, 1820};
 
     explicit CShips_Auto(ui::Page& page);
-
 
 protected:
     void follow(int record) override;

@@ -15,13 +15,13 @@ namespace kesr {
 
 namespace {
 
-constexpr int kTitleText = 676;           // "Schäden: %s"
-constexpr int kSpecialNameText = 927;     // "%s"
-constexpr int kNoSpecialText = 842;       // then 843..880 for systems 1..38
-constexpr int kWeaponNameText = 928;      // "%s"
-constexpr int kWeaponNames = 881;         // "Keine Waffen", then weapons 1..45
-constexpr int kWeaponCountText = 1250;    // " / %i ( %i%% )"
-constexpr int kSpecialHelpText = 1316;    // " Die bis zu acht Spezialsysteme ( %s )"
+constexpr int kTitleText = 676;        // "Schäden: %s"
+constexpr int kSpecialNameText = 927;  // "%s"
+constexpr int kNoSpecialText = 842;    // then 843..880 for systems 1..38
+constexpr int kWeaponNameText = 928;   // "%s"
+constexpr int kWeaponNames = 881;      // "Keine Waffen", then weapons 1..45
+constexpr int kWeaponCountText = 1250; // " / %i ( %i%% )"
+constexpr int kSpecialHelpText = 1316; // " Die bis zu acht Spezialsysteme ( %s )"
 constexpr int kReadyText = 1317;
 constexpr int kDestroyedText = 1318;
 constexpr int kNotPresentText = 1319;
@@ -31,10 +31,11 @@ struct PartRow {
     int label;
     int edit;
     int maximum;
-    int text;   // " / %i", or " / %i ( %i%% )"
+    int text; // " / %i", or " / %i ( %i%% )"
 };
 constexpr PartRow kPartRows[] = {
-    {ships::Part::Structure, CShips_Damage::kStructureLabel, CShips_Damage::kStructure, CShips_Damage::kStructureMax, 836},
+    {ships::Part::Structure, CShips_Damage::kStructureLabel, CShips_Damage::kStructure, CShips_Damage::kStructureMax,
+        836},
     {ships::Part::Armour, CShips_Damage::kArmourLabel, CShips_Damage::kArmour, CShips_Damage::kArmourMax, 837},
     {ships::Part::Shield, CShips_Damage::kShieldLabel, CShips_Damage::kShield, CShips_Damage::kShieldMax, 838},
     {ships::Part::Computer, CShips_Damage::kComputerLabel, CShips_Damage::kComputer, CShips_Damage::kComputerMax, 839},
@@ -60,20 +61,11 @@ CShips_Damage::CShips_Damage(ui::Page& page)
     load(true);
 }
 
-bool CShips_Damage::hasShip() const
-{
-    return ships::isListed(image(), record());
-}
+bool CShips_Damage::hasShip() const { return ships::isListed(image(), record()); }
 
-void CShips_Damage::reload()
-{
-    load(true);
-}
+void CShips_Damage::reload() { load(true); }
 
-void CShips_Damage::follow(int)
-{
-    load(true);
-}
+void CShips_Damage::follow(int) { load(true); }
 
 void CShips_Damage::refresh(const ui::Changes&)
 {
@@ -92,7 +84,8 @@ void CShips_Damage::load(bool fields)
         const ships::DamageRow row = ships::damageRow(image(), s, p.part);
         for (const int id : {p.label, p.edit, p.maximum})
             setItemEnabled(id, has && row.enabled);
-        setText(p.maximum, !has ? QString()
+        setText(p.maximum,
+            !has                       ? QString()
                 : showsPercent(p.part) ? ctx.format(p.text, {std::int64_t{row.maximum}, std::int64_t{row.percent}})
                                        : ctx.format(p.text, {std::int64_t{row.maximum}}));
         if (fields && !keepsText(p.edit))
@@ -115,7 +108,8 @@ void CShips_Damage::load(bool fields)
     for (int j = 0; j < ships::kSpecialLists; ++j) {
         const ships::SpecialEntry& e = entries[static_cast<std::size_t>(j)];
         const bool present = has && e.state != ships::SpecialState::NotPresent;
-        const std::string name = ctx.texts().text(textFor(kNoSpecialText, ships::kSpecialSystems + 1, e.system, kNoSpecialText));
+        const std::string name
+            = ctx.texts().text(textFor(kNoSpecialText, ships::kSpecialSystems + 1, e.system, kNoSpecialText));
         setText(kFirstSpecialLabel + j, ctx.format(kSpecialNameText, {name}));
         setChecked(kFirstSpecialBox + j, e.state == ships::SpecialState::Ready);
         setItemEnabled(kFirstSpecialBox + j, present);
@@ -155,10 +149,12 @@ void CShips_Damage::commitField(int id)
         return;
     const int s = record();
     const EditKey key = EditKey::field(id, s);
-    const auto part = std::find_if(std::begin(kPartRows), std::end(kPartRows), [id](const PartRow& p) { return p.edit == id; });
+    const auto part
+        = std::find_if(std::begin(kPartRows), std::end(kPartRows), [id](const PartRow& p) { return p.edit == id; });
     if (part != std::end(kPartRows)) {
-        ui::commitTyped(*this, id, key,
-            [&](SaveImage& image, const std::string& typed) { return ships::commitRemaining(image, s, part->part, typed); });
+        ui::commitTyped(*this, id, key, [&](SaveImage& image, const std::string& typed) {
+            return ships::commitRemaining(image, s, part->part, typed);
+        });
     } else if (id >= kFirstIntact && id < kFirstIntact + ships::kWeaponSlots) {
         const int slot = id - kFirstIntact;
         ui::commitTyped(*this, id, key,

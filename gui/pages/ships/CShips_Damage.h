@@ -32,11 +32,11 @@ public:
         kDriveLabel = 1662,
         kDrive = 1663,
         kDriveMax = 1664,
-        kFirstSpecialBox = 1665,    // 1665..1672
-        kFirstSpecialLabel = 1673,  // 1673..1680
-        kFirstWeaponLabel = 1681,   // 1681..1688
-        kFirstIntact = 1689,        // 1689..1696
-        kFirstWeaponCount = 1697,   // 1697..1704
+        kFirstSpecialBox = 1665,   // 1665..1672
+        kFirstSpecialLabel = 1673, // 1673..1680
+        kFirstWeaponLabel = 1681,  // 1681..1688
+        kFirstIntact = 1689,       // 1689..1696
+        kFirstWeaponCount = 1697,  // 1697..1704
     };
 
     explicit CShips_Damage(ui::Page& page);

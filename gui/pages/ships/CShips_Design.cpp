@@ -17,9 +17,9 @@ namespace kesr {
 
 namespace {
 
-constexpr int kTitleText = 639;          // "Eigenschaften: %s"
-constexpr int kOwnerEntryText = 767;     // "%s, %s"
-constexpr int kOwnerNames = 768;         // "Antaraner" .. "Hydra"
+constexpr int kTitleText = 639;      // "Eigenschaften: %s"
+constexpr int kOwnerEntryText = 767; // "%s, %s"
+constexpr int kOwnerNames = 768;     // "Antaraner" .. "Hydra"
 constexpr int kBuilderEntryText = 816;
 constexpr int kBuilderNames = 817;
 constexpr int kNonPlayerOwners = 7;
@@ -30,11 +30,11 @@ constexpr int kShieldNames = 798;
 constexpr int kComputerNames = 804;
 constexpr int kTypeNames = 810;
 constexpr int kTypes = 5;
-constexpr int kCommanderText = 824;      // "%s, %s": name and title
-constexpr int kEmployerText = 825;       // "(%s)"
-constexpr int kFreeText = 815;           // "( - frei - )"
+constexpr int kCommanderText = 824; // "%s, %s": name and title
+constexpr int kEmployerText = 825;  // "(%s)"
+constexpr int kFreeText = 815;      // "( - frei - )"
 constexpr int kNoCommanderText = 826;
-constexpr int kCrewNames = 827;          // "Rekruten" .. "Ultra-Elite"
+constexpr int kCrewNames = 827; // "Rekruten" .. "Ultra-Elite"
 
 const QColor kEmployedColour(0, 0, 255);
 const QColor kFreeColour(255, 0, 0);
@@ -83,20 +83,11 @@ CShips_Design::CShips_Design(ui::Page& page)
     fillCommanders();
 }
 
-bool CShips_Design::hasShip() const
-{
-    return ships::isListed(image(), record());
-}
+bool CShips_Design::hasShip() const { return ships::isListed(image(), record()); }
 
-void CShips_Design::reload()
-{
-    load(true);
-}
+void CShips_Design::reload() { load(true); }
 
-void CShips_Design::follow(int)
-{
-    load(true);
-}
+void CShips_Design::follow(int) { load(true); }
 
 void CShips_Design::refresh(const ui::Changes& changes)
 {
@@ -232,8 +223,9 @@ void CShips_Design::commitField(int id)
     const std::string typed = ui::toCp1252(text(id));
     const EditKey key = EditKey::field(id, s);
     auto number = [&](ships::Number which) {
-        return ui::commitTyped(*this, id, key,
-            [&](SaveImage& image, const std::string& entered) { return ships::commitNumber(image, s, which, entered); });
+        return ui::commitTyped(*this, id, key, [&](SaveImage& image, const std::string& entered) {
+            return ships::commitNumber(image, s, which, entered);
+        });
     };
     switch (id) {
     case kName:

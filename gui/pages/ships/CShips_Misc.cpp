@@ -12,8 +12,8 @@ namespace kesr {
 
 namespace {
 
-constexpr int kTitleText = 683;    // "Sonstiges: %s"
-constexpr int kYearText = 841;     // ". Runde ( Jahr: %i.%i )"
+constexpr int kTitleText = 683; // "Sonstiges: %s"
+constexpr int kYearText = 841;  // ". Runde ( Jahr: %i.%i )"
 
 } // namespace
 
@@ -23,20 +23,11 @@ CShips_Misc::CShips_Misc(ui::Page& page)
     load();
 }
 
-void CShips_Misc::reload()
-{
-    load();
-}
+void CShips_Misc::reload() { load(); }
 
-void CShips_Misc::follow(int)
-{
-    load();
-}
+void CShips_Misc::follow(int) { load(); }
 
-void CShips_Misc::refresh(const ui::Changes&)
-{
-    load();
-}
+void CShips_Misc::refresh(const ui::Changes&) { load(); }
 
 void CShips_Misc::load()
 {

@@ -14,8 +14,8 @@ namespace kesr {
 
 namespace {
 
-constexpr int kTitleText = 659;    // "Navigation: %s"
-constexpr int kWidthText = 662;    // " / %i"
+constexpr int kTitleText = 659; // "Navigation: %s"
+constexpr int kWidthText = 662; // " / %i"
 constexpr int kHeightText = 663;
 
 } // namespace
@@ -35,15 +35,9 @@ void CShips_Navigation::fillSystems()
         addRow(kSystem, ui::fromCp1252(entry.name), entry.system);
 }
 
-void CShips_Navigation::reload()
-{
-    load();
-}
+void CShips_Navigation::reload() { load(); }
 
-void CShips_Navigation::follow(int)
-{
-    load();
-}
+void CShips_Navigation::follow(int) { load(); }
 
 void CShips_Navigation::refresh(const ui::Changes&)
 {
@@ -75,8 +69,8 @@ void CShips_Navigation::load()
     setCurrentRow(kStatus, status.row);
 
     const ships::NavigationValues values = ships::navigationValues(image(), s);
-    const std::pair<int, int> numbers[] = {
-        {kX, values.x}, {kY, values.y}, {kSpeed, values.speed}, {kFlightTime, values.flightTime}};
+    const std::pair<int, int> numbers[]
+        = {{kX, values.x}, {kY, values.y}, {kSpeed, values.speed}, {kFlightTime, values.flightTime}};
     for (const auto& [id, value] : numbers)
         if (!keepsText(id))
             setText(id, has ? QString::number(value) : QString());
@@ -125,11 +119,20 @@ void CShips_Navigation::commitField(int id)
     const int s = record();
     ships::NavigationNumber which;
     switch (id) {
-    case kX: which = ships::NavigationNumber::X; break;
-    case kY: which = ships::NavigationNumber::Y; break;
-    case kSpeed: which = ships::NavigationNumber::Speed; break;
-    case kFlightTime: which = ships::NavigationNumber::FlightTime; break;
-    default: return;
+    case kX:
+        which = ships::NavigationNumber::X;
+        break;
+    case kY:
+        which = ships::NavigationNumber::Y;
+        break;
+    case kSpeed:
+        which = ships::NavigationNumber::Speed;
+        break;
+    case kFlightTime:
+        which = ships::NavigationNumber::FlightTime;
+        break;
+    default:
+        return;
     }
     if (!ships::navigationEnabling(image(), s).fields)
         return;

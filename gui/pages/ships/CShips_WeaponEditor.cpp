@@ -30,10 +30,7 @@ CShips_WeaponEditor::CShips_WeaponEditor(ui::Page& page)
     load(true);
 }
 
-bool CShips_WeaponEditor::hasShip() const
-{
-    return ships::isListed(image(), record());
-}
+bool CShips_WeaponEditor::hasShip() const { return ships::isListed(image(), record()); }
 
 void CShips_WeaponEditor::openSlot(int slot)
 {
@@ -65,10 +62,7 @@ void CShips_WeaponEditor::follow(int record)
     load(true);
 }
 
-void CShips_WeaponEditor::refresh(const ui::Changes& changes)
-{
-    load(changes.restored || changes.source < 0);
-}
+void CShips_WeaponEditor::refresh(const ui::Changes& changes) { load(changes.restored || changes.source < 0); }
 
 void CShips_WeaponEditor::load(bool fields)
 {
@@ -91,7 +85,8 @@ void CShips_WeaponEditor::load(bool fields)
         setItemEnabled(kFirstModification + j, has && e.boxes[static_cast<std::size_t>(j)]);
         setChecked(kFirstModification + j, (w.modifications >> (j + 1)) & 1);
     }
-    setText(kDescription, context().text(textFor(kWeaponDescriptions, kDescribedWeapons, w.weapon, kWeaponDescriptions)));
+    setText(
+        kDescription, context().text(textFor(kWeaponDescriptions, kDescribedWeapons, w.weapon, kWeaponDescriptions)));
 }
 
 void CShips_WeaponEditor::onClick(int id)

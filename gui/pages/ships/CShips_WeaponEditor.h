@@ -20,7 +20,7 @@ public:
         kWeapon = 1742,
         kArc = 1743,
         kAmmunition = 1744,
-        kFirstModification = 1745,  // 1745..1758
+        kFirstModification = 1745, // 1745..1758
         kDescription = 1761,
     };
 
@@ -43,7 +43,7 @@ private:
 
     int m_slot = 0;
     ships::Remembered m_remembered;
-    int m_rememberedShip = -1;  // the ship m_remembered was taken from
+    int m_rememberedShip = -1; // the ship m_remembered was taken from
 };
 
 } // namespace kesr

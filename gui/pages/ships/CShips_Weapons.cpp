@@ -16,14 +16,14 @@ namespace kesr {
 
 namespace {
 
-constexpr int kTitleText = 689;           // "Waffen: %s"
-constexpr int kSlotText = 929;            // "%COUNT% %WEAPON%"
-constexpr int kSlotWithAmmunition = 930;  // "%COUNT% %WEAPON% [%MUNITION%]"
+constexpr int kTitleText = 689;          // "Waffen: %s"
+constexpr int kSlotText = 929;           // "%COUNT% %WEAPON%"
+constexpr int kSlotWithAmmunition = 930; // "%COUNT% %WEAPON% [%MUNITION%]"
 constexpr int kNoArcText = 931;
 constexpr int kArcNames = 932;
-constexpr int kNoSpecialText = 937;       // then 938..975 for systems 1..38
-constexpr int kWeaponNames = 976;         // "Keine Waffen", then weapons 1..45
-constexpr int kJoinText = 1022;           // "%s, %s"
+constexpr int kNoSpecialText = 937; // then 938..975 for systems 1..38
+constexpr int kWeaponNames = 976;   // "Keine Waffen", then weapons 1..45
+constexpr int kJoinText = 1022;     // "%s, %s"
 constexpr int kNoneText = 1023;
 constexpr int kModificationsText = 692;   // "Modifikationen: %s"
 constexpr int kWeaponDescriptions = 1038; // weapons 0..39
@@ -49,15 +49,9 @@ CShips_Weapons::CShips_Weapons(ui::Page& page)
     load();
 }
 
-bool CShips_Weapons::hasShip() const
-{
-    return ships::isListed(image(), record());
-}
+bool CShips_Weapons::hasShip() const { return ships::isListed(image(), record()); }
 
-void CShips_Weapons::reload()
-{
-    load();
-}
+void CShips_Weapons::reload() { load(); }
 
 void CShips_Weapons::dismiss()
 {
@@ -66,15 +60,9 @@ void CShips_Weapons::dismiss()
     Companion::dismiss();
 }
 
-void CShips_Weapons::follow(int)
-{
-    load();
-}
+void CShips_Weapons::follow(int) { load(); }
 
-void CShips_Weapons::refresh(const ui::Changes&)
-{
-    load();
-}
+void CShips_Weapons::refresh(const ui::Changes&) { load(); }
 
 void CShips_Weapons::load()
 {
@@ -87,7 +75,7 @@ void CShips_Weapons::load()
         const std::string name = ctx.texts().text(textFor(kWeaponNames, ships::kWeapons, w.weapon, kNoArcText));
         const std::optional<std::string> line = w.ammunition > 0
             ? formatPlaceholders(ctx.texts().text(kSlotWithAmmunition), "COUNT=int;WEAPON=string;MUNITION=int",
-                  {std::int64_t{w.count}, name, std::int64_t{w.ammunition}})
+                {std::int64_t{w.count}, name, std::int64_t{w.ammunition}})
             : formatPlaceholders(ctx.texts().text(kSlotText), "COUNT=int;WEAPON=string", {std::int64_t{w.count}, name});
         setText(kFirstWeapon + k, has ? ui::fromCp1252(line.value_or(std::string())) : QString());
         setText(kFirstArc + k, has ? ctx.text(w.arc >= 0 ? kArcNames + w.arc : kNoArcText) : QString());
@@ -123,7 +111,8 @@ void CShips_Weapons::onSelect(int id)
         return;
     const int s = record();
     const int system = static_cast<int>(rowData(id, row));
-    const int shown = edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::chooseSpecial(image, s, list, system); });
+    const int shown
+        = edit(EditKey::action(id, s), [&](SaveImage& image) { return ships::chooseSpecial(image, s, list, system); });
     load();
     if (shown >= 0)
         item(kFirstSpecial + shown)->setFocus();

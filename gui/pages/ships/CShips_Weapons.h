@@ -16,12 +16,12 @@ public:
         kOk = 1,
         kWeaponsGroup = 1596,
         kSpecialGroup = 1597,
-        kFirstWeapon = 1705,   // 1705..1712
-        kFirstArc = 1713,      // 1713..1720
-        kFirstAdjust = 1721,   // 1721..1728
+        kFirstWeapon = 1705, // 1705..1712
+        kFirstArc = 1713,    // 1713..1720
+        kFirstAdjust = 1721, // 1721..1728
         kInfoGroup = 1729,
         kDescription = 1730,
-        kFirstSpecial = 1732,  // 1732..1739
+        kFirstSpecial = 1732, // 1732..1739
         kModifications = 1740,
     };
 

@@ -81,14 +81,19 @@ TEST(Artwork, KnownCellPositions)
         Cell expected;
     };
     const Case cases[] = {
-        {starCell(0, 0), {0, 119, 15, 15}},           {starCell(0, 5), {75, 119, 15, 15}},
-        {starCell(1, 2), {116, 119, 13, 13}},         {starCell(2, 5), {55, 108, 11, 11}},
+        {starCell(0, 0), {0, 119, 15, 15}},
+        {starCell(0, 5), {75, 119, 15, 15}},
+        {starCell(1, 2), {116, 119, 13, 13}},
+        {starCell(2, 5), {55, 108, 11, 11}},
         {planetCell(PlanetPlace::List, 4, 0), {189, 21, 21, 21}},
         {planetCell(PlanetPlace::Orbit, 0, 9), {0, 144, 11, 11}},
         {planetCell(PlanetPlace::List, 2, 3), {102, 99, 17, 17}},
-        {leaderPortraitCell(67), {832, 186, 52, 62}}, {skillIconCell(26), {416, 248, 16, 16}},
-        {racePortraitCell(12), {696, 0, 58, 64}},     {spyIconCell(12), {288, 0, 24, 24}},
-        {shipMapIconCell(7), {42, kMapIconStripY, 5, 5}}, {shipMapIconCell(14), {84, kMapIconStripY, 6, 6}},
+        {leaderPortraitCell(67), {832, 186, 52, 62}},
+        {skillIconCell(26), {416, 248, 16, 16}},
+        {racePortraitCell(12), {696, 0, 58, 64}},
+        {spyIconCell(12), {288, 0, 24, 24}},
+        {shipMapIconCell(7), {42, kMapIconStripY, 5, 5}},
+        {shipMapIconCell(14), {84, kMapIconStripY, 6, 6}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.actual.x, c.expected.x);
@@ -123,7 +128,7 @@ TEST(Artwork, MapCellsBlendIntoTheStarfield)
     for (const Cell& c : mapCells) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         for (const auto& [x, y] : {std::pair{c.x, c.y}, std::pair{c.x + c.width - 1, c.y},
-                                   std::pair{c.x, c.y + c.height - 1}, std::pair{c.x + c.width - 1, c.y + c.height - 1}})
+                 std::pair{c.x, c.y + c.height - 1}, std::pair{c.x + c.width - 1, c.y + c.height - 1}})
             EXPECT_EQ(sheet.pixel(x, y), background);
     }
 }
@@ -135,10 +140,9 @@ TEST(Artwork, PortraitsAreAllDifferent)
         int count;
         Cell (*cell)(int);
     };
-    const Strip strips[] = {{kRaceSheet, kRaceCount, racePortraitCell},
-                            {kLeaderSheet, kLeaderPortraitCount, leaderPortraitCell},
-                            {kLeaderSheet, kSkillIconCount, skillIconCell},
-                            {kSpySheet, kRaceCount, spyIconCell}};
+    const Strip strips[]
+        = {{kRaceSheet, kRaceCount, racePortraitCell}, {kLeaderSheet, kLeaderPortraitCount, leaderPortraitCell},
+            {kLeaderSheet, kSkillIconCount, skillIconCell}, {kSpySheet, kRaceCount, spyIconCell}};
     for (const Strip& strip : strips) {
         const QImage sheet = loadSheet(strip.sheet.file);
         ASSERT_FALSE(sheet.isNull());

@@ -38,8 +38,7 @@ protected:
 
     std::int8_t ability(std::size_t offsetInBlock) const
     {
-        return static_cast<std::int8_t>(
-            state.image.data()[109070 + 2207 + offsetInBlock]);
+        return static_cast<std::int8_t>(state.image.data()[109070 + 2207 + offsetInBlock]);
     }
 
     test::TempDir folder;
@@ -48,7 +47,7 @@ protected:
 
 TEST_F(AbilitiesDialogTest, ShowsTheRecordCostsAndPoints)
 {
-    player(state.image, 0).set(PlayerRecord::kGradedAbilities.at(1), 3);  // farming 3: a custom value
+    player(state.image, 0).set(PlayerRecord::kGradedAbilities.at(1), 3); // farming 3: a custom value
     player(state.image, 0).set(PlayerRecord::kGovernment, 4);
     CCivilizations page(workspace);
     Dialog dialog(page, 0, CCivilizations::kAbilities);
@@ -66,10 +65,11 @@ TEST_F(AbilitiesDialogTest, ShowsTheRecordCostsAndPoints)
     const struct {
         const char* option;
         const char* cost;
-    } costs[] = {{"growth_low", "-4"}, {"money_high", "8"}, {"confederation", "-4"}, {"lithovore", "10"},
-        {"warlord", "4"}};
+    } costs[]
+        = {{"growth_low", "-4"}, {"money_high", "8"}, {"confederation", "-4"}, {"lithovore", "10"}, {"warlord", "4"}};
     for (const auto& c : costs)
-        EXPECT_EQ(driver.text(Dialog::costOf(civilizations::optionNamed(c.option))), QString::fromLatin1(c.cost)) << c.option;
+        EXPECT_EQ(driver.text(Dialog::costOf(civilizations::optionNamed(c.option))), QString::fromLatin1(c.cost))
+            << c.option;
     EXPECT_EQ(driver.text(Dialog::labelOf(civilizations::optionNamed("galactic_unification"))),
         QStringLiteral("Galakt. Vereinigung"));
     EXPECT_EQ(driver.text(Dialog::kDescription), context.text(1527)) << "no description file beside the program";
@@ -186,7 +186,7 @@ TEST_F(AbilitiesDialogTest, CancelAndTheCloseBoxWriteNothing)
 
 TEST_F(AbilitiesDialogTest, StandardAppliesTheRacePreset)
 {
-    player(state.image, 1).set(PlayerRecord::kRace, 5);  // Menschen
+    player(state.image, 1).set(PlayerRecord::kRace, 5); // Menschen
     CCivilizations page(workspace);
     Dialog dialog(page, 1, CCivilizations::kAbilities);
     WindowDriver driver(dialog);
@@ -211,7 +211,7 @@ TEST_F(AbilitiesDialogTest, DescriptionsUnderTheMouse)
         int control;
         const char* shown;
     } cases[] = {
-        {button("low_g"), "Leicht: 100%s %i%%"},  // shown as written, never filled in
+        {button("low_g"), "Leicht: 100%s %i%%"}, // shown as written, never filled in
         {Dialog::labelOf(civilizations::optionNamed("democracy")), "Wahlen."},
         {Dialog::costOf(civilizations::optionNamed("growth_high")), "Mehr Leute."},
         {button("federation"), ""},

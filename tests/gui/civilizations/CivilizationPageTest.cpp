@@ -142,11 +142,10 @@ TEST_F(CivilizationPageTest, TypedNumbersReachTheImageOnKeyReleaseAndAreClamped)
         int freeFreighters;
     };
     const Case cases[] = {
-        {Page::kTreasury, "99999999999", "2147483647", 7},  // the field takes 10 characters, still too many MC
-        {Page::kTaxRate, "150", "100", 7},
-        {Page::kFreighters, "4", "4", 1},                    // 7 free - (10 - 4) = 1
-        {Page::kFreighters, "-5", "0", -3},                  // clamped to 0: free 1 - 4 = -3, not clamped
-        {Page::kTreasury, "abc", "2147483647", -3},          // not a number: the stored value comes back
+        {Page::kTreasury, "99999999999", "2147483647", 7}, // the field takes 10 characters, still too many MC
+        {Page::kTaxRate, "150", "100", 7}, {Page::kFreighters, "4", "4", 1}, // 7 free - (10 - 4) = 1
+        {Page::kFreighters, "-5", "0", -3},         // clamped to 0: free 1 - 4 = -3, not clamped
+        {Page::kTreasury, "abc", "2147483647", -3}, // not a number: the stored value comes back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -70,16 +70,16 @@ TEST_F(ColoniesPageTest, ListsSortsAndFiltersTheColonies)
 {
     CColonies page(workspace);
     WindowDriver driver(page);
-    EXPECT_EQ(listed(page), (std::vector<int>{outpost, bert, anna}));  // by owner: Horde, then Volk
+    EXPECT_EQ(listed(page), (std::vector<int>{outpost, bert, anna})); // by owner: Horde, then Volk
     EXPECT_EQ(driver.text(CColonies::kCount), QStringLiteral("2 Kolonien, 1 Außenposten"));
-    driver.click(CColonies::kFirstHeader + 1);  // planet: Sol I, Sol III, Tau II
+    driver.click(CColonies::kFirstHeader + 1); // planet: Sol I, Sol III, Tau II
     EXPECT_EQ(listed(page), (std::vector<int>{anna, outpost, bert}));
-    driver.click(CColonies::kFirstHeader + 1);  // again: reversed
+    driver.click(CColonies::kFirstHeader + 1); // again: reversed
     EXPECT_EQ(listed(page), (std::vector<int>{bert, outpost, anna}));
     EXPECT_TRUE(page.sortDescending());
-    driver.click(CColonies::kFirstHeader + 2);  // kind: colonies, then the outpost
+    driver.click(CColonies::kFirstHeader + 2); // kind: colonies, then the outpost
     EXPECT_EQ(listed(page), (std::vector<int>{anna, bert, outpost}));
-    driver.pick(CColonies::kOwnerFilter, 2);    // Bert's Horde
+    driver.pick(CColonies::kOwnerFilter, 2); // Bert's Horde
     EXPECT_EQ(listed(page), (std::vector<int>{bert, outpost}));
     driver.pick(CColonies::kOwnerFilter, 0);
     EXPECT_EQ(listed(page).size(), 3u);
@@ -97,12 +97,13 @@ TEST_F(ColoniesPageTest, TheMapAndTheListSelectEachOther)
     const galaxy::map::Geometry g = galaxy::map::geometry(state.image);
     page.clickMap({g.px(100), g.py(100)});
     EXPECT_EQ(page.selectedStar(), sol);
-    EXPECT_EQ(page.selectedColony(), outpost) << "the system's first row in the list (Horde before Volk); Anna's colony is marked with it";
+    EXPECT_EQ(page.selectedColony(), outpost)
+        << "the system's first row in the list (Horde before Volk); Anna's colony is marked with it";
     EXPECT_EQ(page.currentRow(CColonies::kColonies), page.findRow(CColonies::kColonies, outpost));
     page.clickMap({g.px(300), g.py(300)});
     EXPECT_EQ(page.selectedColony(), bert);
     EXPECT_EQ(page.selectedStar(), tau);
-    page.clickMap({g.px(200), g.py(200)});  // empty space: the selection stays
+    page.clickMap({g.px(200), g.py(200)}); // empty space: the selection stays
     EXPECT_EQ(page.selectedColony(), bert);
     EXPECT_TRUE(state.image == original) << "selecting changes no byte";
 }
@@ -111,7 +112,7 @@ TEST_F(ColoniesPageTest, OpenAtRecordAndADoubleClickHandsOverToThePlanet)
 {
     CColonies page(workspace);
     WindowDriver driver(page);
-    driver.pick(CColonies::kOwnerFilter, 1);  // Anna's only
+    driver.pick(CColonies::kOwnerFilter, 1); // Anna's only
     EXPECT_TRUE(page.openAt({Subject::Colony, bert}));
     EXPECT_EQ(page.selectedColony(), bert) << "the filter lets it be listed";
     EXPECT_FALSE(page.openAt({Subject::Ship, 0}));
@@ -132,7 +133,8 @@ TEST_F(ColoniesPageTest, DeletingAsksAndIsOneUndoStep)
     EXPECT_TRUE(state.image == original);
     prompt.answer(ui::Answer::Ok);
     driver.click(CColonies::kDelete);
-    EXPECT_EQ(prompt.calls().back().message.text, QStringLiteral("Den Außenposten auf Sol III löschen? Seine Schiffe im Bau werden entfernt."));
+    EXPECT_EQ(prompt.calls().back().message.text,
+        QStringLiteral("Den Außenposten auf Sol III löschen? Seine Schiffe im Bau werden entfernt."));
     EXPECT_EQ(listed(page), (std::vector<int>{bert, anna}));
     EXPECT_FALSE(ColonyRecord::inUse(state.image, outpost));
     EXPECT_EQ(page.selectedColony(), bert) << "the next row moves up";

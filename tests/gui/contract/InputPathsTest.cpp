@@ -86,7 +86,7 @@ public:
 
 // A page with the companions the user opens beside it.
 struct PageRow {
-    const char* name;  // the page's class
+    const char* name; // the page's class
     std::function<std::unique_ptr<ui::Page>(ui::Workspace&)> open;
     std::function<void(ui::Page&)> openCompanions = {};
 };
@@ -112,8 +112,9 @@ const std::vector<PageRow>& pageRows()
         {"CColonies", makePage<CColonies>},
         {"CShips", makePage<CShips>,
             [](ui::Page& page) {
-                clickAll(page, {CShips::kProperties, CShips::kWeapons, CShips::kDamage, CShips::kAutomate,
-                                   CShips::kNavigation, CShips::kMisc});
+                clickAll(page,
+                    {CShips::kProperties, CShips::kWeapons, CShips::kDamage, CShips::kAutomate, CShips::kNavigation,
+                        CShips::kMisc});
                 if (auto* weapons = page.findCompanion<CShips_Weapons>()) {
                     test::WindowDriver driver(*weapons);
                     driver.click(CShips_Weapons::kFirstAdjust);
@@ -238,10 +239,7 @@ QAction* menuAction(QMenu& menu, const char* name, const char* text)
 }
 
 // Chooses entry `row` of a combo from its list, as a click on the entry does.
-void choose(ui::Window& window, int id, int row)
-{
-    test::WindowDriver(window).pick(id, row);
-}
+void choose(ui::Window& window, int id, int row) { test::WindowDriver(window).pick(id, row); }
 
 const PageRow& rowNamed(const char* name)
 {
@@ -414,7 +412,8 @@ TEST_P(InputPaths, APasteByTheFieldsMenuIsKeptAsTypingIs)
             page.reset();
 
             const SaveImage typedImage = typedAndKept(row, number, id, pasted);
-            EXPECT_TRUE(pastedImage == typedImage) << "pasting \"" << pasted.toStdString() << "\" keeps what typing it keeps";
+            EXPECT_TRUE(pastedImage == typedImage)
+                << "pasting \"" << pasted.toStdString() << "\" keeps what typing it keeps";
             EXPECT_EQ(changed, !(typedImage == original)) << "the paste is in the image before OK";
         }
     }
@@ -435,18 +434,18 @@ TEST_P(InputPaths, ChoosingAnEntryAgainStoresIt)
             const int first = (std::max(window->currentRow(id), 0) + 1) % count;
             choose(*window, id, first);
             if (state.image == original)
-                continue;  // a choice of what to show, not of what the save holds
+                continue; // a choice of what to show, not of what the save holds
             const QString chosen = window->text(id);
             if (window->layout().control(id)->editable)
                 test::WindowDriver(*window).replaceText(id, otherValue(chosen));
             else
                 choose(*window, id, (first + 1) % count);
             if (!usable(*window, id) || window->rowCount(id) != count)
-                continue;  // the other choice changed what the combo offers
+                continue; // the other choice changed what the combo offers
             choose(*window, id, first);
             const bool editable = window->layout().control(id)->editable;
             if (!editable && window->text(id) != chosen)
-                continue;  // a rule put the choice elsewhere (a ship's specials stay packed)
+                continue; // a rule put the choice elsewhere (a ship's specials stay packed)
             EXPECT_EQ(window->text(id), chosen);
             test::WindowDriver pageDriver(*page);
             QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -482,14 +481,15 @@ TEST_P(InputPaths, EveryEditAndItsUndoLeaveEveryControlAsItWas)
         SCOPED_TRACE(row.name);
         for (const auto& edit : edits) {
             for (const auto& [number, id] : controlsOf(row, edit.controls)) {
-                SCOPED_TRACE(std::string(edit.what) + " " + std::to_string(id) + " of window " + std::to_string(number));
+                SCOPED_TRACE(
+                    std::string(edit.what) + " " + std::to_string(id) + " of window " + std::to_string(number));
                 std::unique_ptr<ui::Page> page = open(row);
                 ui::Window* window = windowNumbered(*page, number);
                 ASSERT_NE(window, nullptr);
                 const QStringList before = snapshot(*page);
                 edit.change(*window, id);
                 if (state.image == original)
-                    continue;  // nothing to undo
+                    continue; // nothing to undo
                 test::WindowDriver pageDriver(*page);
                 QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
                 test::WindowDriver(*page).settle();
@@ -500,7 +500,8 @@ TEST_P(InputPaths, EveryEditAndItsUndoLeaveEveryControlAsItWas)
         }
     }
     for (const auto& edit : edits)
-        EXPECT_GE(undonePages[edit.what].size(), 2u) << edit.what << ": the edits of this kind reach more than one page";
+        EXPECT_GE(undonePages[edit.what].size(), 2u)
+            << edit.what << ": the edits of this kind reach more than one page";
 }
 
 TEST_P(InputPaths, TheTaxRateTakesWhatIsTypedWithOrWithoutPerCent)
@@ -509,8 +510,8 @@ TEST_P(InputPaths, TheTaxRateTakesWhatIsTypedWithOrWithoutPerCent)
         const char* keys;
         int stored;
     } cases[] = {{"15", 15}, {"45", 45}, {"5", 5}, {"45%", 45}, {" 30 %", 30}};
-    const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
-        [](const PageRow& r) { return std::string(r.name) == "CCivilizations"; });
+    const PageRow& row = *std::find_if(
+        pageRows().begin(), pageRows().end(), [](const PageRow& r) { return std::string(r.name) == "CCivilizations"; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         std::unique_ptr<ui::Page> page = open(row);
@@ -523,8 +524,8 @@ TEST_P(InputPaths, TheTaxRateTakesWhatIsTypedWithOrWithoutPerCent)
 
 TEST_P(InputPaths, AMiddleClickPasteAndADropAreKept)
 {
-    const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
-        [](const PageRow& r) { return std::string(r.name) == "CCivilizations"; });
+    const PageRow& row = *std::find_if(
+        pageRows().begin(), pageRows().end(), [](const PageRow& r) { return std::string(r.name) == "CCivilizations"; });
     QClipboard* clipboard = QApplication::clipboard();
     const int id = CCivilizations::kCivilizationName;
     {
@@ -567,13 +568,13 @@ TEST_P(InputPaths, AMiddleClickPasteAndADropAreKept)
 
 TEST_P(InputPaths, TheShipsAutomaticChangesRefuseWhatIsNoNumber)
 {
-    const PageRow& row = *std::find_if(pageRows().begin(), pageRows().end(),
-        [](const PageRow& r) { return std::string(r.name) == "CShips"; });
+    const PageRow& row = *std::find_if(
+        pageRows().begin(), pageRows().end(), [](const PageRow& r) { return std::string(r.name) == "CShips"; });
     std::unique_ptr<ui::Page> page = open(row);
     auto* automatic = page->findCompanion<CShips_Auto>();
     ASSERT_NE(automatic, nullptr);
     test::WindowDriver driver(*automatic);
-    driver.pick(CShips_Auto::kFilter, 1);  // all ships
+    driver.pick(CShips_Auto::kFilter, 1); // all ships
     driver.click(CShips_Auto::kFirstPercentButton);
     const QString before = automatic->text(CShips_Auto::kFirstPercent);
     // Pasted as a whole, the text is refused; typed, only its digits stay.
@@ -619,11 +620,11 @@ TEST_P(InputPaths, AfterADeletionThePlanetsPageEditsTheOrbitItShows)
     };
     const std::vector<int> elsewhere = bodies();
     page->selectOrbit(star, orbit);
-    driver.pick(CPlanets::kKind, 0);  // empty: the planet goes
+    driver.pick(CPlanets::kKind, 0); // empty: the planet goes
     ASSERT_LT(planets::planetAt(state.image, star, orbit), 0);
     EXPECT_EQ(page->currentRecord(), -1);
     EXPECT_FALSE(page->itemEnabled(CPlanets::kSize)) << "no planet's fields stay bound";
-    driver.pick(CPlanets::kKind, 3);  // a planet again, in the same orbit
+    driver.pick(CPlanets::kKind, 3); // a planet again, in the same orbit
     EXPECT_GE(planets::planetAt(state.image, star, orbit), 0);
     EXPECT_EQ(bodies(), elsewhere) << "no other system changed";
     EXPECT_EQ(page->currentRecord(), planets::planetAt(state.image, star, orbit));
@@ -705,9 +706,10 @@ TEST_P(InputPaths, UndoTakesBackALaneAndTheLanesDialogListsItAsBefore)
 {
     dismiss.stop();
     const auto sameRows = [](const std::vector<galaxy::LaneRow>& a, const std::vector<galaxy::LaneRow>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const galaxy::LaneRow& x, const galaxy::LaneRow& y) {
-            return x.star == y.star && x.current == y.current && x.computed == y.computed;
-        });
+        return std::equal(
+            a.begin(), a.end(), b.begin(), b.end(), [](const galaxy::LaneRow& x, const galaxy::LaneRow& y) {
+                return x.star == y.star && x.current == y.current && x.computed == y.computed;
+            });
     };
     int tried = 0;
     for (const bool blocked : {false, true}) {
@@ -727,7 +729,7 @@ TEST_P(InputPaths, UndoTakesBackALaneAndTheLanesDialogListsItAsBefore)
         std::unique_ptr<ui::Page> page = open(rowNamed("CGalaxy"));
         auto& galaxyPage = static_cast<CGalaxy&>(*page);
         test::WindowDriver pageDriver(galaxyPage);
-        galaxyPage.select(star);  // a system's row is its index
+        galaxyPage.select(star); // a system's row is its index
         const QStringList shownBefore = snapshot(galaxyPage);
         const auto listed = [&] {
             std::vector<galaxy::LaneRow> rows;
@@ -778,17 +780,18 @@ TEST_P(InputPaths, AfterADeletionTheNextEditLandsOnTheRecordShown)
 {
     const struct {
         const char* page;
-        int list;    // where the user chooses the record
-        int remove;  // the button that deletes it
-        std::vector<std::string> (*records)(const SaveImage&);  // what the page names each record by; empty: free
-        int nameWindow;  // the window of the name field (0: the page), or -1: the next edit is another deletion
+        int list;                                              // where the user chooses the record
+        int remove;                                            // the button that deletes it
+        std::vector<std::string> (*records)(const SaveImage&); // what the page names each record by; empty: free
+        int nameWindow; // the window of the name field (0: the page), or -1: the next edit is another deletion
         int nameId;
     } rows[] = {
         {"CGalaxy", CGalaxy::kSystems, CGalaxy::kRemove,
             [](const SaveImage& image) {
                 std::vector<std::string> names;
                 for (int s = 0; s < galaxy::kMaxStars; ++s)
-                    names.push_back(StarRecord::inUse(image, s) ? record<StarRecord>(image, s).text(StarRecord::kName) : "");
+                    names.push_back(
+                        StarRecord::inUse(image, s) ? record<StarRecord>(image, s).text(StarRecord::kName) : "");
                 return names;
             },
             0, CGalaxy::kName},
@@ -796,7 +799,8 @@ TEST_P(InputPaths, AfterADeletionTheNextEditLandsOnTheRecordShown)
             [](const SaveImage& image) {
                 std::vector<std::string> names;
                 for (int s = 0; s < ShipRecord::kLayout.capacity; ++s)
-                    names.push_back(ShipRecord::inUse(image, s) ? record<ShipRecord>(image, s).text(ShipRecord::kName) : "");
+                    names.push_back(
+                        ShipRecord::inUse(image, s) ? record<ShipRecord>(image, s).text(ShipRecord::kName) : "");
                 return names;
             },
             CShips_Design::kTemplate, CShips_Design::kName},
@@ -804,7 +808,8 @@ TEST_P(InputPaths, AfterADeletionTheNextEditLandsOnTheRecordShown)
             [](const SaveImage& image) {
                 std::vector<std::string> names;
                 for (int c = 0; c < ColonyRecord::kLayout.capacity; ++c)
-                    names.push_back(ColonyRecord::inUse(image, c) ? planetName(image, colonies::planetOf(image, c)) : "");
+                    names.push_back(
+                        ColonyRecord::inUse(image, c) ? planetName(image, colonies::planetOf(image, c)) : "");
                 return names;
             },
             -1, 0},

@@ -88,7 +88,7 @@ TEST_F(ShippedDescriptions, TheAbilityUnderTheMouseInBothLanguages)
     const int growthHigh = civilizations::optionNamed("growth_high");
     const struct {
         int language;
-        const char* words;  // a piece of the description, as the player reads it
+        const char* words; // a piece of the description, as the player reads it
     } cases[] = {{kGerman, "Kybernetisch: kostet 4 Picks."}, {kEnglish, "Cybernetic: costs 4 picks."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -131,7 +131,8 @@ TEST_F(ShippedDescriptions, TheTechnologyUnderTheMouseInBothLanguages)
         driver.moveMouse(CResearch::kTreeArea);
         driver.moveMouse(CResearch::kTree, QPoint(40, 18 * row + 6));
         const QString shown = driver.text(CResearch::kDescription);
-        EXPECT_EQ(shown, ui::fromCp1252(shipped(c.language, research::descriptionKeys(), static_cast<std::size_t>(technology))));
+        EXPECT_EQ(shown,
+            ui::fromCp1252(shipped(c.language, research::descriptionKeys(), static_cast<std::size_t>(technology))));
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.words))) << shown.toStdString();
         EXPECT_TRUE(driver.grab(screenshot("research", c.language)));
     }
@@ -151,7 +152,7 @@ TEST_F(ShippedDescriptions, TheSkillUnderTheMouseInBothLanguages)
         const leaders::Profile leader = leaders::profile(state.image, 0);
         const auto rows = leaders::skillRows(leader.profession);
         auto* list = page.itemAs<QListWidget>(CLeaders::kSkills);
-        const int row = 2;  // the expert form of the first common skill
+        const int row = 2; // the expert form of the first common skill
         ASSERT_TRUE(rows[row].isSkill());
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         driver.moveMouse(CLeaders::kLeaders);
@@ -159,8 +160,9 @@ TEST_F(ShippedDescriptions, TheSkillUnderTheMouseInBothLanguages)
         const std::string description
             = shipped(c.language, leaders::descriptionKeys(), static_cast<std::size_t>(rows[row].icon));
         const QString shown = driver.text(CLeaders::kDescription);
-        EXPECT_EQ(shown, ui::fromCp1252(leaders::describeSkill(description, leader.name,
-                             leaders::skillValue(rows[row], leader.level))));
+        EXPECT_EQ(shown,
+            ui::fromCp1252(
+                leaders::describeSkill(description, leader.name, leaders::skillValue(rows[row], leader.level))));
         EXPECT_TRUE(shown.contains(ui::fromCp1252(leader.name))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.words))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("%s")));

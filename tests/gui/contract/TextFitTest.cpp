@@ -57,11 +57,15 @@ int neededWidth(const ui::ControlInfo& info, QWidget& widget, const QString& tex
         const auto& label = static_cast<QLabel&>(widget);
         return widest + 2 * label.frameWidth() + 2 * label.margin();
     }
-    case ui::ControlKind::Button: return widest + kButtonMargins;
+    case ui::ControlKind::Button:
+        return widest + kButtonMargins;
     case ui::ControlKind::Check:
-    case ui::ControlKind::Radio: return static_cast<QAbstractButton&>(widget).sizeHint().width();
-    case ui::ControlKind::Group: return widest + kGroupMargins;
-    default: return 0;
+    case ui::ControlKind::Radio:
+        return static_cast<QAbstractButton&>(widget).sizeHint().width();
+    case ui::ControlKind::Group:
+        return widest + kGroupMargins;
+    default:
+        return 0;
     }
 }
 
@@ -101,7 +105,7 @@ std::vector<std::string> cutColonyCells(const LanguageTable& texts)
     ui::Context context(texts, &prompt);
     ui::Window window(context, CColonies::kTemplate);
     const QWidget* list = window.item(CColonies::kColonies);
-    std::vector<std::pair<int, int>> cells;  // column, text
+    std::vector<std::pair<int, int>> cells; // column, text
     for (int k = 0; k < 10; ++k)
         cells.push_back({3, CColonies::kClimateTexts + k});
     for (int k = 0; k < 4; ++k)
@@ -138,7 +142,8 @@ TEST(TextFit, EveryCaptionFitsItsControlInGerman)
 
 TEST(TextFit, TheColoniesListShowsEveryKindAndClimateWhole)
 {
-    EXPECT_TRUE(cutColonyCells(test::builtinTexts()).empty()) << ::testing::PrintToString(cutColonyCells(test::builtinTexts()));
+    EXPECT_TRUE(cutColonyCells(test::builtinTexts()).empty())
+        << ::testing::PrintToString(cutColonyCells(test::builtinTexts()));
     test::TempDir folder;
     const LanguageTable english = shippedEnglish(folder);
     EXPECT_TRUE(cutColonyCells(english).empty()) << ::testing::PrintToString(cutColonyCells(english));

@@ -86,7 +86,7 @@ struct LanesOverPage : GalaxyHolder, CGalaxy_Lanes {
 };
 
 struct WindowRow {
-    const char* name;  // the class name
+    const char* name; // the class name
     std::function<std::unique_ptr<ui::Window>(ui::Workspace&)> open;
     // The answers to the questions that walking the window's lists asks.
     std::function<void(test::ScriptedPrompt&)> answers = {};
@@ -126,33 +126,37 @@ const std::vector<WindowRow>& windows()
         {"CChooser", [](ui::Workspace& w) { return std::make_unique<CChooser>(w); }},
         {"CHub", [](ui::Workspace& w) { return std::make_unique<CHub>(w); }},
         {"CHub_Import", [](ui::Workspace& w) { return std::make_unique<CHub_Import>(w.context, nullptr); }},
-        {"CHub_Check", [](ui::Workspace& w) {
-             static RepairStep lastRepair; // the hub's, which outlives the window
-             lastRepair = {};
-             return std::make_unique<CHub_Check>(w.context, w.state, lastRepair, nullptr);
-         }},
+        {"CHub_Check",
+            [](ui::Workspace& w) {
+                static RepairStep lastRepair; // the hub's, which outlives the window
+                lastRepair = {};
+                return std::make_unique<CHub_Check>(w.context, w.state, lastRepair, nullptr);
+            }},
         {"CAbout", [](ui::Workspace& w) { return std::make_unique<CAbout>(w.context, w.state, nullptr); }},
-        {"CHub_Changes", [](ui::Workspace& w) {
-             static std::vector<HubStep> steps; // the hub's, which outlive the window
-             steps.clear();
-             return std::make_unique<CHub_Changes>(w.context, w.state, steps, nullptr);
-         }},
-        {"CHub_Backups", [](ui::Workspace& w) {
-             return std::make_unique<CHub_Backups>(w.context, w.state, w.state.filePath, true, nullptr);
-         }},
+        {"CHub_Changes",
+            [](ui::Workspace& w) {
+                static std::vector<HubStep> steps; // the hub's, which outlive the window
+                steps.clear();
+                return std::make_unique<CHub_Changes>(w.context, w.state, steps, nullptr);
+            }},
+        {"CHub_Backups",
+            [](ui::Workspace& w) {
+                return std::make_unique<CHub_Backups>(w.context, w.state, w.state.filePath, true, nullptr);
+            }},
         {"CResearch", [](ui::Workspace& w) { return std::make_unique<CResearch>(w); }},
         {"CCivilizations_Abilities", [](ui::Workspace& w) { return std::make_unique<AbilitiesOverPage>(w); }},
         {"CDiplomacy", [](ui::Workspace& w) { return std::make_unique<CDiplomacy>(w); }},
         // A companion lives with its page: it is opened and walked here, then its page is walked.
-        {"CDiplomacy_Treaties", [](ui::Workspace& w) {
-             auto page = std::make_unique<CDiplomacy>(w);
-             test::WindowDriver(*page).click(CDiplomacy::kTreaties0);
-             if (auto* treaties = page->findCompanion<CDiplomacy_Treaties>())
-                 walkLists(*treaties);
-             else
-                 ADD_FAILURE() << "the treaties dialog did not open";
-             return std::unique_ptr<ui::Window>(std::move(page));
-         }},
+        {"CDiplomacy_Treaties",
+            [](ui::Workspace& w) {
+                auto page = std::make_unique<CDiplomacy>(w);
+                test::WindowDriver(*page).click(CDiplomacy::kTreaties0);
+                if (auto* treaties = page->findCompanion<CDiplomacy_Treaties>())
+                    walkLists(*treaties);
+                else
+                    ADD_FAILURE() << "the treaties dialog did not open";
+                return std::unique_ptr<ui::Window>(std::move(page));
+            }},
         // Choosing "Schwarzes Loch" for the first system asks before deleting its planets.
         {"CGalaxy", [](ui::Workspace& w) { return std::make_unique<CGalaxy>(w); },
             [](test::ScriptedPrompt& p) { p.answer(ui::Answer::No); }},
@@ -162,37 +166,46 @@ const std::vector<WindowRow>& windows()
         {"CShips_Weapons", [](ui::Workspace& w) { return openShipCompanion<CShips_Weapons>(w, CShips::kWeapons); }},
         {"CShips_Damage", [](ui::Workspace& w) { return openShipCompanion<CShips_Damage>(w, CShips::kDamage); }},
         {"CShips_Auto", [](ui::Workspace& w) { return openShipCompanion<CShips_Auto>(w, CShips::kAutomate); }},
-        {"CShips_Navigation", [](ui::Workspace& w) { return openShipCompanion<CShips_Navigation>(w, CShips::kNavigation); }},
+        {"CShips_Navigation",
+            [](ui::Workspace& w) { return openShipCompanion<CShips_Navigation>(w, CShips::kNavigation); }},
         {"CShips_Misc", [](ui::Workspace& w) { return openShipCompanion<CShips_Misc>(w, CShips::kMisc); }},
-        {"CShips_WeaponEditor", [](ui::Workspace& w) {
-             auto page = std::make_unique<CShips>(w);
-             test::WindowDriver driver(*page);
-             driver.click(CShips::kWeapons);
-             if (auto* weapons = page->findCompanion<CShips_Weapons>())
-                 test::WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
-             if (auto* editor = page->findCompanion<CShips_WeaponEditor>())
-                 walkLists(*editor);
-             else
-                 ADD_FAILURE() << "the weapon editor did not open";
-             return std::unique_ptr<ui::Window>(std::move(page));
-         }},
-        {"CPlanets", [](ui::Workspace& w) {
-             auto page = std::make_unique<CPlanets>(w);
-             prepareWalk(*page);
-             return std::unique_ptr<ui::Window>(std::move(page));
-         }},
+        {"CShips_WeaponEditor",
+            [](ui::Workspace& w) {
+                auto page = std::make_unique<CShips>(w);
+                test::WindowDriver driver(*page);
+                driver.click(CShips::kWeapons);
+                if (auto* weapons = page->findCompanion<CShips_Weapons>())
+                    test::WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
+                if (auto* editor = page->findCompanion<CShips_WeaponEditor>())
+                    walkLists(*editor);
+                else
+                    ADD_FAILURE() << "the weapon editor did not open";
+                return std::unique_ptr<ui::Window>(std::move(page));
+            }},
+        {"CPlanets",
+            [](ui::Workspace& w) {
+                auto page = std::make_unique<CPlanets>(w);
+                prepareWalk(*page);
+                return std::unique_ptr<ui::Window>(std::move(page));
+            }},
         {"CColonies", [](ui::Workspace& w) { return std::make_unique<CColonies>(w); }},
         {"CLeaders", [](ui::Workspace& w) { return std::make_unique<CLeaders>(w); }},
-        {"CPlanets_Auto", [](ui::Workspace& w) { return std::make_unique<CPlanets_Auto>(w.context, w.state.image, nullptr); }},
-        {"CPlanets_Copy", [](ui::Workspace& w) {
-             const int source = planets::firstPlanetOf(w.state.image, planets::firstStar(w.state.image));
-             return std::make_unique<CPlanets_Copy>(w.context, w.state.image, source, nullptr);
-         }},
+        {"CPlanets_Auto",
+            [](ui::Workspace& w) { return std::make_unique<CPlanets_Auto>(w.context, w.state.image, nullptr); }},
+        {"CPlanets_Copy",
+            [](ui::Workspace& w) {
+                const int source = planets::firstPlanetOf(w.state.image, planets::firstStar(w.state.image));
+                return std::make_unique<CPlanets_Copy>(w.context, w.state.image, source, nullptr);
+            }},
         {"CGalaxy_Auto", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Auto>(w.context, nullptr); }},
-        {"CGalaxy_LanesQuestion", [](ui::Workspace& w) { return std::make_unique<CGalaxy_LanesQuestion>(w.context, nullptr); }},
-        {"CGalaxy_Hero", [](ui::Workspace& w) { return std::make_unique<CGalaxy_Hero>(w.context, w.state.image, nullptr); }},
+        {"CGalaxy_LanesQuestion",
+            [](ui::Workspace& w) { return std::make_unique<CGalaxy_LanesQuestion>(w.context, nullptr); }},
+        {"CGalaxy_Hero",
+            [](ui::Workspace& w) { return std::make_unique<CGalaxy_Hero>(w.context, w.state.image, nullptr); }},
         {"CGalaxy_SplinterColony",
-            [](ui::Workspace& w) { return std::make_unique<CGalaxy_SplinterColony>(w.context, w.state.image, 0, nullptr); }},
+            [](ui::Workspace& w) {
+                return std::make_unique<CGalaxy_SplinterColony>(w.context, w.state.image, 0, nullptr);
+            }},
         {"CGalaxy_Lanes", [](ui::Workspace& w) { return std::make_unique<LanesOverPage>(w); }},
     };
     return rows;
@@ -278,7 +291,9 @@ TEST_P(WindowContract, EveryPageOfTheHubOpensAndCancels)
                 if (!window || !window->isVisible())
                     continue;
                 for (const WindowRow& row : windows())
-                    if (row.answers && QLatin1String(window->metaObject()->className()) == QLatin1String("kesr::") + QLatin1String(row.name))
+                    if (row.answers
+                        && QLatin1String(window->metaObject()->className())
+                            == QLatin1String("kesr::") + QLatin1String(row.name))
                         row.answers(prompt);
                 if (auto* planetsPage = dynamic_cast<CPlanets*>(window))
                     prepareWalk(*planetsPage);

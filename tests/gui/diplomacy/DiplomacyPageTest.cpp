@@ -32,9 +32,9 @@ protected:
         for (int p = 0; p < 4; ++p)
             b.player(leaders[p], peoples[p]);
         state.image = b.take();
-        player(state.image, 0).set(P::kSpies, 0, 0x85);        // 5 spies hiding at Bert's
+        player(state.image, 0).set(P::kSpies, 0, 0x85); // 5 spies hiding at Bert's
         player(state.image, 0).set(P::kDefensiveAgents, 30);
-        player(state.image, 0).set(P::kTreatyStatus, 1, 2);    // alliance with Bert
+        player(state.image, 0).set(P::kTreatyStatus, 1, 2); // alliance with Bert
         player(state.image, 0).set(P::kRelation, 1, 55);
         player(state.image, 4).set(P::kDefeated, 1);
         original = state.image;
@@ -86,7 +86,7 @@ TEST_F(DiplomacyPageTest, RelationsAreWrittenOnBothSidesAndTheLevelFollows)
     Page page(workspace);
     WindowDriver driver(page);
     driver.pick(Page::kCivilizations, 2);
-    const int relation = slot(4, Role::Relation);  // player 5
+    const int relation = slot(4, Role::Relation); // player 5
     driver.replaceText(relation, QStringLiteral("-40"));
     EXPECT_EQ(player(state.image, 2).get(P::kRelation, 5), -40);
     EXPECT_EQ(player(state.image, 5).get(P::kRelation, 2), -40);
@@ -175,7 +175,7 @@ TEST_F(DiplomacyPageTest, TreatiesDialogEditsThePairAndTellsThePage)
             const char* shown;
             int own;
             int other;
-            const char* unit;  // of the research amount
+            const char* unit; // of the research amount
         };
         const Case cases[] = {
             {Treaties::kResearchAmount, "-5", false, "-5", -5, 0, "MC"},
@@ -185,7 +185,8 @@ TEST_F(DiplomacyPageTest, TreatiesDialogEditsThePairAndTellsThePage)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
-            const int mirrorBox = c.field == Treaties::kResearchAmount ? Treaties::kResearchMirror : Treaties::kTradeMirror;
+            const int mirrorBox
+                = c.field == Treaties::kResearchAmount ? Treaties::kResearchMirror : Treaties::kTradeMirror;
             if (driver.checked(mirrorBox) != c.mirror)
                 driver.click(mirrorBox);
             driver.replaceText(c.field, QString::fromLatin1(c.typed));
@@ -207,14 +208,14 @@ TEST_F(DiplomacyPageTest, TreatiesDialogFollowsThePageAndNeverShowsACivilization
     Page page(workspace);
     {
         WindowDriver pageDriver(page);
-        pageDriver.click(slot(2, Role::Treaties));  // Anna and Dora
+        pageDriver.click(slot(2, Role::Treaties)); // Anna and Dora
     }
     Treaties* treaties = page.findCompanion<Treaties>();
     ASSERT_NE(treaties, nullptr);
     {
         WindowDriver driver(*treaties);
         driver.replaceText(Treaties::kTradeAmount, QStringLiteral("4"));
-        driver.keyDown(Treaties::kTradeAmount, Qt::Key_2);  // "42", the key still down
+        driver.keyDown(Treaties::kTradeAmount, Qt::Key_2); // "42", the key still down
     }
     {
         WindowDriver pageDriver(page);

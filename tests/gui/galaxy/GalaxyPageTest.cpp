@@ -133,7 +133,7 @@ TEST_F(GalaxyPageTest, ClickingTheMapSelectsAndDraggingMovesOnlyOnRelease)
     QWidget* map = page.item(Page::kMap);
     QTest::mousePress(map, Qt::LeftButton, {}, QPoint(194, 134));
     EXPECT_EQ(page.selectedRow(), 0);
-    QTest::mouseMove(map, QPoint(197, 136));   // within 8 pixels: no drag yet
+    QTest::mouseMove(map, QPoint(197, 136)); // within 8 pixels: no drag yet
     QTest::mouseMove(map, QPoint(100, 60));
     EXPECT_EQ(x(0), 506) << "dragging leaves the image alone";
     QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(100, 60));

@@ -69,7 +69,10 @@ protected:
         record<StarRecord>(image, star).set(StarRecord::kY, static_cast<std::int16_t>(y));
     }
     RecordRef<StarRecord> star(int i) { return record<StarRecord>(state.image, i); }
-    bool laneBit(int a, int b) { return (star(a).bytes()[StarRecord::kBlockedLanes.offset + static_cast<std::size_t>(b / 8)] >> (b % 8)) & 1; }
+    bool laneBit(int a, int b)
+    {
+        return (star(a).bytes()[StarRecord::kBlockedLanes.offset + static_cast<std::size_t>(b / 8)] >> (b % 8)) & 1;
+    }
 
     // Runs `steps` on the modal dialog of type D once it is up.
     template <class D>

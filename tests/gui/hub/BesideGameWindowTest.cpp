@@ -147,8 +147,8 @@ TEST_F(BesideGameWindow, LeavingWithYesButKeepingTheNewerFileStaysInTheHub)
     setMoney(5);
     gameSaves("Autosave", 777);
     EXPECT_EQ(hub.checkDisk(), DiskChange::Changed);
-    prompt.answer(ui::Answer::Yes).answer(ui::Answer::Cancel);   // save first? yes; overwrite? cancel
-    prompt.answer(ui::Answer::Yes).answer(ui::Answer::Yes);      // then: save and overwrite
+    prompt.answer(ui::Answer::Yes).answer(ui::Answer::Cancel); // save first? yes; overwrite? cancel
+    prompt.answer(ui::Answer::Yes).answer(ui::Answer::Yes);    // then: save and overwrite
     const int code = driver.runLoop(ui::kHubLoop, [&] {
         driver.click(CHub::kBack);
         EXPECT_TRUE(hub.loopRunning());

@@ -168,25 +168,27 @@ TEST_F(ChangesWindowTest, ListsWhatDiffReportsInBothLanguagesAndOpensTheRecordsP
     EXPECT_EQ(shownOnPage, 0);
 
     hubDriver.menu(CHub::kMenuLanguage + 1);
-    inWindow([&] { hubDriver.menu(CHub::kMenuChanges); }, [&](Changes& window, WindowDriver& d) {
-        expectSameAsDiff(window, state.savedImage, state.image);
-        EXPECT_EQ(d.text(Changes::kLeftHeader), "In the file");
-        EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
-        const int treasury = rowOf(window, "player[0].treasury");
-        ASSERT_GE(treasury, 0);
-        EXPECT_TRUE(window.rowText(Changes::kList, treasury).contains(": Treasury "));
-        EXPECT_TRUE(window.rowText(Changes::kList, treasury).endsWith(" -> 5,000 MC"));
-        d.pick(Changes::kList, rowOf(window, "ship[0].name"));
-        EXPECT_TRUE(d.grab(shot("changes-en")));
-    });
+    inWindow([&] { hubDriver.menu(CHub::kMenuChanges); },
+        [&](Changes& window, WindowDriver& d) {
+            expectSameAsDiff(window, state.savedImage, state.image);
+            EXPECT_EQ(d.text(Changes::kLeftHeader), "In the file");
+            EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
+            const int treasury = rowOf(window, "player[0].treasury");
+            ASSERT_GE(treasury, 0);
+            EXPECT_TRUE(window.rowText(Changes::kList, treasury).contains(": Treasury "));
+            EXPECT_TRUE(window.rowText(Changes::kList, treasury).endsWith(" -> 5,000 MC"));
+            d.pick(Changes::kList, rowOf(window, "ship[0].name"));
+            EXPECT_TRUE(d.grab(shot("changes-en")));
+        });
 
     // Saved, nothing differs any more.
     hubDriver.menu(CHub::kMenuSave);
-    inWindow([&] { hubDriver.menu(CHub::kMenuChanges); }, [&](Changes& window, WindowDriver& d) {
-        EXPECT_TRUE(window.changes().empty());
-        EXPECT_EQ(window.rowText(Changes::kList, 0), "No differences");
-        EXPECT_EQ(d.text(Changes::kCounts), QString());
-    });
+    inWindow([&] { hubDriver.menu(CHub::kMenuChanges); },
+        [&](Changes& window, WindowDriver& d) {
+            EXPECT_TRUE(window.changes().empty());
+            EXPECT_EQ(window.rowText(Changes::kList, 0), "No differences");
+            EXPECT_EQ(d.text(Changes::kCounts), QString());
+        });
     EXPECT_EQ(hubDriver.statusText(1), QString());
 }
 
@@ -201,15 +203,16 @@ TEST_F(ChangesWindowTest, LeavingWithChangesOffersTheChangesWindowAndAsksAgain)
     // "Änderungen anzeigen" in the question: the window lists what would be lost, then the
     // question comes back; Cancel keeps the hub and the changes.
     prompt.pressExtra().answer(ui::Answer::Cancel);
-    inWindow([&] { hubDriver.click(CHub::kBack); }, [&](Changes& window, WindowDriver& d) {
-        EXPECT_EQ(window.mode(), Changes::Mode::Changes);
-        expectSameAsDiff(window, state.savedImage, state.image);
-        EXPECT_EQ(d.text(Changes::kCounts), QString::fromUtf8("Geänderte Felder: 5 in 5 Datensätzen"));
-    });
+    inWindow([&] { hubDriver.click(CHub::kBack); },
+        [&](Changes& window, WindowDriver& d) {
+            EXPECT_EQ(window.mode(), Changes::Mode::Changes);
+            expectSameAsDiff(window, state.savedImage, state.image);
+            EXPECT_EQ(d.text(Changes::kCounts), QString::fromUtf8("Geänderte Felder: 5 in 5 Datensätzen"));
+        });
     ASSERT_EQ(prompt.calls().size(), 2U);
     for (const auto& call : prompt.calls()) {
-        EXPECT_EQ(call.message.text, QString::fromUtf8(
-            "Alle Änderungen gehen verloren, wollen Sie vorher die Daten speichern?"));
+        EXPECT_EQ(call.message.text,
+            QString::fromUtf8("Alle Änderungen gehen verloren, wollen Sie vorher die Daten speichern?"));
         EXPECT_EQ(call.message.buttons, ui::Buttons::YesNoCancel);
         EXPECT_EQ(call.message.extraButton, QString::fromUtf8("Änderungen an&zeigen"));
     }
@@ -219,10 +222,11 @@ TEST_F(ChangesWindowTest, LeavingWithChangesOffersTheChangesWindowAndAsksAgain)
     hubDriver.menu(CHub::kMenuLanguage + 1);
     prompt.pressExtra().answer(ui::Answer::No);
     const int code = hubDriver.runLoop(ui::kHubLoop, [&] {
-        inWindow([&] { hubDriver.menu(CHub::kMenuEnd); }, [&](Changes& window, WindowDriver& d) {
-            expectSameAsDiff(window, state.savedImage, state.image);
-            EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
-        });
+        inWindow([&] { hubDriver.menu(CHub::kMenuEnd); },
+            [&](Changes& window, WindowDriver& d) {
+                expectSameAsDiff(window, state.savedImage, state.image);
+                EXPECT_EQ(d.text(Changes::kCounts), "Changed fields: 5 in 5 records");
+            });
     });
     EXPECT_EQ(code, 2);
     ASSERT_EQ(prompt.calls().size(), 4U);
@@ -246,40 +250,43 @@ TEST_F(ChangesWindowTest, TakesOverAValueThroughItsSetterAsOneStepOfTheHub)
     const SaveImage opened = state.image;
 
     prompt.chooseOpen(QString::fromStdString(otherFile.string()));
-    inWindow([&] { hubDriver.menu(CHub::kMenuCompare); }, [&](Changes& window, WindowDriver& d) {
-        EXPECT_EQ(window.mode(), Changes::Mode::Compare);
-        EXPECT_TRUE(window.windowTitle().endsWith(QString::fromUtf8("Vergleich mit save2.gam")));
-        ASSERT_EQ(window.changes().fields, 3);
-        EXPECT_EQ(d.text(Changes::kLeftHeader), "Dieser Spielstand");
+    inWindow([&] { hubDriver.menu(CHub::kMenuCompare); },
+        [&](Changes& window, WindowDriver& d) {
+            EXPECT_EQ(window.mode(), Changes::Mode::Compare);
+            EXPECT_TRUE(window.windowTitle().endsWith(QString::fromUtf8("Vergleich mit save2.gam")));
+            ASSERT_EQ(window.changes().fields, 3);
+            EXPECT_EQ(d.text(Changes::kLeftHeader), "Dieser Spielstand");
 
-        d.pick(Changes::kList, rowOf(window, "ship[0].reserved_96"));
-        EXPECT_FALSE(d.enabled(Changes::kAction));
-        EXPECT_TRUE(d.text(Changes::kInfo).startsWith("Keine Seite setzt dieses Feld einzeln"));
+            d.pick(Changes::kList, rowOf(window, "ship[0].reserved_96"));
+            EXPECT_FALSE(d.enabled(Changes::kAction));
+            EXPECT_TRUE(d.text(Changes::kInfo).startsWith("Keine Seite setzt dieses Feld einzeln"));
 
-        d.pick(Changes::kList, rowOf(window, "ship[0].crew_experience"));
-        EXPECT_TRUE(d.enabled(Changes::kAction));
-        d.click(Changes::kAction);
-        EXPECT_EQ(record<ShipRecord>(state.image, 0).get(ShipRecord::kCrewExperience), 500);
-        EXPECT_TRUE(d.text(Changes::kInfo).startsWith(QString::fromUtf8("Übernommen, aber auf den erlaubten Bereich begrenzt: ")))
-            << d.text(Changes::kInfo).toStdString();
-        // Clamped, the field still differs: the row stays with the value the save holds now.
-        const int experience = rowOf(window, "ship[0].crew_experience");
-        ASSERT_GE(experience, 0);
-        EXPECT_TRUE(window.rowText(Changes::kList, experience).contains("500 Punkte -> 900 Punkte"));
-        EXPECT_TRUE(d.grab(shot("compare-de")));
-    });
+            d.pick(Changes::kList, rowOf(window, "ship[0].crew_experience"));
+            EXPECT_TRUE(d.enabled(Changes::kAction));
+            d.click(Changes::kAction);
+            EXPECT_EQ(record<ShipRecord>(state.image, 0).get(ShipRecord::kCrewExperience), 500);
+            EXPECT_TRUE(d.text(Changes::kInfo)
+                            .startsWith(QString::fromUtf8("Übernommen, aber auf den erlaubten Bereich begrenzt: ")))
+                << d.text(Changes::kInfo).toStdString();
+            // Clamped, the field still differs: the row stays with the value the save holds now.
+            const int experience = rowOf(window, "ship[0].crew_experience");
+            ASSERT_GE(experience, 0);
+            EXPECT_TRUE(window.rowText(Changes::kList, experience).contains("500 Punkte -> 900 Punkte"));
+            EXPECT_TRUE(d.grab(shot("compare-de")));
+        });
     ASSERT_EQ(hub.steps().size(), 1u);
     const SaveImage taken = state.image;
     EXPECT_FALSE(taken == opened);
 
     // A second visit takes the money over, a step of its own.
     prompt.chooseOpen(QString::fromStdString(otherFile.string()));
-    inWindow([&] { hubDriver.menu(CHub::kMenuCompare); }, [&](Changes& window, WindowDriver& d) {
-        d.pick(Changes::kList, rowOf(window, "player[0].treasury"));
-        d.click(Changes::kAction);
-        EXPECT_EQ(rowOf(window, "player[0].treasury"), -1);
-        EXPECT_EQ(window.changes().fields, 2);
-    });
+    inWindow([&] { hubDriver.menu(CHub::kMenuCompare); },
+        [&](Changes& window, WindowDriver& d) {
+            d.pick(Changes::kList, rowOf(window, "player[0].treasury"));
+            d.click(Changes::kAction);
+            EXPECT_EQ(rowOf(window, "player[0].treasury"), -1);
+            EXPECT_EQ(window.changes().fields, 2);
+        });
     EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 4321);
 
     hubDriver.key(CHub::kStars, Qt::Key_Z, Qt::ControlModifier);
@@ -290,12 +297,13 @@ TEST_F(ChangesWindowTest, TakesOverAValueThroughItsSetterAsOneStepOfTheHub)
     EXPECT_FALSE(hasUnsavedChanges(state));
 
     hubDriver.menu(CHub::kMenuLanguage + 1);
-    inWindow([&] { hub.compareWith(otherFile); }, [&](Changes& window, WindowDriver& d) {
-        EXPECT_EQ(d.text(Changes::kAction), "&Take over");
-        EXPECT_EQ(d.text(Changes::kRightHeader), "Other save");
-        d.pick(Changes::kList, rowOf(window, "ship[0].reserved_96"));
-        EXPECT_TRUE(d.grab(shot("compare-en")));
-    });
+    inWindow([&] { hub.compareWith(otherFile); },
+        [&](Changes& window, WindowDriver& d) {
+            EXPECT_EQ(d.text(Changes::kAction), "&Take over");
+            EXPECT_EQ(d.text(Changes::kRightHeader), "Other save");
+            d.pick(Changes::kList, rowOf(window, "ship[0].reserved_96"));
+            EXPECT_TRUE(d.grab(shot("compare-en")));
+        });
 
     // Something that is no save is refused with the load error, and nothing opens.
     const fs::path junk = m_dir.write("game/junk.gam", "no save");
@@ -312,18 +320,20 @@ TEST_F(ChangesWindowTest, AScriptPreviewChangesNothingUntilApplied)
     WindowDriver hubDriver(hub);
     hub.show();
     const SaveImage opened = state.image;
-    const fs::path script = m_dir.write("money.txt", "# money for all\nset player[*].treasury 10000\nget player[0].treasury\n");
+    const fs::path script
+        = m_dir.write("money.txt", "# money for all\nset player[*].treasury 10000\nget player[0].treasury\n");
 
     prompt.chooseOpen(QString::fromStdString(script.string()));
-    inWindow([&] { hubDriver.menu(CHub::kMenuScript); }, [&](Changes& window, WindowDriver& d) {
-        EXPECT_EQ(window.mode(), Changes::Mode::Script);
-        EXPECT_TRUE(state.image == opened) << "a preview changes nothing";
-        EXPECT_GT(window.changes().fields, 0);
-        EXPECT_EQ(d.text(Changes::kRightHeader), "Nach dem Skript");
-        EXPECT_EQ(window.rowText(Changes::kMessages, 0), "10000");
-        EXPECT_TRUE(d.grab(shot("script-de")));
-        d.click(Changes::kClose);
-    });
+    inWindow([&] { hubDriver.menu(CHub::kMenuScript); },
+        [&](Changes& window, WindowDriver& d) {
+            EXPECT_EQ(window.mode(), Changes::Mode::Script);
+            EXPECT_TRUE(state.image == opened) << "a preview changes nothing";
+            EXPECT_GT(window.changes().fields, 0);
+            EXPECT_EQ(d.text(Changes::kRightHeader), "Nach dem Skript");
+            EXPECT_EQ(window.rowText(Changes::kMessages, 0), "10000");
+            EXPECT_TRUE(d.grab(shot("script-de")));
+            d.click(Changes::kClose);
+        });
     EXPECT_TRUE(state.image == opened);
     EXPECT_TRUE(hub.steps().empty());
 
@@ -343,10 +353,11 @@ TEST_F(ChangesWindowTest, AScriptPreviewChangesNothingUntilApplied)
     EXPECT_TRUE(state.image == opened);
 
     hubDriver.menu(CHub::kMenuLanguage + 1);
-    inWindow([&] { hub.runScriptFile(script); }, [&](Changes&, WindowDriver& d) {
-        EXPECT_EQ(d.text(Changes::kAction), "&Apply");
-        EXPECT_TRUE(d.grab(shot("script-en")));
-    });
+    inWindow([&] { hub.runScriptFile(script); },
+        [&](Changes&, WindowDriver& d) {
+            EXPECT_EQ(d.text(Changes::kAction), "&Apply");
+            EXPECT_TRUE(d.grab(shot("script-en")));
+        });
     EXPECT_TRUE(state.image == opened);
 }
 

@@ -108,9 +108,12 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndRepairsThemAsOneStepTheHubCanTakeBack
         // Errors first, then the warnings in the order of the tables.
         const QStringList rows = {
             QString::fromUtf8("Fehler: Zivilisation 0: Volk: verweist auf Planet 400 außerhalb der Tabelle (0..359)"),
-            QString::fromUtf8("Warnung: Sternensystem 0: Sol: Wurmloch führt zu System 1, dessen Wurmloch nicht zurückführt"),
-            QString::fromUtf8("Warnung: Kolonie 0: Sol I: trägt die Markierung des Regierungssitzes, ist aber nicht der Sitz von Zivilisation 0"),
-            QString::fromUtf8("Warnung: Kolonie 1: Tau III: ist der Regierungssitz von Zivilisation 1, trägt aber keine Markierung dafür"),
+            QString::fromUtf8(
+                "Warnung: Sternensystem 0: Sol: Wurmloch führt zu System 1, dessen Wurmloch nicht zurückführt"),
+            QString::fromUtf8("Warnung: Kolonie 0: Sol I: trägt die Markierung des Regierungssitzes, ist aber nicht "
+                              "der Sitz von Zivilisation 0"),
+            QString::fromUtf8("Warnung: Kolonie 1: Tau III: ist der Regierungssitz von Zivilisation 1, trägt aber "
+                              "keine Markierung dafür"),
         };
         ASSERT_EQ(check.rowCount(Check::kFindings), rows.size());
         for (int i = 0; i < rows.size(); ++i)
@@ -182,7 +185,8 @@ TEST_F(CheckWindowTest, AnEditAfterTheRepairsKeepsThemFromBeingTakenBack)
         record<PlayerRecord>(state.image, 0).set(PlayerRecord::kCapital, 0);
         d.click(Check::kUndo);
         EXPECT_EQ(d.text(Check::kRepairState),
-            QString::fromUtf8("Die Reparaturen lassen sich nicht mehr zurücknehmen: der Speicherstand wurde seither geändert."));
+            QString::fromUtf8(
+                "Die Reparaturen lassen sich nicht mehr zurücknehmen: der Speicherstand wurde seither geändert."));
         EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kCapital), 0);
         EXPECT_EQ(record<ColonyRecord>(state.image, 1).get(ColonyRecord::kCapitalMarker), 1);
     });
@@ -202,7 +206,8 @@ TEST_F(CheckWindowTest, SpeaksEnglishAfterTheLanguageSwitchAndSaysWhenASaveIsSou
     runCheck(hub, hubDriver, [&](Check& check, WindowDriver& d) {
         EXPECT_EQ(check.windowTitle(), "Runde - Check save");
         EXPECT_EQ(d.text(Check::kRepair), "Repair");
-        EXPECT_EQ(check.rowText(Check::kFindings, 0), "Error: Civilization 0: Volk: names Planet 400, outside the table (0..359)");
+        EXPECT_EQ(check.rowText(Check::kFindings, 0),
+            "Error: Civilization 0: Volk: names Planet 400, outside the table (0..359)");
         EXPECT_EQ(d.text(Check::kCounts), "Errors: 1, warnings: 3, repairable of them: 3");
         d.pick(Check::kFindings, 1);
         EXPECT_TRUE(d.grab(shot("check-en")));

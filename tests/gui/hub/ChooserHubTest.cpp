@@ -128,7 +128,7 @@ TEST_F(ChooserHubTest, FolderFieldIsReadOnEveryKeyButOnlyARealChangeRefills)
 
     // A file that appears now is only seen when the list is really refilled.
     write("save2.gam", save("Zwei", 2));
-    driver.type(CChooser::kFolder, QStringLiteral("/"));   // trailing separator: the same folder
+    driver.type(CChooser::kFolder, QStringLiteral("/")); // trailing separator: the same folder
     EXPECT_TRUE(state.slotList[1].empty());
     EXPECT_FALSE(state.slotList[0].empty());
     driver.replaceText(CChooser::kFolder, gameFolder().toUpper()); // another letter case: another folder
@@ -198,7 +198,7 @@ TEST_F(ChooserHubTest, LeavingWithChangesAsksAndCancelStays)
 
     prompt.answer(ui::Answer::Cancel).answer(ui::Answer::Yes);
     const int code = driver.runLoop(ui::kHubLoop, [&] {
-        driver.click(CHub::kBack);   // Cancel: the hub stays
+        driver.click(CHub::kBack); // Cancel: the hub stays
         EXPECT_TRUE(hub.loopRunning());
         driver.menu(CHub::kMenuEnd); // Yes: save, then end
     });
@@ -231,7 +231,8 @@ TEST_F(ChooserHubTest, SaveAsKeepsTheNameAsTypedAndAFailureKeepsTheQuestion)
 
 TEST_F(ChooserHubTest, LanguageMenuSwitchesTextsWithoutAnUnsavedChange)
 {
-    start("[OPTIONS]\nDefaultLanguage = 1\n[LANG]\n2276 = \"&English\"\n[LANG]\n23 = \"Star systems\"\n2276 = \"&English\"\n"
+    start("[OPTIONS]\nDefaultLanguage = 1\n[LANG]\n2276 = \"&English\"\n[LANG]\n23 = \"Star systems\"\n2276 = "
+          "\"&English\"\n"
           "44 = \"%i systems, %i black holes, %i nebulae\"\n");
     ASSERT_EQ(state.languageCount(), 2);
     ASSERT_FALSE(openSaveFile(state, write("save1.gam", save("Runde", 9))));
@@ -337,7 +338,6 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
     EXPECT_TRUE(WindowDriver(about).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/about.png")));
 }
 
-
 // What the user sees of saving: the file and the mark of unsaved changes in the
 // title, what was written in the help bar, Ctrl+S and Ctrl+Shift+S.
 TEST_F(ChooserHubTest, TitleAndHelpBarShowWhatWasSavedWhere)
@@ -353,7 +353,9 @@ TEST_F(ChooserHubTest, TitleAndHelpBarShowWhatWasSavedWhere)
     driver.key(CHub::kStars, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(hub.isWindowModified());
     EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
-    EXPECT_EQ(record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury), 77);
+    EXPECT_EQ(
+        record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury),
+        77);
 
     // "Speichern unter" into slot 4 of another folder: the title and the chooser follow the new file.
     fs::create_directories(m_dir / "other");
@@ -379,19 +381,20 @@ TEST_F(ChooserHubTest, CtrlSOnAPageKeepsTheTypedFieldSavesAndStaysOpen)
     startWithSave();
     CHub hub(workspace);
     WindowDriver hubDriver(hub);
-    hub.hide();  // as while a page is open
+    hub.hide(); // as while a page is open
     CCivilizations page(workspace, &hub);
     WindowDriver driver(page);
     EXPECT_FALSE(page.isWindowModified());
     driver.replaceText(CCivilizations::kTreasury, QStringLiteral("432"));
     EXPECT_TRUE(page.isWindowModified());
-    driver.keyDown(CCivilizations::kTreasury, Qt::Key_1);  // still being typed when Ctrl+S comes
+    driver.keyDown(CCivilizations::kTreasury, Qt::Key_1); // still being typed when Ctrl+S comes
 
     driver.key(CCivilizations::kTreasury, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(page.closed());
     EXPECT_FALSE(page.isWindowModified());
     EXPECT_FALSE(hasUnsavedChanges(state));
-    EXPECT_EQ(record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury),
+    EXPECT_EQ(
+        record<PlayerRecord>(test::TempDir::readImage(m_dir / "game" / "save1.gam"), 0).get(PlayerRecord::kTreasury),
         4321);
     EXPECT_EQ(driver.statusText(), " Gespeichert: save1.gam");
 
@@ -417,10 +420,11 @@ TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
 {
     startWithSave();
     const std::vector<std::uint8_t> exchange = exportExchange(save("Andere", 5555));
-    const fs::path kse = m_dir.write("daten.kse", std::string_view(reinterpret_cast<const char*>(exchange.data()), exchange.size()));
+    const fs::path kse
+        = m_dir.write("daten.kse", std::string_view(reinterpret_cast<const char*>(exchange.data()), exchange.size()));
     CHub hub(workspace);
     WindowDriver driver(hub);
-    const SaveImage opened = state.image;  // as the hub holds it after opening
+    const SaveImage opened = state.image; // as the hub holds it after opening
     const auto runImport = [&](ui::Answer answer) {
         prompt.chooseOpen(qpath(kse)).answer(answer);
         onModal<CHub_Import>([](WindowDriver& d) { d.click(CHub_Import::kOk); });
@@ -432,7 +436,8 @@ TEST_F(ChooserHubTest, ImportAsksWhatItOverwritesAndIsOneUndoStep)
     EXPECT_EQ(driver.statusText(), " Nicht importiert: daten.kse");
     const ui::MessageRequest question = prompt.calls().back().message;
     EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
-    EXPECT_TRUE(question.text.contains(QString::fromUtf8("67 Anführer, 1 Zivilisationen"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QString::fromUtf8("67 Anführer, 1 Zivilisationen")))
+        << question.text.toStdString();
 
     runImport(ui::Answer::Yes);
     EXPECT_EQ(record<PlayerRecord>(state.image, 0).get(PlayerRecord::kTreasury), 5555);
@@ -451,7 +456,7 @@ TEST_F(ChooserHubTest, ClickingTheLabelBesideACheckBoxTogglesIt)
     CHub_Import dialog(context, nullptr);
     WindowDriver driver(dialog);
     ASSERT_TRUE(driver.checked(CHub_Import::kLeaders));
-    driver.click(1532);  // "Anführer"
+    driver.click(1532); // "Anführer"
     EXPECT_FALSE(driver.checked(CHub_Import::kLeaders));
     EXPECT_FALSE(dialog.choice().leaders);
     driver.click(1532);
@@ -464,9 +469,9 @@ TEST_F(ChooserHubTest, ClickingTheLabelBesideACheckBoxTogglesIt)
             w = w->nextInFocusChain();
         order.push_back(dialog.idOf(w));
     }
-    EXPECT_EQ(order, (std::vector<int>{CHub_Import::kLeaders, CHub_Import::kCivilizations,
-                         CHub_Import::kAbilities, CHub_Import::kResearch, CHub_Import::kOk,
-                         CHub_Import::kCancel}));
+    EXPECT_EQ(order,
+        (std::vector<int>{CHub_Import::kLeaders, CHub_Import::kCivilizations, CHub_Import::kAbilities,
+            CHub_Import::kResearch, CHub_Import::kOk, CHub_Import::kCancel}));
 }
 } // namespace
 } // namespace kesr
@@ -485,7 +490,7 @@ TEST_F(ChooserHubTest, ImportDialogStartsWithEverythingAndReportsTheChoice)
     start();
     struct Case {
         std::vector<int> untick;
-        std::optional<int> button;   // none: the close box
+        std::optional<int> button; // none: the close box
         std::optional<ImportChoice> want;
     };
     const Case cases[] = {
@@ -497,8 +502,8 @@ TEST_F(ChooserHubTest, ImportDialogStartsWithEverythingAndReportsTheChoice)
     for (const Case& c : cases) {
         CHub_Import dialog(context, nullptr);
         WindowDriver driver(dialog);
-        for (int id : {CHub_Import::kLeaders, CHub_Import::kCivilizations, CHub_Import::kAbilities,
-                 CHub_Import::kResearch})
+        for (int id :
+            {CHub_Import::kLeaders, CHub_Import::kCivilizations, CHub_Import::kAbilities, CHub_Import::kResearch})
             EXPECT_TRUE(driver.checked(id));
         QTimer::singleShot(0, &dialog, [&] {
             for (int id : c.untick)

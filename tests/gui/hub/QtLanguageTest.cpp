@@ -35,10 +35,7 @@ namespace fs = std::filesystem;
 using test::WindowDriver;
 
 // A text as the user reads it: without the mnemonic marks.
-QString shown(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
+QString shown(QString text) { return text.remove(QLatin1Char('&')); }
 
 // Runs `open`, which shows one of Qt's modal dialogs of type D and returns when it
 // closes; `answer` reads the dialog while it is up and closes it. A dialog of another
@@ -76,7 +73,8 @@ struct Question {
 };
 
 // Reads a Yes/No/Cancel message box, saves a picture of it when `picture` is set, and presses `press`.
-std::function<void(QMessageBox&)> readQuestion(Question& seen, QMessageBox::StandardButton press, const QString& picture)
+std::function<void(QMessageBox&)> readQuestion(
+    Question& seen, QMessageBox::StandardButton press, const QString& picture)
 {
     return [&seen, press, picture](QMessageBox& box) {
         seen.text = box.text();
@@ -103,15 +101,15 @@ protected:
     // The languages of the menu.
     static constexpr int kGerman = 0;
     static constexpr int kEnglish = 1;
-    static constexpr int kEsperanto = 2;   // Qt has no catalog for it
+    static constexpr int kEsperanto = 2; // Qt has no catalog for it
     static constexpr int kWithoutCode = 3;
 
     void SetUp() override
     {
         const std::string shipped = test::TempDir::contents(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng");
         ASSERT_FALSE(shipped.empty());
-        m_dir.write("bin/Kesr.lng",
-            shipped + "\n[LANG]\nLanguageCode = eo\n2277 = \"Esperanto\"\n[LANG]\n2278 = \"Alt\"\n");
+        m_dir.write(
+            "bin/Kesr.lng", shipped + "\n[LANG]\nLanguageCode = eo\n2277 = \"Esperanto\"\n[LANG]\n2278 = \"Alt\"\n");
         ASSERT_EQ(demo::writeDemoFolder(m_dir / "game"), "");
         app = std::make_unique<CKesrApp>((m_dir / "bin" / "kesr").string());
         app->state().backups = BackupKeeper(m_dir / "backups");
@@ -123,8 +121,9 @@ protected:
     static QString screenshots() { return QStringLiteral(KESR_BINARY_DIR "/screenshots"); }
     static QString picture(const char* what, const char* language)
     {
-        return language ? QStringLiteral("%1/%2-%3.png").arg(screenshots(), QLatin1String(what), QLatin1String(language))
-                        : QString();
+        return language
+            ? QStringLiteral("%1/%2-%3.png").arg(screenshots(), QLatin1String(what), QLatin1String(language))
+            : QString();
     }
 
     test::TempDir m_dir;
@@ -135,11 +134,11 @@ TEST_F(QtLanguageTest, QuestionsDialogsAndNumbersSpeakTheLanguageOfTheMenu)
 {
     struct Case {
         int language;
-        const char* picture;                  // screenshots of this step, named after the language
-        std::array<const char*, 3> buttons;   // Yes, No, Cancel
+        const char* picture;                   // screenshots of this step, named after the language
+        std::array<const char*, 3> buttons;    // Yes, No, Cancel
         std::array<const char*, 5> fileLabels; // look in, file name, file type, accept, reject
-        const char* undo;                     // the first entry of a field's edit menu
-        const char* money;                    // 1234567 on the civilizations page
+        const char* undo;                      // the first entry of a field's edit menu
+        const char* money;                     // 1234567 on the civilizations page
     };
     const std::array<const char*, 3> englishButtons = {"Yes", "No", "Cancel"};
     const std::array<const char*, 5> englishLabels = {"Look in:", "File name:", "Files of type:", "Open", "Cancel"};
@@ -169,8 +168,8 @@ TEST_F(QtLanguageTest, QuestionsDialogsAndNumbersSpeakTheLanguageOfTheMenu)
 
         // The hub's close box asks before the changes are lost; Cancel stays.
         Question hubQuestion;
-        EXPECT_TRUE(whileShown<QMessageBox>([&] { hub.close(); },
-            readQuestion(hubQuestion, QMessageBox::Cancel, picture("question-hub", c.picture))));
+        EXPECT_TRUE(whileShown<QMessageBox>(
+            [&] { hub.close(); }, readQuestion(hubQuestion, QMessageBox::Cancel, picture("question-hub", c.picture))));
         EXPECT_EQ(hubQuestion.text, app->context().text(56));
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(hubQuestion.buttons[i], QString::fromUtf8(c.buttons[i])) << "button " << i;
@@ -232,9 +231,7 @@ TEST_F(QtLanguageTest, TheDefaultLanguageSpeaksFromTheStart)
     EXPECT_TRUE(app->context().qtTexts().catalog().endsWith(QStringLiteral("qtbase_de.qm")));
     Question question;
     EXPECT_TRUE(whileShown<QMessageBox>(
-        [&] {
-            app->context().ask(nullptr, 56, 55, {}, ui::Buttons::YesNoCancel, ui::Icon::Warning, ui::Answer::Yes);
-        },
+        [&] { app->context().ask(nullptr, 56, 55, {}, ui::Buttons::YesNoCancel, ui::Icon::Warning, ui::Answer::Yes); },
         readQuestion(question, QMessageBox::Cancel, QString())));
     EXPECT_EQ(question.buttons, (std::array<QString, 3>{"Ja", "Nein", "Abbrechen"}));
 
@@ -249,8 +246,7 @@ TEST_F(QtLanguageTest, TheDefaultLanguageSpeaksFromTheStart)
     EXPECT_EQ(englishApp.state().texts.thousandsSeparator(), ",");
     EXPECT_TRUE(whileShown<QMessageBox>(
         [&] {
-            englishApp.context().ask(nullptr, 56, 55, {}, ui::Buttons::YesNoCancel, ui::Icon::Warning,
-                ui::Answer::Yes);
+            englishApp.context().ask(nullptr, 56, 55, {}, ui::Buttons::YesNoCancel, ui::Icon::Warning, ui::Answer::Yes);
         },
         readQuestion(question, QMessageBox::Cancel, QString())));
     EXPECT_EQ(question.buttons, (std::array<QString, 3>{"Yes", "No", "Cancel"}));

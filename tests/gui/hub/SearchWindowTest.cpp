@@ -40,7 +40,7 @@ protected:
     {
         m_dir.write("bin/Kesr.lng", test::TempDir::contents(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng"));
         startUp(state, (m_dir / "bin" / "kesr").string());
-        state.image = demo::makeDemoSave(1);  // as read from the file: the hub converts it
+        state.image = demo::makeDemoSave(1); // as read from the file: the hub converts it
     }
 
     // The page the hub opens for a hit: `check` looks at it from inside its loop, then it closes.
@@ -84,8 +84,8 @@ TEST_F(SearchWindow, EnterOpensThePageOfEveryKindOfRecordWithItSelected)
 {
     CHub hub(workspace);
     WindowDriver driver(hub);
-    const Subject subjects[] = {Subject::System, Subject::Planet, Subject::Colony, Subject::Ship, Subject::Leader,
-        Subject::Civilization};
+    const Subject subjects[]
+        = {Subject::System, Subject::Planet, Subject::Colony, Subject::Ship, Subject::Leader, Subject::Civilization};
     for (const Subject subject : subjects) {
         SCOPED_TRACE(std::string(subjectWord(subject)));
         const int n = firstNumberOf(hub, driver, subject);
@@ -104,7 +104,8 @@ TEST_F(SearchWindow, EnterOpensThePageOfEveryKindOfRecordWithItSelected)
             else if (auto* p = dynamic_cast<CColonies*>(&page))
                 shown = p->selectedColony();
             else if (auto* p = dynamic_cast<CPlanets*>(&page))
-                shown = subject == Subject::Colony ? colonies::colonyOf(state.image, p->selectedPlanet()) : p->selectedPlanet();
+                shown = subject == Subject::Colony ? colonies::colonyOf(state.image, p->selectedPlanet())
+                                                   : p->selectedPlanet();
             else if (auto* p = dynamic_cast<CShips*>(&page)) {
                 shown = p->currentShip();
                 EXPECT_NE(std::find(p->listedShips().begin(), p->listedShips().end(), n), p->listedShips().end());
@@ -171,7 +172,7 @@ TEST_F(SearchWindow, EscapeClosesTheListAndCtrlFComesBack)
     ASSERT_EQ(hub.rowCount(CHub::kSearchList), 1);
     EXPECT_EQ(hub.rowText(CHub::kSearchList, 0), QStringLiteral("Keine Treffer"));
     EXPECT_EQ(m_opened, 0);
-    driver.key(CHub::kSearchField, Qt::Key_Return);  // nothing to open
+    driver.key(CHub::kSearchField, Qt::Key_Return); // nothing to open
     EXPECT_EQ(m_opened, 0);
 }
 

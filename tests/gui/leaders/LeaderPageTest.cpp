@@ -57,7 +57,7 @@ protected:
         kern.set(L::kExperience, 149);
         kern.set(L::kPortrait, 12);
         kern.setText(L::kTitle, "der K\xFChne");
-        kern.bytes(L::kSkills)[5] = 0x01;  // Navigator
+        kern.bytes(L::kSkills)[5] = 0x01; // Navigator
         auto mira = b.record<L>(1);
         mira.set(L::kStatus, L::kWaitingForHire);
         mira.set(L::kEmployer, 1);
@@ -134,7 +134,7 @@ TEST_F(LeaderPageTest, StatusEmployerAndLocationCombosMoveTheLeaderAndItsShip)
     Page page(workspace);
     WindowDriver driver(page);
 
-    driver.pick(Page::kStatus, 3);  // assigned
+    driver.pick(Page::kStatus, 3); // assigned
     EXPECT_EQ(leader(0).get(L::kStatus), L::kAssigned);
     EXPECT_TRUE(driver.enabled(Page::kLocation));
     EXPECT_EQ(driver.text(Page::kTurnsLabel), text(1977));
@@ -147,7 +147,7 @@ TEST_F(LeaderPageTest, StatusEmployerAndLocationCombosMoveTheLeaderAndItsShip)
     EXPECT_EQ(leader(0).get(L::kLocation), adler);
     EXPECT_EQ(record<ShipRecord>(state.image, adler).get(ShipRecord::kCommander), 0);
 
-    driver.pick(Page::kEmployer, 2);  // Bert has no ship Adler
+    driver.pick(Page::kEmployer, 2); // Bert has no ship Adler
     EXPECT_EQ(leader(0).get(L::kEmployer), 1);
     EXPECT_EQ(leader(0).get(L::kLocation), -1);
     EXPECT_EQ(record<ShipRecord>(state.image, adler).get(ShipRecord::kCommander), -1);
@@ -187,7 +187,7 @@ TEST_F(LeaderPageTest, SkillMarksPresetsAndTheDescriptionOfTheRowUnderThePointer
     driver.clickRow(Page::kSkills, 1, QPoint(215, 10));
     EXPECT_TRUE(leaders::hasSkill(state.image, 0, 0));
     EXPECT_EQ(driver.text(Page::kSkillCounts), QStringLiteral("O: 1 + U: 1 = A: 2"));
-    driver.clickRow(Page::kSkills, 0, QPoint(215, 10));  // the header
+    driver.clickRow(Page::kSkills, 0, QPoint(215, 10)); // the header
     EXPECT_EQ(driver.text(Page::kSkillCounts), QStringLiteral("O: 1 + U: 1 = A: 2"));
 
     driver.click(Page::kAllSkills);

@@ -70,7 +70,8 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
         driver.settle();
-        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/planets-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(
+            driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/planets-%1.png").arg(QLatin1String(name))));
     }
 
     test::ScriptedPrompt prompt;
@@ -106,8 +107,8 @@ TEST_F(PlanetsDialogsTest, AutomationIsOneUndoStepAndTheWipeAsksFirst)
         d.pick(CPlanets_Auto::kMinimum, 6);
         d.pick(CPlanets_Auto::kOrbitFrom, 0);
         EXPECT_TRUE(d.enabled(CPlanets_Auto::kOrbitTo));
-        d.pick(CPlanets_Auto::kOrbitTarget, 3);   // the current system
-        d.pick(CPlanets_Auto::kClimateFrom, 10);  // all
+        d.pick(CPlanets_Auto::kOrbitTarget, 3);  // the current system
+        d.pick(CPlanets_Auto::kClimateFrom, 10); // all
         d.pick(CPlanets_Auto::kClimateTo, 9);
         EXPECT_TRUE(d.enabled(CPlanets_Auto::kPropertyTarget) && d.enabled(CPlanets_Auto::kAdjustFood));
         EXPECT_TRUE(d.checked(CPlanets_Auto::kAdjustFood));
@@ -162,9 +163,9 @@ TEST_F(PlanetsDialogsTest, CopyMarksTargetsAndCopiesInOneStep)
         d.click(CPlanets_Copy::kMarkAll);
         EXPECT_EQ(d.text(CPlanets_Copy::kCountLine), QStringLiteral("3 von 3 ausgewählt"));
         d.click(CPlanets_Copy::kMarkNone);
-        d.clickRow(CPlanets_Copy::kList, 1);   // the gas giant
+        d.clickRow(CPlanets_Copy::kList, 1); // the gas giant
         d.clickRow(CPlanets_Copy::kList, 2);
-        d.clickRow(CPlanets_Copy::kList, 0);   // the source itself stays as it is
+        d.clickRow(CPlanets_Copy::kList, 0); // the source itself stays as it is
         EXPECT_EQ(d.text(CPlanets_Copy::kCountLine), QStringLiteral("3 von 3 ausgewählt"));
         d.click(CPlanets_Copy::kMoveColony);
         shot(d, "copy");
@@ -211,7 +212,8 @@ TEST_F(PlanetsDialogsTest, ACopyThatDeletesAColonyNamesItAndAsksFirst)
     driver.click(Page::kCopy);
     ASSERT_FALSE(prompt.calls().empty());
     EXPECT_EQ(prompt.calls().back().message.text,
-        QStringLiteral("Das Kopieren löscht diese Kolonien samt ihren Schiffen im Bau: Sol I (Volk, Kolonie). Trotzdem kopieren?"));
+        QStringLiteral("Das Kopieren löscht diese Kolonien samt ihren Schiffen im Bau: Sol I (Volk, Kolonie). Trotzdem "
+                       "kopieren?"));
     EXPECT_TRUE(state.image == original) << "declined: nothing is copied";
 
     copyOntoSolOne();
@@ -228,12 +230,12 @@ TEST_F(PlanetsDialogsTest, PageShots)
     WindowDriver driver(page);
     page.selectOrbit(sol, 2);
     driver.pick(Page::kFilter, 1);
-    driver.pick(Page::kHighlight, 6);   // Anna's systems
+    driver.pick(Page::kHighlight, 6); // Anna's systems
     page.selectOrbit(sol, 0);
     shot(driver, "page-all-bodies");
     EXPECT_EQ(page.selectedPlanet(), solOne);
     driver.pick(Page::kFilter, 0);
-    driver.pick(Page::kHighlight, 1);   // colonised systems
+    driver.pick(Page::kHighlight, 1); // colonised systems
     page.selectOrbit(tau, 1);
     shot(driver, "page-systems");
     EXPECT_EQ(page.selectedPlanet(), tauTwo);

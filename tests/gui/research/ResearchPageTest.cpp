@@ -102,23 +102,21 @@ TEST_F(ResearchPageTest, ClicksOnTheMarksAndTheAreaButtonsChangeTheTreeAndUndoTa
     struct Case {
         int row;
         QPoint at;
-        int after;  // status of the row afterwards
+        int after; // status of the row afterwards
     };
     const Case cases[] = {
-        {1, kResearchedMark, 1},     // Biosphären: researched 3 -> 1
-        {1, kResearchedMark, 3},
-        {1, kResearchableMark, 0},   // researched -> not researchable at all
-        {1, kResearchableMark, 1},
-        {0, kResearchableMark, 0},   // a research field
-        {0, QPoint(Page::kResearchedColumn + 4, 15), 0},  // below the mark: nothing
-        {0, QPoint(200, 6), 0},      // beside the marks: nothing
+        {1, kResearchedMark, 1},                              // Biosphären: researched 3 -> 1
+        {1, kResearchedMark, 3}, {1, kResearchableMark, 0},   // researched -> not researchable at all
+        {1, kResearchableMark, 1}, {0, kResearchableMark, 0}, // a research field
+        {0, QPoint(Page::kResearchedColumn + 4, 15), 0},      // below the mark: nothing
+        {0, QPoint(200, 6), 0},                               // beside the marks: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.at.x() << "," << c.at.y());
         driver.clickRow(Page::kTree, c.row, c.at);
         EXPECT_EQ(status(0, 0, c.row), c.after);
     }
-    driver.clickRow(Page::kTree, 3, kResearchedMark);  // a blank row
+    driver.clickRow(Page::kTree, 3, kResearchedMark); // a blank row
     EXPECT_EQ(status(0, 0, 3), -1);
 
     // The description file is missing: every technology says so, other rows show nothing.
@@ -222,7 +220,7 @@ TEST_F(ResearchPageTest, OpeningMendsTheCurrentFieldAndOkNormalisesEveryEditedTr
     Page page(workspace);
     WindowDriver driver(page);
     driver.pick(Page::kCivilizations, 1);
-    driver.clickRow(Page::kTree, 31, kResearchedMark);  // Bert: Gaia-Transformation researched
+    driver.clickRow(Page::kTree, 31, kResearchedMark); // Bert: Gaia-Transformation researched
     driver.pick(Page::kCivilizations, 0);
     driver.click(Page::kOk);
     EXPECT_TRUE(page.closed());
@@ -247,7 +245,8 @@ TEST_F(ResearchPageTest, ScreenshotWithTheDemoSave)
     auto* combo = page.itemAs<QComboBox>(Page::kCivilizations);
     combo->showPopup();
     driver.settle();
-    EXPECT_TRUE(combo->view()->window()->grab().save(QStringLiteral(KESR_BINARY_DIR "/screenshots/research-civilizations.png")));
+    EXPECT_TRUE(combo->view()->window()->grab().save(
+        QStringLiteral(KESR_BINARY_DIR "/screenshots/research-civilizations.png")));
     combo->hidePopup();
     EXPECT_EQ(driver.text(Page::kHyperLevel), QStringLiteral("5"));
 }

@@ -46,8 +46,8 @@ protected:
         f.set(S::kSlotWeapon, 0, 3);
         f.set(S::kSlotCount, 0, 4);
         f.set(S::kSlotIntact, 0, 1);
-        f.bytes(S::kSpecialSystems)[0] = 0x20;         // special system 5
-        f.bytes(S::kDamagedSpecialSystems)[0] = 0x20;  // destroyed
+        f.bytes(S::kSpecialSystems)[0] = 0x20;        // special system 5
+        f.bytes(S::kDamagedSpecialSystems)[0] = 0x20; // destroyed
         b.record<S>(adler).set(S::kHullSize, 2);
         b.record<S>(adler).set(S::kArmour, 1);
         state.image = b.take();
@@ -147,7 +147,7 @@ TEST_F(ShipToolsDialogsTest, AutoDoesNotFollowAndAsksBeforeRemoving)
     a.click(CShips_Auto::kFirstPercentButton);
     EXPECT_TRUE(a.enabled(CShips_Auto::kFirstPercent));
     a.replaceText(CShips_Auto::kFirstPercent, "50");
-    driver.pick(CShips::kShipList, 1);  // the current ship changes nothing here
+    driver.pick(CShips::kShipList, 1); // the current ship changes nothing here
     EXPECT_EQ(a.text(CShips_Auto::kFirstPercent), "50");
     const SaveImage before = state.image;
     a.click(CShips_Auto::kApply);

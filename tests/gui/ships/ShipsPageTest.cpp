@@ -106,8 +106,8 @@ TEST_F(ShipsPageTest, DraggingAFleetOnTheMapMovesEveryMarkedShip)
     b.record<StarRecord>(0).set(StarRecord::kY, solY);
     b.record<StarRecord>(1).set(StarRecord::kX, vegaX);
     b.record<StarRecord>(1).set(StarRecord::kY, vegaY);
-    const int orbiting[] = {b.ship(0, S::kInOrbit, 0, "Falke"), b.ship(0, S::kInOrbit, 0, "Adler"),
-        b.ship(0, S::kInOrbit, 0, "Milan")};
+    const int orbiting[]
+        = {b.ship(0, S::kInOrbit, 0, "Falke"), b.ship(0, S::kInOrbit, 0, "Adler"), b.ship(0, S::kInOrbit, 0, "Milan")};
     const int travelling[] = {b.ship(0, S::kInHyperspace, 1, "Kranich"), b.ship(0, S::kInHyperspace, 1, "Storch")};
     for (int i : orbiting) {
         b.record<S>(i).set(S::kX, solX);
@@ -132,7 +132,7 @@ TEST_F(ShipsPageTest, DraggingAFleetOnTheMapMovesEveryMarkedShip)
     };
     const auto drag = [&](QPoint from, QPoint to) {
         driver.pressAt(CShips::kMap, from);
-        driver.dragTo(CShips::kMap, from + QPoint(3, 3));  // inside the threshold
+        driver.dragTo(CShips::kMap, from + QPoint(3, 3)); // inside the threshold
         driver.dragTo(CShips::kMap, (from + to) / 2);
         driver.dragTo(CShips::kMap, to);
         driver.releaseAt(CShips::kMap, to);

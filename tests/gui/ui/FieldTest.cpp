@@ -15,7 +15,7 @@ using test::RecordingWindow;
 using test::WindowDriver;
 
 constexpr int kTestTemplate = 9000;
-constexpr int kNumber = 1000;  // bounded 0..255 in the recording window
+constexpr int kNumber = 1000; // bounded 0..255 in the recording window
 constexpr int kName = 1001;
 constexpr int kTaxCombo = 1004;
 

@@ -21,7 +21,8 @@ protected:
 
 TEST_F(HelpBarTest, ShowsTheTextOfTheControlUnderThePointer)
 {
-    for (const auto& [id, textId] : std::vector<std::pair<int, int>>{{Window::kBackground, 69}, {1, 70}, {1010, 71}, {1024, 72}})
+    for (const auto& [id, textId] :
+        std::vector<std::pair<int, int>>{{Window::kBackground, 69}, {1, 70}, {1010, 71}, {1024, 72}})
         window.setHelpText(id, textId);
     WindowDriver driver(window);
     driver.moveMouse(1);

@@ -18,8 +18,8 @@ namespace {
 using test::RecordingWindow;
 using test::WindowDriver;
 
-constexpr int kSlots = 1010;  // owner-drawn list, rows 25 pixels
-constexpr int kColours = 1005;  // owner-drawn combo, rows 20 pixels
+constexpr int kSlots = 1010;   // owner-drawn list, rows 25 pixels
+constexpr int kColours = 1005; // owner-drawn combo, rows 20 pixels
 
 struct Painted {
     QRect rect;
@@ -122,7 +122,8 @@ TEST_F(OwnerDrawnTest, TheKeysMoveTheSelectionAndEachMoveIsReported)
         else
             EXPECT_GE(row, 4);
         const RecordingWindow::Command selected{kSlots, Notify::SelectionChanged};
-        const bool reported = std::find(window.commands.begin(), window.commands.end(), selected) != window.commands.end();
+        const bool reported
+            = std::find(window.commands.begin(), window.commands.end(), selected) != window.commands.end();
         EXPECT_EQ(reported, row != last);
         last = row;
     }

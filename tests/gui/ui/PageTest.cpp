@@ -49,31 +49,35 @@ TEST_F(PageTest, LifecycleOfAPage)
     struct Case {
         const char* name;
         std::vector<std::function<void(WindowDriver&)>> steps;
-        std::optional<Answer> answer;  // the close-box question and its answer
+        std::optional<Answer> answer; // the close-box question and its answer
         End end;
-        int number;                    // image byte after the page closed
+        int number; // image byte after the page closed
     };
-    auto typeNumber = [](const char* text) { return [text](WindowDriver& d) { d.replaceText(1000, QString::fromLatin1(text)); }; };
+    auto typeNumber
+        = [](const char* text) { return [text](WindowDriver& d) { d.replaceText(1000, QString::fromLatin1(text)); }; };
     auto click = [](int id) { return [id](WindowDriver& d) { d.click(id); }; };
     const Case cases[] = {
         {"OK keeps", {typeNumber("42"), click(1)}, std::nullopt, End::Ok, 42},
         {"Cancel restores", {typeNumber("42"), click(1025)}, std::nullopt, End::Cancel, 7},
         {"Apply then Cancel keeps what was applied", {typeNumber("42"), click(1024), typeNumber("9"), click(1025)},
             std::nullopt, End::Cancel, 42},
-        {"close box without changes closes without asking", {[](WindowDriver& d) { d.window().close(); }},
-            std::nullopt, End::CloseBox, 7},
+        {"close box without changes closes without asking", {[](WindowDriver& d) { d.window().close(); }}, std::nullopt,
+            End::CloseBox, 7},
         {"close box with changes, Yes keeps", {typeNumber("42"), [](WindowDriver& d) { d.window().close(); }},
             Answer::Yes, End::CloseBox, 42},
         {"close box with changes, No restores", {typeNumber("42"), [](WindowDriver& d) { d.window().close(); }},
             Answer::No, End::CloseBox, 7},
         {"close box with changes, Cancel stays", {typeNumber("42"), [](WindowDriver& d) { d.window().close(); }},
             Answer::Cancel, End::Stays, 42},
-        {"after Apply the close box still asks", {typeNumber("42"), click(1024), [](WindowDriver& d) { d.window().close(); }},
-            Answer::No, End::CloseBox, 42},
+        {"after Apply the close box still asks",
+            {typeNumber("42"), click(1024), [](WindowDriver& d) { d.window().close(); }}, Answer::No, End::CloseBox,
+            42},
         {"Escape asks like the close box", {typeNumber("42"), [](WindowDriver& d) { d.key(1003, Qt::Key_Escape); }},
             Answer::Yes, End::Escape, 42},
-        {"a change undone is no change", {typeNumber("42"), [](WindowDriver& d) { d.key(1000, Qt::Key_Z, Qt::ControlModifier); },
-            [](WindowDriver& d) { d.window().close(); }}, std::nullopt, End::CloseBox, 7},
+        {"a change undone is no change",
+            {typeNumber("42"), [](WindowDriver& d) { d.key(1000, Qt::Key_Z, Qt::ControlModifier); },
+                [](WindowDriver& d) { d.window().close(); }},
+            std::nullopt, End::CloseBox, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +138,8 @@ TEST_F(PageTest, UndoAndRedoRestoreWholeSteps)
         std::size_t undo;
         std::size_t redo;
     };
-    auto type = [](const char* text) { return [text](WindowDriver& d) { d.replaceText(1000, QString::fromLatin1(text)); }; };
+    auto type
+        = [](const char* text) { return [text](WindowDriver& d) { d.replaceText(1000, QString::fromLatin1(text)); }; };
     auto pick = [](int row) { return [row](WindowDriver& d) { d.pick(1003, row); }; };
     auto undo = [](WindowDriver& d) { d.key(1001, Qt::Key_Z, Qt::ControlModifier); };
     auto redoShift = [](WindowDriver& d) { d.key(1001, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); };
@@ -159,10 +164,12 @@ TEST_F(PageTest, UndoAndRedoRestoreWholeSteps)
         {
             {"type in the field", type("74"), 74, 0, 1, 0},
             {"another field closes the step", [](WindowDriver& d) { d.type(1001, QStringLiteral("x")); }, 74, 0, 2, 0},
-            {"undo while typing stores the field first, then undoes it", [](WindowDriver& d) {
-                 d.type(1000, QStringLiteral("5"));
-                 d.key(1000, Qt::Key_Z, Qt::ControlModifier);
-             }, 74, 0, 2, 1},
+            {"undo while typing stores the field first, then undoes it",
+                [](WindowDriver& d) {
+                    d.type(1000, QStringLiteral("5"));
+                    d.key(1000, Qt::Key_Z, Qt::ControlModifier);
+                },
+                74, 0, 2, 1},
             {"undo the name", undo, 74, 0, 1, 2},
             {"a value clamped to 255 is one step", type("999"), 255, 0, 2, 0},
             {"undo shows the old value", undo, 74, 0, 1, 1},
@@ -221,7 +228,10 @@ TEST_F(PageTest, ARefreshKeepsWhatTheUserTypesAndACorrectionShows)
 class NumberCompanion : public Companion {
 public:
     static constexpr std::size_t kBase = 5100;
-    explicit NumberCompanion(Page& page) : Companion(page, 9000) { }
+    explicit NumberCompanion(Page& page)
+        : Companion(page, 9000)
+    {
+    }
     int follows = 0;
 
 protected:
@@ -238,7 +248,8 @@ protected:
         const std::string typed = toCp1252(text(1000));
         const int r = record();
         edit(EditKey::field(1000, r), [&](SaveImage& image) {
-            image.data()[kBase + static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(std::stoi(typed.empty() ? "0" : typed));
+            image.data()[kBase + static_cast<std::size_t>(r)]
+                = static_cast<std::uint8_t>(std::stoi(typed.empty() ? "0" : typed));
         });
     }
 
@@ -304,7 +315,10 @@ TEST_F(PageTest, CancelDropsTheCompanionsPendingEdit)
 TEST_F(PageTest, MessagesPassBetweenPageAndCompanions)
 {
     struct Listening : Companion {
-        explicit Listening(Page& page) : Companion(page, 9000) { }
+        explicit Listening(Page& page)
+            : Companion(page, 9000)
+        {
+        }
         std::vector<int> heard;
         void onMessage(int message, std::intptr_t, std::intptr_t) override { heard.push_back(message); }
     };
@@ -342,7 +356,11 @@ TEST_F(PageTest, AChildRunsItsLoopWhileThePageIsDisabled)
 
 class PickDialog : public Dialog {
 public:
-    explicit PickDialog(Context& context) : Dialog(context, 9000, nullptr) { setCancelCode(32769); }
+    explicit PickDialog(Context& context)
+        : Dialog(context, 9000, nullptr)
+    {
+        setCancelCode(32769);
+    }
 
 protected:
     void onClick(int id) override
@@ -361,15 +379,20 @@ TEST_F(PageTest, ADialogEndsWithItsCodesAndEnterNeverPressesADisabledDefault)
         int code;
     };
     const Case cases[] = {
-        {"Enter presses the default button", true, [](PickDialog& d) { QTest::keyClick(d.item(1003), Qt::Key_Return); }, 32768},
-        {"a click on the default button", true, [](PickDialog& d) { QTest::mouseClick(d.item(1), Qt::LeftButton); }, 32768},
-        {"Escape is the cancel code", true, [](PickDialog& d) { QTest::keyClick(d.item(1003), Qt::Key_Escape); }, 32769},
+        {"Enter presses the default button", true, [](PickDialog& d) { QTest::keyClick(d.item(1003), Qt::Key_Return); },
+            32768},
+        {"a click on the default button", true, [](PickDialog& d) { QTest::mouseClick(d.item(1), Qt::LeftButton); },
+            32768},
+        {"Escape is the cancel code", true, [](PickDialog& d) { QTest::keyClick(d.item(1003), Qt::Key_Escape); },
+            32769},
         {"the close box is the cancel code", true, [](PickDialog& d) { d.close(); }, 32769},
-        {"Enter with the default disabled does nothing", false, [](PickDialog& d) {
-             QTest::keyClick(d.item(1003), Qt::Key_Return);
-             QTest::keyClick(d.item(1003), Qt::Key_Enter);
-             QTimer::singleShot(0, &d, [&d] { d.finish(7); });
-         }, 7},
+        {"Enter with the default disabled does nothing", false,
+            [](PickDialog& d) {
+                QTest::keyClick(d.item(1003), Qt::Key_Return);
+                QTest::keyClick(d.item(1003), Qt::Key_Enter);
+                QTimer::singleShot(0, &d, [&d] { d.finish(7); });
+            },
+            7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,7 +37,8 @@ TEST(Placement, BesideThePageWhereTheScreenHasRoom)
         {"a page as wide as the screen: below it", QRect(500, 0, 400, 1000), {}, Beside::RightTop, {500, 508}},
         // Covering another companion rather than the page.
         {"every free place taken", QRect(0, 0, 1120, 620),
-            {QRect(908, 200, 200, 100), QRect(908, 400, 200, 100), QRect(292, 200, 200, 100), QRect(500, 508, 200, 100)},
+            {QRect(908, 200, 200, 100), QRect(908, 400, 200, 100), QRect(292, 200, 200, 100),
+                QRect(500, 508, 200, 100)},
             Beside::RightTop, {908, 200}},
         // No room anywhere: on the screen where it covers least of the page.
         {"a screen no bigger than the page", QRect(500, 200, 400, 300), {}, Beside::RightTop, {700, 200}},
@@ -77,18 +78,18 @@ TEST(Placement, CompanionsOfTheShipsAndDiplomacyPagesOnCommonScreens)
     struct Opened {
         int templateNumber;
         Beside wished;
-        bool besideThePage;  // clear of the page entirely
-        bool overTheMap;     // where it must cover the page: more of the map than of anything else
-        bool keepsEssentials = true;  // hides none of the controls the case keeps in sight
-        bool clearOfOthers = true;    // not on a companion opened before
+        bool besideThePage;          // clear of the page entirely
+        bool overTheMap;             // where it must cover the page: more of the map than of anything else
+        bool keepsEssentials = true; // hides none of the controls the case keeps in sight
+        bool clearOfOthers = true;   // not on a companion opened before
     };
     struct Case {
         const char* what;
         QSize screen;
         int page;
-        int map;  // 0: the page has none
-        int secondary;  // a list that may be covered like a button (the ships' fleet); 0: none
-        std::vector<int> mustStay;  // controls no companion may hide (12000: the help bar)
+        int map;                   // 0: the page has none
+        int secondary;             // a list that may be covered like a button (the ships' fleet); 0: none
+        std::vector<int> mustStay; // controls no companion may hide (12000: the help bar)
         std::vector<Opened> opened;
     };
     // The ships list, OK, Apply, Cancel and the help bar; the diplomacy page's OK, Apply, Cancel and help bar.

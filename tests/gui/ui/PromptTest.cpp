@@ -22,8 +22,8 @@ TEST(Prompt, MessageTextsComeFromTheTableWithTheirArguments)
     test::ScriptedPrompt prompt;
     prompt.answer(Answer::Yes);
     Context context(test::builtinTexts(), &prompt);
-    const Answer answer = context.ask(nullptr, 11, 12, {std::string("C:\\x.gam")}, Buttons::YesNoCancel,
-        Icon::Error, Answer::No);
+    const Answer answer
+        = context.ask(nullptr, 11, 12, {std::string("C:\\x.gam")}, Buttons::YesNoCancel, Icon::Error, Answer::No);
     EXPECT_EQ(answer, Answer::Yes);
     ASSERT_EQ(prompt.calls().size(), 1U);
     const MessageRequest& shown = prompt.calls()[0].message;
@@ -76,7 +76,11 @@ TEST(Prompt, AScriptThatRunsOutFailsTheTestInsteadOfBlocking)
             EXPECT_EQ(prompt.openFile(nullptr, {}), std::nullopt);
         },
         "expected the message box but the window showed the open-file dialog");
-    EXPECT_NONFATAL_FAILURE({ test::ScriptedPrompt prompt; prompt.answer(Answer::No); },
+    EXPECT_NONFATAL_FAILURE(
+        {
+            test::ScriptedPrompt prompt;
+            prompt.answer(Answer::No);
+        },
         "1 answer(s) never asked for");
 }
 
@@ -197,7 +201,9 @@ TEST(DesktopPrompt, SaveDialogOffersTheFiltersAndThePresetName)
 TEST(Texts, Windows1252AtTheWidgetBoundary)
 {
     EXPECT_EQ(fromCp1252("\xC4nderung \x80 \x96"), QStringLiteral("Änderung € –"));
-    EXPECT_EQ(toCp1252(QStringLiteral("Größe € 日本")), std::string("Gr\xF6\xDF" "e \x80 ??"));
+    EXPECT_EQ(toCp1252(QStringLiteral("Größe € 日本")),
+        std::string("Gr\xF6\xDF"
+                    "e \x80 ??"));
     EXPECT_EQ(uiText(test::builtinTexts(), 4), QStringLiteral("Öffnen"));
     EXPECT_EQ(uiFormat(test::builtinTexts(), 13, {std::int64_t{7}}), QStringLiteral("07:"));
 }

@@ -10,29 +10,26 @@ namespace kesr::ui {
 namespace {
 
 // What Qt says on a standard button, in the catalog installed now.
-QString yesButton()
-{
-    return QCoreApplication::translate("QPlatformTheme", "&Yes");
-}
+QString yesButton() { return QCoreApplication::translate("QPlatformTheme", "&Yes"); }
 
 TEST(QtTexts, FollowsTheCodeAndDropsTheCatalogForALanguageQtLacks)
 {
     struct Case {
         const char* code;
         bool catalog;
-        const char* file;    // the catalog in use
-        const char* yes;     // Qt's "&Yes" afterwards
+        const char* file; // the catalog in use
+        const char* yes;  // Qt's "&Yes" afterwards
     };
     ASSERT_TRUE(QFileInfo::exists(QtTexts::defaultFolder() + QStringLiteral("/qtbase_de.qm")))
         << "no Qt catalogs in " << QtTexts::defaultFolder().toStdString() << ": install qt6-translations-l10n";
     // In this order: every step replaces what the one before installed.
     const Case cases[] = {
         {"de", true, "qtbase_de.qm", "&Ja"},
-        {"eo", false, "", "&Yes"},         // no catalog: Qt's English
+        {"eo", false, "", "&Yes"}, // no catalog: Qt's English
         {"de_AT", true, "qtbase_de.qm", "&Ja"},
         {"fr", true, "qtbase_fr.qm", "&Oui"},
         {"", false, "", "&Yes"},
-        {"xx", false, "", "&Yes"},         // not a language at all
+        {"xx", false, "", "&Yes"}, // not a language at all
         {"pt_BR", true, "qtbase_pt_BR.qm", "&Sim"},
     };
     QtTexts texts;

@@ -27,7 +27,8 @@ TEST(Screenshot, TheTestWindowRendersEveryControl)
         painter.fillRect(row.adjusted(1, 0, -2, 0), state.selected ? QColor(221, 255, 255) : Qt::white);
         painter.setPen(state.selected && state.focus ? Qt::blue : Qt::black);
         painter.drawText(row.topLeft() + QPoint(5, 18), QStringLiteral("%1:").arg(index + 1, 2, 10, QLatin1Char('0')));
-        painter.drawText(row.topLeft() + QPoint(25, 18), index == 3 ? QStringLiteral("<Leer>") : QStringLiteral("Spiel %1").arg(index + 1));
+        painter.drawText(row.topLeft() + QPoint(25, 18),
+            index == 3 ? QStringLiteral("<Leer>") : QStringLiteral("Spiel %1").arg(index + 1));
     });
     window.setCurrentRow(1010, 1);
     for (const char* name : {"Vega", "Altair", "Sol"})

@@ -29,7 +29,7 @@ TEST_F(SettingsTest, LanguageFolderAndPlacesSurviveARestart)
     settings::setFolder(QStringLiteral("/spiele/kessarine"));
     settings::setPlace(QStringLiteral("CShips_Weapons"), QPoint(900, 40));
 
-    settings::forgetPlaces();  // a new start: only the file remembers
+    settings::forgetPlaces(); // a new start: only the file remembers
     settings::useFile(file());
     EXPECT_EQ(settings::language(), 1);
     EXPECT_EQ(settings::folder(), QStringLiteral("/spiele/kessarine"));

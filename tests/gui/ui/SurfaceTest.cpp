@@ -73,7 +73,8 @@ TEST(Surface, LinesAreExactAndStopBeforeTheirEnd)
         surface.create(6, 6);
         surface.line(c.from, c.to, QColor(kRed));
         std::vector<QPoint> expected = c.pixels;
-        std::sort(expected.begin(), expected.end(), [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+        std::sort(expected.begin(), expected.end(),
+            [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
         EXPECT_EQ(litPixels(surface), expected);
         for (const QPoint& p : litPixels(surface))
             EXPECT_EQ(surface.pixel(p.x(), p.y()), kRed);
@@ -96,9 +97,9 @@ TEST(Surface, OutlineFillAndBlit)
     sheet.fill(QRect(10, 10, 4, 3), QColor(0, 255, 0));
     Surface target;
     target.create(8, 6);
-    target.blit({6, 4}, sheet, QRect(10, 10, 4, 3));  // clipped to 2 x 2
+    target.blit({6, 4}, sheet, QRect(10, 10, 4, 3)); // clipped to 2 x 2
     EXPECT_EQ(litPixels(target), (std::vector<QPoint>{{6, 4}, {7, 4}, {6, 5}, {7, 5}}));
-    target.blit({0, 0}, sheet, QRect(18, 18, 10, 10));  // nothing of the source lies there
+    target.blit({0, 0}, sheet, QRect(18, 18, 10, 10)); // nothing of the source lies there
     EXPECT_EQ(litPixels(target).size(), 4U);
     // A cell with one green pixel and black around it, black in its top-left corner:
     // keyed, the black leaves what lies under it; plain, it covers it.
@@ -181,8 +182,8 @@ TEST(Picture, ShowsASurfaceAndTakesOnlyChangedRectangles)
 
 TEST(Resources, EveryBitmapAndTheIconExistAtTheirSizes)
 {
-    const std::pair<int, QSize> sheets[] = {{149, {490, 134}}, {152, {366, 166}}, {163, {754, 64}},
-        {164, {884, 264}}, {169, {350, 24}}, {145, bitmapSize(145)}, {168, bitmapSize(168)}};
+    const std::pair<int, QSize> sheets[] = {{149, {490, 134}}, {152, {366, 166}}, {163, {754, 64}}, {164, {884, 264}},
+        {169, {350, 24}}, {145, bitmapSize(145)}, {168, bitmapSize(168)}};
     for (const auto& [id, size] : sheets) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(size.isEmpty());
@@ -220,8 +221,8 @@ TEST(Resources, SheetsNoWindowHoldsAreReleased)
     const QImage portraits = bitmap(163);
     const QImage pristine = portraits.copy();
     bitmap(168);
-    EXPECT_EQ(releaseUnusedBitmaps(), 1);  // the ship sprites: nobody kept them
-    EXPECT_EQ(bitmap(163).constBits(), portraits.constBits());  // still shared with the holder
+    EXPECT_EQ(releaseUnusedBitmaps(), 1);                      // the ship sprites: nobody kept them
+    EXPECT_EQ(bitmap(163).constBits(), portraits.constBits()); // still shared with the holder
     EXPECT_EQ(bitmap(168), bitmap(168));
     {
         const QImage held = bitmap(168);
@@ -282,10 +283,15 @@ TEST(MapSurfaces, ARenderAfterAChangeShowsWhatAFreshRenderShows)
     } steps[] = {
         {"first render", false, [](SaveImage&, int) {}},
         {"names on", true, [](SaveImage&, int) {}},
-        {"a system moves", true, [](SaveImage& i, int s) { record<StarRecord>(i, s).set(StarRecord::kX, std::int16_t{180}); }},
-        {"a system is renamed", true, [](SaveImage& i, int s) { record<StarRecord>(i, s).setText(StarRecord::kName, std::string_view("Altair")); }},
+        {"a system moves", true,
+            [](SaveImage& i, int s) { record<StarRecord>(i, s).set(StarRecord::kX, std::int16_t{180}); }},
+        {"a system is renamed", true,
+            [](SaveImage& i, int s) {
+                record<StarRecord>(i, s).setText(StarRecord::kName, std::string_view("Altair"));
+            }},
         {"names off", false, [](SaveImage&, int) {}},
-        {"moved while names are off", false, [](SaveImage& i, int s) { record<StarRecord>(i, s).set(StarRecord::kX, std::int16_t{240}); }},
+        {"moved while names are off", false,
+            [](SaveImage& i, int s) { record<StarRecord>(i, s).set(StarRecord::kX, std::int16_t{240}); }},
         {"names on again", true, [](SaveImage&, int) {}},
     };
     for (const auto& step : steps) {

@@ -61,7 +61,8 @@ TEST(TemplateContract, EveryTemplateIsSound)
                 continue;
             for (const ControlInfo& control : layout->controls) {
                 if (control.id != bar.id && control.kind != ControlKind::StatusBar) {
-                    EXPECT_FALSE(control.rect.intersects(bar.rect)) << "control " << control.id << " under the help bar";
+                    EXPECT_FALSE(control.rect.intersects(bar.rect))
+                        << "control " << control.id << " under the help bar";
                 }
             }
         }

@@ -112,7 +112,7 @@ TEST_F(WindowTest, TextsAndStatesByIdDoNotReportAsUserActions)
     window.setText(1004, QStringLiteral("25"));
     window.setText(1022, QStringLiteral("line 1\nline 2"));
     EXPECT_EQ(window.text(1001), QStringLiteral("Größe <1>"));
-    EXPECT_EQ(window.itemAs<QLabel>(1023)->text(), QStringLiteral("<Leer>"));  // shown as plain text
+    EXPECT_EQ(window.itemAs<QLabel>(1023)->text(), QStringLiteral("<Leer>")); // shown as plain text
     EXPECT_EQ(window.text(1004), QStringLiteral("25"));
     EXPECT_EQ(window.text(1022), QStringLiteral("line 1\nline 2"));
 
@@ -204,9 +204,8 @@ TEST_F(WindowTest, CloseBoxAndEscapeAreCommandTwo)
     WindowDriver driver(window);
     window.close();
     driver.key(1011, Qt::Key_Escape);
-    EXPECT_EQ(window.commands,
-        (std::vector<RecordingWindow::Command>{{2, Notify::Clicked}, {2, Notify::Clicked}}));
-    EXPECT_TRUE(window.isVisible());  // the window decides whether it closes
+    EXPECT_EQ(window.commands, (std::vector<RecordingWindow::Command>{{2, Notify::Clicked}, {2, Notify::Clicked}}));
+    EXPECT_TRUE(window.isVisible()); // the window decides whether it closes
 }
 
 TEST_F(WindowTest, MenuChecksAndTextsSetAtRunTime)
@@ -390,7 +389,7 @@ TEST(WindowTabOrder, EveryTemplateTabsThroughItsControlsInReadingOrder)
             if (!widget || info.kind == ControlKind::Label || info.kind == ControlKind::Group
                 || !(widget->focusPolicy() & Qt::TabFocus))
                 continue;
-            QRect area;  // the innermost group box around it, none for a loose control
+            QRect area; // the innermost group box around it, none for a loose control
             for (const ControlInfo& group : layout->controls)
                 if (group.kind == ControlKind::Group && group.rect.contains(info.rect.center())
                     && (area.isNull() || area.contains(group.rect)))
@@ -413,11 +412,13 @@ TEST(WindowTabOrder, EveryTemplateTabsThroughItsControlsInReadingOrder)
         // Start where reading starts: the top left group box or loose control, by their middles.
         const auto key = [](const Stop& x) {
             const QRect place = x.area.isNull() ? x.rect : x.area;
-            return std::make_tuple(place.center().y() / kBand, place.left(), x.rect.center().y() / kBand, x.rect.left());
+            return std::make_tuple(
+                place.center().y() / kBand, place.left(), x.rect.center().y() / kBand, x.rect.left());
         };
         const std::size_t n = cycle.size();
         const std::size_t start = static_cast<std::size_t>(std::distance(cycle.begin(),
-            std::min_element(cycle.begin(), cycle.end(), [&](const Stop& x, const Stop& y) { return key(x) < key(y); })));
+            std::min_element(
+                cycle.begin(), cycle.end(), [&](const Stop& x, const Stop& y) { return key(x) < key(y); })));
         std::vector<QRect> seen;
         for (std::size_t k = 0; k + 1 < n; ++k) {
             const Stop& a = cycle[(start + k) % n];
@@ -433,7 +434,8 @@ TEST(WindowTabOrder, EveryTemplateTabsThroughItsControlsInReadingOrder)
         if (const Stop& last = cycle[(start + n - 1) % n]; !last.area.isNull())
             seen.push_back(last.area);
         std::sort(seen.begin(), seen.end(), [](const QRect& x, const QRect& y) {
-            return std::make_tuple(x.top(), x.left(), x.width(), x.height()) < std::make_tuple(y.top(), y.left(), y.width(), y.height());
+            return std::make_tuple(x.top(), x.left(), x.width(), x.height())
+                < std::make_tuple(y.top(), y.left(), y.width(), y.height());
         });
         EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a group box is entered twice";
     }

@@ -38,7 +38,8 @@ struct Civilizations {
             b.record<PlayerRecord>(p).set(PlayerRecord::kRace, static_cast<std::uint8_t>(races[p]));
         }
         b.record<PlayerRecord>(2).set(PlayerRecord::kGradedAbilities, 0, std::int8_t{100});
-        b.record<PlayerRecord>(2).set(PlayerRecord::kSpecialAbilities, 60 - civilizations::kFirstSpecial - 1, std::int8_t{1});
+        b.record<PlayerRecord>(2).set(
+            PlayerRecord::kSpecialAbilities, 60 - civilizations::kFirstSpecial - 1, std::int8_t{1});
         for (int owner : {0, 0, 1}) {
             const int ship = b.ship(owner, 0, sol);
             b.record<ShipRecord>(ship).set(ShipRecord::kCrewLevel, 2);
@@ -57,7 +58,8 @@ void throughDialog(SaveImage& image, int player, const std::function<void(Abilit
     AbilitySelection s = civilizations::loadAbilities(image, player);
     change(s);
     ScriptedAnswers q(answers);
-    const civilizations::StoreResult r = civilizations::storeAbilities(image, player, s, q, [seconds] { return seconds; });
+    const civilizations::StoreResult r
+        = civilizations::storeAbilities(image, player, s, q, [seconds] { return seconds; });
     ASSERT_TRUE(r.stored);
     ASSERT_EQ(q.unused(), 0u);
 }
@@ -71,7 +73,8 @@ TEST(AbilitiesScript, SameResultAsTheDialog)
     const Case cases[] = {
         {{"abilities 0 preset"},
             [](SaveImage& i) { throughDialog(i, 0, [](AbilitySelection& s) { civilizations::applyPreset(s, 8); }); }},
-        {{"abilities 2 clear"}, [](SaveImage& i) { throughDialog(i, 2, [](AbilitySelection& s) { civilizations::clearAbilities(s); }); }},
+        {{"abilities 2 clear"},
+            [](SaveImage& i) { throughDialog(i, 2, [](AbilitySelection& s) { civilizations::clearAbilities(s); }); }},
         {{"abilities 0 set democracy growth_mid"},
             [](SaveImage& i) {
                 throughDialog(i, 0, [](AbilitySelection& s) {
@@ -98,32 +101,45 @@ TEST(AbilitiesScript, SameResultAsTheDialog)
         // The technology pick of "Unkreativ" continues the program generator: seed 5 seeds it with 5.
         {{"seed 5", "answer yes", "abilities 0 set uncreative lithovore"},
             [](SaveImage& i) {
-                throughDialog(i, 0, [](AbilitySelection& s) {
-                    civilizations::clickOption(s, civilizations::kUncreative);
-                    civilizations::clickOption(s, civilizations::kLithovore);
-                }, {Answer::Yes}, 5);
+                throughDialog(
+                    i, 0,
+                    [](AbilitySelection& s) {
+                        civilizations::clickOption(s, civilizations::kUncreative);
+                        civilizations::clickOption(s, civilizations::kLithovore);
+                    },
+                    {Answer::Yes}, 5);
             }},
         {{"answer no", "abilities 0 set free growth=30 spying=-100 lithovore creative tolerant"},
             [](SaveImage& i) {
-                throughDialog(i, 0, [](AbilitySelection& s) {
-                    civilizations::setFreeMode(s, true);
-                    for (int o : {int{civilizations::kLithovore}, int{civilizations::kCreative}, int{civilizations::kTolerant}, 3, 35})
-                        civilizations::clickOption(s, o);
-                    civilizations::setCustomValue(s, 0, "30");
-                    civilizations::setCustomValue(s, 8, "-100");
-                }, {Answer::No});
+                throughDialog(i, 0,
+                    [](AbilitySelection& s) {
+                        civilizations::setFreeMode(s, true);
+                        for (int o : {int{civilizations::kLithovore}, int{civilizations::kCreative},
+                                 int{civilizations::kTolerant}, 3, 35})
+                            civilizations::clickOption(s, o);
+                        civilizations::setCustomValue(s, 0, "30");
+                        civilizations::setCustomValue(s, 8, "-100");
+                    },
+                    {Answer::No});
             }},
         // Creativity is stored as the dialog stores "Unkreativ" and "Kreativ".
         {{"seed 9", "answer yes", "set player[0].creativity 0"},
             [](SaveImage& i) {
-                throughDialog(i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); }, {Answer::Yes}, 9);
+                throughDialog(
+                    i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); },
+                    {Answer::Yes}, 9);
             }},
         {{"answer yes", "set player[0].creativity 0", "answer yes", "set player[0].creativity 1",
              "set player[1].creativity 2"},
             [](SaveImage& i) {
-                throughDialog(i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); }, {Answer::Yes}, 1);
-                throughDialog(i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); }, {Answer::Yes});
-                throughDialog(i, 1, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kCreative); });
+                throughDialog(
+                    i, 0, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); },
+                    {Answer::Yes}, 1);
+                throughDialog(i, 0,
+                    [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kUncreative); },
+                    {Answer::Yes});
+                throughDialog(
+                    i, 1, [](AbilitySelection& s) { civilizations::clickOption(s, civilizations::kCreative); });
             }},
     };
     for (const Case& c : cases) {
@@ -145,7 +161,8 @@ TEST(AbilitiesScript, SameResultAsTheDialog)
 TEST(AbilitiesScript, StoreStepsAreReported)
 {
     Civilizations c;
-    const script::RunResult r = runCommands(c.image(), {"abilities 0 preset", "seed 3", "answer yes", "set player[0].creativity 0"});
+    const script::RunResult r
+        = runCommands(c.image(), {"abilities 0 preset", "seed 3", "answer yes", "set player[0].creativity 0"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     const std::vector<std::string> notes = {
         "line 1: 2 ship(s) changed their crew level",
@@ -171,14 +188,16 @@ TEST(AbilitiesScript, RefusedEditsSayWhyAndChangeNothing)
         {{"abilities 0 set growth_custom"}, "growth_custom is taken by its value: growth=N"},
         {{"abilities 0 set lucky growth=30"}, "growth=30: custom values need free mode"},
         {{"abilities 0 set -dictatorship"}, "a government cannot be dropped"},
-        {{"abilities 0 set low_g democracy growth_high -low_g"}, "dropping low_g (-5 points) is refused: 2 of 10 points left"},
+        {{"abilities 0 set low_g democracy growth_high -low_g"},
+            "dropping low_g (-5 points) is refused: 2 of 10 points left"},
         {{"abilities 0 set free lithovore tolerant democracy"}, "democracy (7 points) is refused"},
         {{"abilities 0 set nonsense"}, "OPTION: 'nonsense' is none of its 67 words"},
         {{"abilities 0 set -free"}, "'-free' names no ability"},
         {{"abilities 0 set free growth=101"}, "growth takes -100..100, not 101"},
         {{"abilities 0 set uncreative"}, "unanswered question 1442"},
         {{"set player[1].creativity 3"}, "player.creativity takes 0..2, not 3"},
-        {{"abilities 0 set democracy growth_mid", "set player[0].creativity 2"}, "creative (8 points) is beyond the limits"},
+        {{"abilities 0 set democracy growth_mid", "set player[0].creativity 2"},
+            "creative (8 points) is beyond the limits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.back());
@@ -200,8 +219,9 @@ TEST(AbilitiesScript, RandomAbilitiesStayWithinTheLimitsAndRepeatWithTheSeed)
         Civilizations a;
         ASSERT_TRUE(runCommands(a.image(), commands).ok());
         Civilizations b;
-        ASSERT_TRUE(runCommands(b.image(), {"abilities 1 set democracy", "seed " + std::to_string(seed), "answer yes",
-                                       "abilities 1 random"}).ok());
+        ASSERT_TRUE(runCommands(b.image(),
+            {"abilities 1 set democracy", "seed " + std::to_string(seed), "answer yes", "abilities 1 random"})
+                        .ok());
         EXPECT_TRUE(a.image() == b.image()) << "the same seed, the same abilities, whatever was held before";
 
         const AbilitySelection s = civilizations::loadAbilities(a.image(), 1);

@@ -48,7 +48,7 @@ struct Civilizations {
     {
         b.player("Anna");
         b.player("Bert");
-        put(image(), 0, 2207, 2);  // Diktatur
+        put(image(), 0, 2207, 2); // Diktatur
         put(image(), 1, 2207, 2);
     }
     SaveImage& image() { return b.image(); }
@@ -71,7 +71,8 @@ AbilitySelection selectionOf(std::initializer_list<const char*> keys, bool freeM
     for (const char* key : keys) {
         const int o = civilizations::optionNamed(key);
         EXPECT_GE(o, 0) << key;
-        if (civilizations::optionKind(o) != civilizations::OptionKind::Government || !s.selected[static_cast<std::size_t>(o)])
+        if (civilizations::optionKind(o) != civilizations::OptionKind::Government
+            || !s.selected[static_cast<std::size_t>(o)])
             civilizations::clickOption(s, o);
     }
     civilizations::setFreeMode(s, freeMode);
@@ -83,10 +84,10 @@ AbilitySelection selectionOf(std::initializer_list<const char*> keys, bool freeM
 TEST(AbilityOptions, CostsAndStoredValuesOfEveryOption)
 {
     const int costs[civilizations::kAbilityOptions] = {
-        -4, 3, 6, 0, -3, 4, 7, 0, -3, 3, 6, 0, -3, 3, 6, 0, -4, 5, 8, 0, -2, 3, 7, 0, -2, 2, 4, 0,
-        -2, 2, 4, 0, -3, 3, 6, 0,                       // graded groups
-        -4, -4, 0, 0, 7, 7, 6, 6,                       // governments
-        -5, 6, 5, 6, 1, 2, -1, 3, 4, 10, -6, 3, -4, 8, 10, 4, 6, 3, 3, 4, 5, 4,  // specials
+        -4, 3, 6, 0, -3, 4, 7, 0, -3, 3, 6, 0, -3, 3, 6, 0, -4, 5, 8, 0, -2, 3, 7, 0, -2, 2, 4, 0, -2, 2, 4, 0, -3, 3,
+        6, 0,                                                                   // graded groups
+        -4, -4, 0, 0, 7, 7, 6, 6,                                               // governments
+        -5, 6, 5, 6, 1, 2, -1, 3, 4, 10, -6, 3, -4, 8, 10, 4, 6, 3, 3, 4, 5, 4, // specials
     };
     const auto options = civilizations::abilityOptions();
     ASSERT_EQ(options.size(), static_cast<std::size_t>(civilizations::kAbilityOptions));
@@ -116,11 +117,21 @@ TEST(AbilityOptions, DescriptionsFollowTheKeyOrder)
         int option;
         const char* key;
     } cases[] = {
-        {0, "DESC_CIVPROP_GROWTH"}, {3, "DESC_CIVPROP_GROWTH"}, {35, "DESC_CIVPROP_SPYING"},
-        {36, "DESC_CIVPROP_FEUDAL"}, {37, "DESC_CIVPROP_CONFEDERATION"}, {38, "DESC_CIVPROP_DICTATORSHIP"},
-        {39, "DESC_CIVPROP_IMPERIUM"}, {40, "DESC_CIVPROP_DEMOCRACY"}, {41, "DESC_CIVPROP_FEDERATION"},
-        {42, "DESC_CIVPROP_UNIFICATION"}, {43, "DESC_CIVPROP_GALUNIFICATION"}, {44, "DESC_CIVPROP_LOWG"},
-        {50, "DESC_CIVPROP_POORWORLD"}, {58, "DESC_CIVPROP_ENVTOLERANT"}, {65, "DESC_CIVPROP_WARLORD"},
+        {0, "DESC_CIVPROP_GROWTH"},
+        {3, "DESC_CIVPROP_GROWTH"},
+        {35, "DESC_CIVPROP_SPYING"},
+        {36, "DESC_CIVPROP_FEUDAL"},
+        {37, "DESC_CIVPROP_CONFEDERATION"},
+        {38, "DESC_CIVPROP_DICTATORSHIP"},
+        {39, "DESC_CIVPROP_IMPERIUM"},
+        {40, "DESC_CIVPROP_DEMOCRACY"},
+        {41, "DESC_CIVPROP_FEDERATION"},
+        {42, "DESC_CIVPROP_UNIFICATION"},
+        {43, "DESC_CIVPROP_GALUNIFICATION"},
+        {44, "DESC_CIVPROP_LOWG"},
+        {50, "DESC_CIVPROP_POORWORLD"},
+        {58, "DESC_CIVPROP_ENVTOLERANT"},
+        {65, "DESC_CIVPROP_WARLORD"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys[static_cast<std::size_t>(civilizations::descriptionIndex(c.option))], c.key) << c.option;
@@ -186,12 +197,10 @@ TEST(AbilitiesLoad, MissingPlayerGivesAClearedSelection)
 TEST(AbilitiesStore, OpeningAndStoringUnchangedKeepsEveryByte)
 {
     const std::vector<std::vector<std::pair<std::size_t, int>>> records = {
-        {},
-        {{2222, -1}, {2217, 1}, {2223, 1}, {2237, 1}, {2207, 5}},
-        {{2208, 30}, {2216, -100}, {2209, 4}},
-        {{2208, 120}, {2210, -128}},            // custom values beyond the typed range
-        {{2229, 2}, {2222, 5}, {2207, 11}},     // bytes the dialog does not know
-        {{2228, 1}, {2225, 1}, {2230, 1}},      // the abilities that touch the research tree
+        {}, {{2222, -1}, {2217, 1}, {2223, 1}, {2237, 1}, {2207, 5}}, {{2208, 30}, {2216, -100}, {2209, 4}},
+        {{2208, 120}, {2210, -128}},        // custom values beyond the typed range
+        {{2229, 2}, {2222, 5}, {2207, 11}}, // bytes the dialog does not know
+        {{2228, 1}, {2225, 1}, {2230, 1}},  // the abilities that touch the research tree
     };
     for (const auto& bytes : records) {
         Civilizations civs;
@@ -199,7 +208,8 @@ TEST(AbilitiesStore, OpeningAndStoringUnchangedKeepsEveryByte)
             put(civs.image(), 0, offset, value);
         const SaveImage before = civs.image();
         NoQuestions none;
-        const civilizations::StoreResult r = civilizations::storeAbilities(civs.image(), 0, civilizations::loadAbilities(civs.image(), 0), none);
+        const civilizations::StoreResult r
+            = civilizations::storeAbilities(civs.image(), 0, civilizations::loadAbilities(civs.image(), 0), none);
         EXPECT_TRUE(r.stored);
         EXPECT_FALSE(r.treeAsked);
         EXPECT_TRUE(civs.image() == before) << "record with " << bytes.size() << " bytes set";
@@ -209,9 +219,10 @@ TEST(AbilitiesStore, OpeningAndStoringUnchangedKeepsEveryByte)
 TEST(AbilitiesStore, WritesGradedGovernmentAndSpecials)
 {
     Civilizations civs;
-    put(civs.image(), 0, 2229, 1);  // Kreativ, dropped below
+    put(civs.image(), 0, 2229, 1); // Kreativ, dropped below
     AbilitySelection s = selectionOf({"federation", "growth_high", "farming_low", "money_mid", "ship_defence_high",
-        "spying_low", "poor_home_world", "transdimensional", "aquatic"}, true);
+                                         "spying_low", "poor_home_world", "transdimensional", "aquatic"},
+        true);
     NoQuestions none;
     civilizations::storeAbilities(civs.image(), 0, s, none);
     EXPECT_EQ(signedAt(civs.image(), 0, 2208), 100);
@@ -247,7 +258,7 @@ TEST(AbilitiesStore, TypedCustomValuesAreBoundedAndRedisplayedSigned)
     const struct {
         const char* typed;
         int value;
-        const char* shown;  // nullptr: the text stays as typed
+        const char* shown; // nullptr: the text stays as typed
     } cases[] = {{"42", 42, nullptr}, {"-150", -100, "-100"}, {"150", 100, "100"}, {"x", 7, "7"}, {"", 7, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -277,20 +288,21 @@ TEST(AbilitiesClick, SelectionRules)
         std::vector<const char*> start;
         bool freeMode;
         const char* click;
-        std::vector<const char*> expected;  // selected afterwards, governments included
+        std::vector<const char*> expected; // selected afterwards, governments included
     };
     const Case cases[] = {
         {"a graded step replaces the group's other step", {"growth_mid"}, false, "growth_high",
             {"growth_high", "dictatorship"}},
         {"clicking the selected step clears the group", {"growth_mid"}, false, "growth_mid", {"dictatorship"}},
-        {"dropping a negative step that pays for others is refused", {"growth_low", "money_high", "artifacts",
-            "lucky"}, false, "growth_low", {"growth_low", "money_high", "dictatorship", "artifacts", "lucky"}},
+        {"dropping a negative step that pays for others is refused", {"growth_low", "money_high", "artifacts", "lucky"},
+            false, "growth_low", {"growth_low", "money_high", "dictatorship", "artifacts", "lucky"}},
         {"Unkreativ while Kreativ is held drops Kreativ", {"creative"}, false, "uncreative",
             {"dictatorship", "uncreative"}},
-        {"a refused special restores a partner picked before", {"low_g", "industry_high", "science_high",
-            "charismatic"}, false, "high_g", {"industry_high", "science_high", "dictatorship", "low_g", "charismatic"}},
-        {"a refused special without partner picked before restores none", {"industry_high", "science_high"},
-            false, "high_g", {"industry_high", "science_high", "dictatorship"}},
+        {"a refused special restores a partner picked before",
+            {"low_g", "industry_high", "science_high", "charismatic"}, false, "high_g",
+            {"industry_high", "science_high", "dictatorship", "low_g", "charismatic"}},
+        {"a refused special without partner picked before restores none", {"industry_high", "science_high"}, false,
+            "high_g", {"industry_high", "science_high", "dictatorship"}},
         {"free mode accepts a special beyond the points", {"industry_high", "science_high"}, true, "high_g",
             {"industry_high", "science_high", "dictatorship", "high_g"}},
         {"a government within the points", {}, false, "democracy", {"democracy"}},
@@ -340,7 +352,8 @@ TEST(AbilitiesEnabling, ByAffordability)
     const Case cases[] = {
         {"all ten points free", {}, {"lithovore", "tolerant", "money_high", "democracy", "feudalism"},
             {"growth_custom"}},
-        {"two points left", {"money_high"}, {"money_low", "money_mid", "rich_home_world", "ship_attack_mid", "large_home_world"},
+        {"two points left", {"money_high"},
+            {"money_low", "money_mid", "rich_home_world", "ship_attack_mid", "large_home_world"},
             {"money_custom", "lithovore", "democracy", "artifacts", "science_mid"}},
         {"the selected step's cost counts back", {"science_mid", "growth_mid", "ship_attack_mid"},
             {"ship_attack_high", "growth_low", "science_low"}, {"science_high", "ship_defence_mid", "growth_high"}},
@@ -379,8 +392,8 @@ TEST(AbilitiesEnabling, EveryEnabledClickStaysWithinTheLimits)
             ASSERT_FALSE(usable.empty());
             const int o = usable[static_cast<std::size_t>(random.below(static_cast<int>(usable.size())))];
             civilizations::clickOption(s, o);
-            ASSERT_TRUE(s.withinLimits()) << "seed " << seed << " step " << step << " option " << o
-                                          << " remaining " << s.remaining() << " negative " << s.negative;
+            ASSERT_TRUE(s.withinLimits()) << "seed " << seed << " step " << step << " option " << o << " remaining "
+                                          << s.remaining() << " negative " << s.negative;
             ASSERT_EQ(s.government() >= 0, true);
         }
     }
@@ -458,7 +471,7 @@ TEST(AbilitiesResearchTree, FoodAndEnvironmentTechnologies)
         const char* what;
         const char* take;
         Answer answer;
-        std::vector<int> closed;  // become 0
+        std::vector<int> closed; // become 0
     };
     const Case cases[] = {
         {"Lithovoren, answered Yes", "lithovore", Answer::Yes, {29, 68, 162, 178}},
@@ -468,7 +481,7 @@ TEST(AbilitiesResearchTree, FoodAndEnvironmentTechnologies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TreeCase t;
-        tech(t.image(), 0, 87) = 3;  // Hydroponische Farm researched
+        tech(t.image(), 0, 87) = 3; // Hydroponische Farm researched
         tech(t.image(), 0, 100) = 0;
         const SaveImage before = t.image();
         AbilitySelection s = civilizations::loadAbilities(t.image(), 0);
@@ -528,12 +541,13 @@ TEST(AbilitiesResearchTree, UncreativeKeepsOneTechnologyPerField)
     const std::set<int> basic = {48, 49, 54, 55, 81, 83, 32};
     auto run = [](std::uint32_t seconds) {
         TreeCase t;
-        tech(t.image(), 0, 42) = 0;   // an advanced government stays closed
-        tech(t.image(), 0, 61) = 3;   // researched: kept
+        tech(t.image(), 0, 42) = 0; // an advanced government stays closed
+        tech(t.image(), 0, 61) = 3; // researched: kept
         AbilitySelection s = civilizations::loadAbilities(t.image(), 0);
         civilizations::clickOption(s, civilizations::optionNamed("uncreative"));
         ScriptedAnswers yes{Answer::Yes};
-        const civilizations::StoreResult r = civilizations::storeAbilities(t.image(), 0, s, yes, [seconds] { return seconds; });
+        const civilizations::StoreResult r
+            = civilizations::storeAbilities(t.image(), 0, s, yes, [seconds] { return seconds; });
         EXPECT_TRUE(r.technologiesPicked);
         return t.image();
     };
@@ -552,7 +566,7 @@ TEST(AbilitiesResearchTree, UncreativeKeepsOneTechnologyPerField)
             researched += tech(image, 0, n) == 3;
             differentWithOtherSeed += tech(image, 0, n) != tech(other, 0, n);
         }
-        int closed = 0;  // besides the advanced governments, which keep their status
+        int closed = 0; // besides the advanced governments, which keep their status
         for (int n : technologies)
             closed += tech(image, 0, n) == 0 && n != 42 && n != 65 && n != 77 && n != 92;
         if (basic.count(field))
@@ -571,8 +585,8 @@ TEST(AbilitiesResearchTree, OpeningTheTreeWhenUncreativeChanges)
         const char* what;
         std::vector<std::size_t> held;
         std::vector<const char*> clicks;
-        bool opened;   // technologies 1..203 reopened
-        bool picked;   // the uncreative pick ran
+        bool opened; // technologies 1..203 reopened
+        bool picked; // the uncreative pick ran
     };
     const Case cases[] = {
         {"Unkreativ dropped", {2228}, {"uncreative"}, true, false},
@@ -675,7 +689,7 @@ TEST(AbilitiesWarlord, TakingAndDroppingRoundTrips)
         civs.b.record<ShipRecord>(byHand).set(ShipRecord::kCrewLevel, 2);
         toggle();
         EXPECT_EQ(civs.b.record<ShipRecord>(byHand).get(ShipRecord::kCrewLevel), takeFirst ? 1 : 3);
-        const int other = own[takeFirst ? 4 : 1];  // still round-trips
+        const int other = own[takeFirst ? 4 : 1]; // still round-trips
         EXPECT_EQ(civs.b.record<ShipRecord>(other).get(ShipRecord::kCrewLevel), takeFirst ? 4 : 1);
     }
 }

@@ -31,16 +31,16 @@ struct Empire {
         c2 = b.colony(0, b.planet(t, 1), 0);
         outpost = b.colony(0, b.planet(t, 3), 1);
         b.colony(1, b.planet(t, 4), 0);
-        colony(b.image(), c0).set(ColonyRecord::kStarBase, 1);         // 1 point
-        colony(b.image(), c1).set(ColonyRecord::kStarFortress, 1);     // 3 points
+        colony(b.image(), c0).set(ColonyRecord::kStarBase, 1);     // 1 point
+        colony(b.image(), c1).set(ColonyRecord::kStarFortress, 1); // 3 points
         auto ship = [&](int owner, int type, int hull) {
             const RecordRef<ShipRecord> r = b.record<ShipRecord>(b.ship(owner, 0, s));
             r.set(ShipRecord::kShipType, static_cast<std::uint8_t>(type));
             r.set(ShipRecord::kHullSize, static_cast<std::uint8_t>(hull));
         };
-        ship(0, 0, 2);  // 3 points
-        ship(0, 0, 5);  // 6 points
-        ship(0, 1, 4);  // civilian: 1 point
+        ship(0, 0, 2); // 3 points
+        ship(0, 0, 5); // 6 points
+        ship(0, 1, 4); // civilian: 1 point
         ship(1, 0, 5);
     }
     SaveImage& image() { return b.image(); }
@@ -50,7 +50,7 @@ TEST(CivilizationSummary, CountsFleetColoniesAndCommandPoints)
 {
     struct Case {
         const char* what;
-        int tech;             // communication technology researched, or -1
+        int tech; // communication technology researched, or -1
         bool warlord;
         bool imperial;
         int communicationLevel;
@@ -112,7 +112,7 @@ TEST(CivilizationSummary, ResearchCostOfTheCurrentField)
     const struct {
         int fieldId;
         std::int32_t cost;
-        int shown;  // the field the page names, kNoResearch for none
+        int shown; // the field the page names, kNoResearch for none
     } cases[] = {{44, 80, 44}, {96, 7500, 96}, {94, 15000, 94}, {26, 0, civilizations::kNoResearch},
         {100, 0, civilizations::kNoResearch}, {200, 0, civilizations::kNoResearch}};
     for (const auto& c : cases) {
@@ -124,7 +124,8 @@ TEST(CivilizationSummary, ResearchCostOfTheCurrentField)
         EXPECT_EQ(s.fieldCost, c.cost);
         EXPECT_EQ(s.researchPoints, 1234);
         // The research page shows a current research exactly where this page names one.
-        EXPECT_EQ(research::choiceFor(e.image(), 0, research::kAllAreas).field >= 0, c.shown != civilizations::kNoResearch);
+        EXPECT_EQ(
+            research::choiceFor(e.image(), 0, research::kAllAreas).field >= 0, c.shown != civilizations::kNoResearch);
     }
 }
 

@@ -50,10 +50,14 @@ TEST(CivilizationScript, SameResultAsTheOperations)
     };
     const Case cases[] = {
         {{"set player[1].leader_name \"Berta von Kess\""},
-            [](SaveImage& i, const Galaxy&) { civilizations::commitName(i, 1, civilizations::NameField::Leader, "Berta von Kess"); }},
+            [](SaveImage& i, const Galaxy&) {
+                civilizations::commitName(i, 1, civilizations::NameField::Leader, "Berta von Kess");
+            }},
         {{"set player[0].civilization_name \"Die Glutkinder des Südens\""},
             [](SaveImage& i, const Galaxy&) {
-                civilizations::commitName(i, 0, civilizations::NameField::Civilization, "Die Glutkinder des S\xFC" "dens");
+                civilizations::commitName(i, 0, civilizations::NameField::Civilization,
+                    "Die Glutkinder des S\xFC"
+                    "dens");
             }},
         {{"set player[2].race 12", "set player[2].personality 6"},
             [](SaveImage& i, const Galaxy&) {
@@ -65,7 +69,8 @@ TEST(CivilizationScript, SameResultAsTheOperations)
                 civilizations::setObjective(i, 0, 6);
                 civilizations::setObjective(i, 1, 3);
             }},
-        {{"set player[0].flag_colour 2"}, [](SaveImage& i, const Galaxy&) { civilizations::chooseFlagColour(i, 0, 2); }},
+        {{"set player[0].flag_colour 2"},
+            [](SaveImage& i, const Galaxy&) { civilizations::chooseFlagColour(i, 0, 2); }},
         {{"set player[0].capital " + std::to_string(Galaxy().sol2), "set player[0].capital -1",
              "set player[1].capital " + std::to_string(Galaxy().tau1)},
             [](SaveImage& i, const Galaxy& g) {
@@ -84,7 +89,10 @@ TEST(CivilizationScript, SameResultAsTheOperations)
                     civilizations::commitNumber(i, p, civilizations::Number::TaxRate, "150");
                 civilizations::commitNumber(i, 2, civilizations::Number::TaxRate, "-3");
             }},
-        {{"set player[0].freighters 4"}, [](SaveImage& i, const Galaxy&) { civilizations::commitNumber(i, 0, civilizations::Number::Freighters, "4"); }},
+        {{"set player[0].freighters 4"},
+            [](SaveImage& i, const Galaxy&) {
+                civilizations::commitNumber(i, 0, civilizations::Number::Freighters, "4");
+            }},
         {{"set player[*:flag_colour=1].race 7"}, [](SaveImage& i, const Galaxy&) { civilizations::setRace(i, 1, 7); }},
     };
     for (const Case& c : cases) {
@@ -117,7 +125,8 @@ TEST(CivilizationScript, SideEffectsAreReported)
     // 10 freighters, all free, down to 4: the free ones follow.
     EXPECT_EQ(civilizations::profile(g.image(), 0).freeFreighters, 4);
 
-    const script::RunResult got = runCommands(g.image(), {"get player[1].civilization_name", "get player[*:flag_colour=0].leader_name"});
+    const script::RunResult got
+        = runCommands(g.image(), {"get player[1].civilization_name", "get player[*:flag_colour=0].leader_name"});
     ASSERT_TRUE(got.ok());
     EXPECT_EQ(got.output, (std::vector<std::string>{"Kessitenbündni", "player[2].leader_name = Cleo"}));
 }

@@ -17,8 +17,8 @@
 namespace kesr {
 namespace {
 
-using colonies::Column;
 using colonies::ColonyRow;
+using colonies::Column;
 
 // Three colonies of two owners in two systems; the capital builds a ship.
 struct Colonies {
@@ -34,7 +34,7 @@ struct Colonies {
         const int ocean = b.planet(sol, 1);
         b.record<PlanetRecord>(terran).set(PlanetRecord::kClimate, 8);
         b.record<PlanetRecord>(ocean).set(PlanetRecord::kClimate, 5);
-        b.player("Zorax", "darloks");  // a small letter: sorting ignores case
+        b.player("Zorax", "darloks"); // a small letter: sorting ignores case
         b.player("Ilsa", "Trilarianer");
         capital = b.colony(0, terran);
         outpost = b.colony(1, giant, ColonyRecord::kOutpost);
@@ -44,7 +44,7 @@ struct Colonies {
             b.record<ColonyRecord>(capital).set(ColonyRecord::kBuildList, k, ColonyRecord::kEmptyEntry);
         b.ship(0, ShipRecord::kBeingBuilt, tau, "Adler", 7);
         b.record<ColonyRecord>(capital).set(ColonyRecord::kBuildList, 2, -(ColonyRecord::kBuildShipBase + 7));
-        b.record<ColonyRecord>(capital).set(ColonyRecord::kBuildList, 3, -(ColonyRecord::kBuildShipBase + 9));  // free
+        b.record<ColonyRecord>(capital).set(ColonyRecord::kBuildList, 3, -(ColonyRecord::kBuildShipBase + 9)); // free
     }
 };
 
@@ -92,9 +92,9 @@ TEST(ColonyList, SortsByEveryColumnBothWays)
     const struct {
         Column column;
         std::vector<int> ascending;
-        std::vector<int> descending;  // ties keep the colony's number order both ways
+        std::vector<int> descending; // ties keep the colony's number order both ways
     } cases[] = {
-        {Column::Owner, {c.capital, c.outpost, c.third}, {c.outpost, c.third, c.capital}},  // darloks, Trilarianer
+        {Column::Owner, {c.capital, c.outpost, c.third}, {c.outpost, c.third, c.capital}},   // darloks, Trilarianer
         {Column::Planet, {c.third, c.capital, c.outpost}, {c.outpost, c.capital, c.third}},  // Sol II, Tau I, Tau III
         {Column::Kind, {c.capital, c.third, c.outpost}, {c.outpost, c.third, c.capital}},    // capital, colony, outpost
         {Column::Climate, {c.third, c.capital, c.outpost}, {c.outpost, c.capital, c.third}}, // ocean, terran, giant

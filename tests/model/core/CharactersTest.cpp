@@ -69,13 +69,13 @@ TEST(CharTables, EveryByteRoundTripsWhereTheTablesSaySo)
         EXPECT_EQ(t.toDisplay(t.toGame(d)), d);
     }
     // The listed mappings.
-    const std::pair<int, int> toGame[] = {{36, 83}, {167, 83}, {123, 40}, {125, 41}, {166, 58}, {126, 64},
-        {180, 39}, {161, 33}, {231, 99}, {163, 69}, {186, 94}, {165, 86}, {168, 34}, {199, 67}, {170, 97},
-        {171, 60}, {173, 45}, {174, 82}, {177, 43}, {178, 50}, {179, 51}, {181, 117}, {182, 113}, {184, 44},
-        {185, 49}, {187, 62}, {191, 63}, {196, 93}, {203, 69}, {207, 73}, {208, 68}, {209, 78}, {214, 123},
-        {215, 42}, {248, 48}, {220, 36}, {221, 89}, {255, 121}, {222, 112}, {223, 124}, {228, 91},
-        {235, 101}, {239, 105}, {240, 111}, {241, 110}, {246, 125}, {252, 35}, {254, 80}, {35, 32}, {64, 32},
-        {130, 32}, {150, 32}, {175, 32}, {189, 32}, {247, 32}, {145, 39}, {146, 39}, {176, 94}};
+    const std::pair<int, int> toGame[] = {{36, 83}, {167, 83}, {123, 40}, {125, 41}, {166, 58}, {126, 64}, {180, 39},
+        {161, 33}, {231, 99}, {163, 69}, {186, 94}, {165, 86}, {168, 34}, {199, 67}, {170, 97}, {171, 60}, {173, 45},
+        {174, 82}, {177, 43}, {178, 50}, {179, 51}, {181, 117}, {182, 113}, {184, 44}, {185, 49}, {187, 62}, {191, 63},
+        {196, 93}, {203, 69}, {207, 73}, {208, 68}, {209, 78}, {214, 123}, {215, 42}, {248, 48}, {220, 36}, {221, 89},
+        {255, 121}, {222, 112}, {223, 124}, {228, 91}, {235, 101}, {239, 105}, {240, 111}, {241, 110}, {246, 125},
+        {252, 35}, {254, 80}, {35, 32}, {64, 32}, {130, 32}, {150, 32}, {175, 32}, {189, 32}, {247, 32}, {145, 39},
+        {146, 39}, {176, 94}};
     for (auto [display, game] : toGame) {
         SCOPED_TRACE(display);
         EXPECT_EQ(t.toGame(static_cast<std::uint8_t>(display)), game);
@@ -85,9 +85,10 @@ TEST(CharTables, EveryByteRoundTripsWhereTheTablesSaySo)
 TEST(CharTables, FileRedefinesOnly32To255InItsTwoSections)
 {
     const test::TempDir dir;
-    const auto file = dir.write("Kesr_CharTableGer.lng", "[KESR_to_PC]\n65 = \"B\"\n20 = \"x\"\n300 = \"y\"\n"
-                                                         "[other]\n66 = \"Q\"\n"
-                                                         "[pc_to_kesr]\n67 = \"\"\n252 = \"u\"\n");
+    const auto file = dir.write("Kesr_CharTableGer.lng",
+        "[KESR_to_PC]\n65 = \"B\"\n20 = \"x\"\n300 = \"y\"\n"
+        "[other]\n66 = \"Q\"\n"
+        "[pc_to_kesr]\n67 = \"\"\n252 = \"u\"\n");
     CharTables t;
     ASSERT_TRUE(t.load(file));
     EXPECT_EQ(t.toDisplay('A'), 'B');
@@ -131,9 +132,13 @@ TEST(ConvertNames, ConvertsEveryNameFieldAndNothingElse)
     EXPECT_EQ(name(kPlayer, 0, 21, 14), "\xE4rger");
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(name(kPlayer, 0, 806 + 99 * static_cast<std::size_t>(k), 14), "\xD6");
-    EXPECT_EQ(name(std::type_identity<ShipRecord>{}, ship, 0, 14), "\xF6" "ber");
+    EXPECT_EQ(name(std::type_identity<ShipRecord>{}, ship, 0, 14),
+        "\xF6"
+        "ber");
     EXPECT_EQ(name(std::type_identity<LeaderRecord>{}, 66, 0, 14), "B\xDFr");
-    EXPECT_EQ(name(std::type_identity<LeaderRecord>{}, 66, 15, 19), "\xDC" "berst");
+    EXPECT_EQ(name(std::type_identity<LeaderRecord>{}, 66, 15, 19),
+        "\xDC"
+        "berst");
     EXPECT_EQ(test::nameOf(image.bytes().subspan(4, 37)), "#save");
 
     convertNames(image, CharTables(), ConvertDirection::ToGame);
@@ -148,7 +153,7 @@ TEST(SanitizeSaveName, KeepsPrintableBytesUpToTheTerminator)
     };
     const Case cases[] = {
         {{'A', 1, 'B', 200, 'C', 0, 'x', 'y'}, {'A', 'B', 'C', 0, 'C', 0, 'x', 'y'}},
-        {{'A', 'B', 'C', 'D'}, {'A', 'B', 'C', 'D'}},       // full field, nothing to terminate
+        {{'A', 'B', 'C', 'D'}, {'A', 'B', 'C', 'D'}}, // full field, nothing to terminate
         {{'A', 'B', 'C', 5}, {'A', 'B', 'C', 0}},
         {{0, 'x', 'y', 'z'}, {0, 'x', 'y', 'z'}},
         {{16, 127, 15, 128}, {16, 127, 0, 128}},

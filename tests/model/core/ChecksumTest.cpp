@@ -10,10 +10,7 @@
 namespace kesr {
 namespace {
 
-ConstByteSpan bytesOf(std::string_view s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+ConstByteSpan bytesOf(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
 
 TEST(Checksum, MatchesTheGenibusCheckValue)
 {

@@ -78,13 +78,11 @@ TEST(TextIds, AByteOutsideItsListGivesTheFallback)
         int text;
     };
     const Case cases[] = {
-        {1495, 13, 0, 0, 1495},     // the first race
-        {1495, 13, 12, 0, 1507},    // the last race
-        {1495, 13, 13, 0, 0},       // one past the list would name an unrelated text
-        {1495, 13, 255, 1543, 1543},
-        {1495, 13, -1, 0, 0},       // a signed byte read as -1
-        {1528, 8, 7, 0, 1535},
-        {1528, 0, 0, 9, 9},         // an empty list names nothing
+        {1495, 13, 0, 0, 1495},                            // the first race
+        {1495, 13, 12, 0, 1507},                           // the last race
+        {1495, 13, 13, 0, 0},                              // one past the list would name an unrelated text
+        {1495, 13, 255, 1543, 1543}, {1495, 13, -1, 0, 0}, // a signed byte read as -1
+        {1528, 8, 7, 0, 1535}, {1528, 0, 0, 9, 9},         // an empty list names nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " + " << c.value);
@@ -99,12 +97,16 @@ TEST(Format, ThousandsSeparators)
         const char* separator;
         const char* text;
     };
-    const Case cases[] = {{0, ".", "0"}, {999, ".", "999"}, {1000, ".", "1.000"}, {-1000, ".", "-1.000"},
-        {1234567, ".", "1.234.567"}, {1000000, ".", "1.000.000"}, {-999, ".", "-999"},
-        {INT64_MIN, ".", "-9.223.372.036.854.775.808"},
-        // The English section's separator, a non-breaking space, a longer one and none.
-        {6432, ",", "6,432"}, {-1234567, ",", "-1,234,567"}, {999, ",", "999"},
-        {1234567, "\xA0", "1\xA0" "234\xA0" "567"}, {1000, "' ", "1' 000"}, {1234567, "", "1234567"}};
+    const Case cases[]
+        = {{0, ".", "0"}, {999, ".", "999"}, {1000, ".", "1.000"}, {-1000, ".", "-1.000"}, {1234567, ".", "1.234.567"},
+            {1000000, ".", "1.000.000"}, {-999, ".", "-999"}, {INT64_MIN, ".", "-9.223.372.036.854.775.808"},
+            // The English section's separator, a non-breaking space, a longer one and none.
+            {6432, ",", "6,432"}, {-1234567, ",", "-1,234,567"}, {999, ",", "999"},
+            {1234567, "\xA0",
+                "1\xA0"
+                "234\xA0"
+                "567"},
+            {1000, "' ", "1' 000"}, {1234567, "", "1234567"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " with '" + c.separator + "'");
         EXPECT_EQ(formatThousands(c.value, c.separator), c.text);
@@ -113,18 +115,19 @@ TEST(Format, ThousandsSeparators)
 
 TEST(Format, Placeholders)
 {
-    EXPECT_EQ(formatPlaceholders("%COUNT% %WEAPON%", "COUNT=int;WEAPON=string", {std::int64_t{3}, std::string("Laser")}),
+    EXPECT_EQ(
+        formatPlaceholders("%COUNT% %WEAPON%", "COUNT=int;WEAPON=string", {std::int64_t{3}, std::string("Laser")}),
         "3 Laser");
     EXPECT_EQ(formatPlaceholders("%count% %Weapon% [%MUNITION%]", "COUNT=INT;WEAPON=String;MUNITION=int",
                   {std::int64_t{2}, std::string("Rakete"), std::int64_t{12}}),
         "2 Rakete [12]");
-    EXPECT_EQ(formatPlaceholders("%SELECTED% von %MAX% ausgew\xE4hlt", "SELECTED=int;MAX=int",
-                  {std::int64_t{4}, std::int64_t{10}}),
+    EXPECT_EQ(formatPlaceholders(
+                  "%SELECTED% von %MAX% ausgew\xE4hlt", "SELECTED=int;MAX=int", {std::int64_t{4}, std::int64_t{10}}),
         "4 von 10 ausgew\xE4hlt");
     // "%%" is a percent sign, an unknown key vanishes, an unknown type takes no value.
     EXPECT_EQ(formatPlaceholders("100%% %NOPE%%A%", "X=bool;A=float", {1.5}), "100% 1.50");
-    EXPECT_EQ(formatPlaceholders("%NAME%%STATE%", "NAME=string;STATE=string",
-                  {std::string(80, 'n'), std::string(" (besiegt)")}),
+    EXPECT_EQ(formatPlaceholders(
+                  "%NAME%%STATE%", "NAME=string;STATE=string", {std::string(80, 'n'), std::string(" (besiegt)")}),
         std::string(49, 'n') + " (besiegt)");
     EXPECT_FALSE(formatPlaceholders("%A%", "A=in", {std::int64_t{1}}));
     EXPECT_EQ(formatPlaceholders("%A%", "A=int", {}), ""); // a missing value shows nothing
@@ -134,8 +137,8 @@ TEST(Format, PrintfStyleTextsAreCheckedAgainstTheirArguments)
 {
     EXPECT_EQ(formatText("Sternzeit:   %04i.%01i", {std::int64_t{3500}, std::int64_t{5}}), "Sternzeit:   3500.5");
     EXPECT_EQ(formatText("%02i:", {std::int64_t{7}}), "07:");
-    EXPECT_EQ(formatText("%i.%i (%i. Runde)", {std::int64_t{3500}, std::int64_t{5}, std::int64_t{6}}),
-        "3500.5 (6. Runde)");
+    EXPECT_EQ(
+        formatText("%i.%i (%i. Runde)", {std::int64_t{3500}, std::int64_t{5}, std::int64_t{6}}), "3500.5 (6. Runde)");
     // A translated text asking for more than it gets, or for the wrong kind, stays harmless.
     EXPECT_EQ(formatText("%s und %s %n", {std::string("a")}), "a und  %n");
     EXPECT_EQ(formatText("%s", {std::int64_t{5}}), "");
@@ -270,8 +273,8 @@ TEST(ProgramPaths, CommandLines)
         EXPECT_EQ(p.name, c.name);
         EXPECT_EQ(p.languageFile, c.languageFile);
     }
-    EXPECT_EQ(inProgramFolder(parseCommandLine("/opt/k/kesr"), "%sKesr_CharTableGer.lng"),
-        "/opt/k/Kesr_CharTableGer.lng");
+    EXPECT_EQ(
+        inProgramFolder(parseCommandLine("/opt/k/kesr"), "%sKesr_CharTableGer.lng"), "/opt/k/Kesr_CharTableGer.lng");
 }
 
 TEST(Descriptions, CollectsQuotedLinesPerKnownKey)
@@ -291,10 +294,8 @@ TEST(Descriptions, CollectsQuotedLinesPerKnownKey)
                              "[DRIVE]\n"
                              "\"new\"\n"
                              "[LONG]\n"
-                             + std::string("\"") + std::string(1000, 'a') + "\"\n"
-                             + "\"" + std::string(1000, 'b') + "\"\n"
-                             + "\"more\"\n"
-                             + "[LASER\n";
+        + std::string("\"") + std::string(1000, 'a') + "\"\n" + "\"" + std::string(1000, 'b') + "\"\n" + "\"more\"\n"
+        + "[LASER\n";
     const Descriptions d = parseDescriptions(file, keys);
     ASSERT_TRUE(d.opened);
     EXPECT_EQ(d.texts[0], "Ein \"Strahl\" aus Licht.");
@@ -316,10 +317,10 @@ TEST(Descriptions, ALanguageReadsTheFileItsSectionNames)
     paths.folder = dir.path().string() + "/";
     LanguageTable texts;
     texts.build(1);
-    constexpr int kPath = 1937;     // "%sKesr_DescGer.lng"
-    constexpr int kFailure = 1938;  // "... Kesr_DescGer.lng konnte nicht geöffnet werden."
+    constexpr int kPath = 1937;    // "%sKesr_DescGer.lng"
+    constexpr int kFailure = 1938; // "... Kesr_DescGer.lng konnte nicht geöffnet werden."
     struct Case {
-        const char* descriptionFile;  // of the language's section
+        const char* descriptionFile; // of the language's section
         bool opened;
         std::string shown;
     };
@@ -327,10 +328,9 @@ TEST(Descriptions, ALanguageReadsTheFileItsSectionNames)
     std::string englishFailure = failure;
     englishFailure.replace(englishFailure.find("Kesr_DescGer.lng"), 16, "Kesr_DescEsp.lng");
     const Case cases[] = {
-        {"", true, "Strahl"},  // a section written before the setting: the path text's file
-        {"Kesr_DescEng.lng", true, "Beam"},
-        {"Kesr_DescGer.lng", true, "Strahl"},
-        {"Kesr_DescEsp.lng", false, englishFailure},  // the failure names the file that is missing
+        {"", true, "Strahl"}, // a section written before the setting: the path text's file
+        {"Kesr_DescEng.lng", true, "Beam"}, {"Kesr_DescGer.lng", true, "Strahl"},
+        {"Kesr_DescEsp.lng", false, englishFailure}, // the failure names the file that is missing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.descriptionFile);

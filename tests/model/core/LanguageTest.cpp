@@ -152,7 +152,7 @@ TEST_F(LanguageFileTest, JunkAndMissingFilesChangeNothing)
     std::string junk = "[LANG]\n";
     for (int i = 0; i < 4000; ++i)
         junk += static_cast<char>((i * 131) % 256);
-    junk += "\n12 = \"ok\"";  // no final newline
+    junk += "\n12 = \"ok\""; // no final newline
     const auto file = write(junk);
     LanguageTable t;
     t.build(countLanguages(file));
@@ -178,11 +178,11 @@ TEST_F(LanguageFileTest, DefaultLanguageRule)
         {"[OPTIONS]\nDefaultLanguage = 0\n", 2, 0},
         {"[OPTIONS]\nDefaultLanguage =2 trailing\n", 3, 1},
         {"[OPTIONS]\n  DefaultLanguage    =    2\t\n", 3, 1},
-        {"[OPTIONS]\nDefaultLanguage= 2\n", 3, 0},   // the key must be followed by a space
+        {"[OPTIONS]\nDefaultLanguage= 2\n", 3, 0}, // the key must be followed by a space
         {"[OPTIONS]\nDefaultLanguage = abc\n", 3, 0},
         {"[OPTIONS]\nDefaultLanguage = -4\n", 3, 0},
         {"[LANG]\n[OPTIONS]\n[LANG]\nDefaultLanguage = 2\n", 3, 0}, // after the next [LANG]: not options
-        {"DefaultLanguage = 2\n", 3, 0},                          // no options section
+        {"DefaultLanguage = 2\n", 3, 0},                            // no options section
         {"[OPTIONS]\nOther = 1\nDefaultLanguage = 2\n", 3, 1},
     };
     for (const Case& c : cases) {
@@ -209,9 +209,9 @@ TEST(LanguageSettings, SettingLines)
         {"ThousandsSeparator = \"\"\"", true, "ThousandsSeparator", "\""},
         {"ThousandsSeparator = \"\"", true, "ThousandsSeparator", ""},
         {"ThousandsSeparator = .", true, "ThousandsSeparator", "."},
-        {"ThousandsSeparator = \"", false, "", ""},         // an unclosed quote
-        {"ThousandsSeparator ,", false, "", ""},            // no equals sign
-        {"Language code = de", false, "", ""},               // a name is one word
+        {"ThousandsSeparator = \"", false, "", ""}, // an unclosed quote
+        {"ThousandsSeparator ,", false, "", ""},    // no equals sign
+        {"Language code = de", false, "", ""},      // a name is one word
         {"; LanguageCode = de", false, "", ""},
         {"12 = \"Ladefehler\"", false, "", ""},
         {"= de", false, "", ""},
@@ -284,13 +284,14 @@ TEST(LanguageSettings, TheBuiltinTextsAreGerman)
 
 TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
 {
-    const auto file = write("[OPTIONS]\nDefaultLanguage = 1\nLanguageCode = xx\n"
-                            "[LANG]\nLanguageCode = de\n12 = \"Ladefehler\"\n"
-                            "[LANG]\n  LanguageCode = en\nThousandsSeparator = \",\"\nDescriptionFile = Kesr_DescEng.lng\n"
-                            "12 = \"Load error\"\n"
-                            "[LANG]\n12 = \"Erreur\"\n"                       // written before the settings existed
-                            "[LANG]\nLanguageCode = ../x\nThousandsSeparator = \" \"\n"
-                            "[LANG]\nLanguageCode = it\n[broken\nThousandsSeparator = \"'\"\n");
+    const auto file
+        = write("[OPTIONS]\nDefaultLanguage = 1\nLanguageCode = xx\n"
+                "[LANG]\nLanguageCode = de\n12 = \"Ladefehler\"\n"
+                "[LANG]\n  LanguageCode = en\nThousandsSeparator = \",\"\nDescriptionFile = Kesr_DescEng.lng\n"
+                "12 = \"Load error\"\n"
+                "[LANG]\n12 = \"Erreur\"\n" // written before the settings existed
+                "[LANG]\nLanguageCode = ../x\nThousandsSeparator = \" \"\n"
+                "[LANG]\nLanguageCode = it\n[broken\nThousandsSeparator = \"'\"\n");
     struct Step {
         int section;
         LanguageTraits traits;
@@ -298,12 +299,10 @@ TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
     };
     // In this order: every switch replaces the settings, while texts carry over.
     const Step steps[] = {
-        {1, {"en", ",", "Kesr_DescEng.lng"}, "Load error"},
-        {2, {"", ".", ""}, "Erreur"},
-        {0, {"de", ".", ""}, "Ladefehler"},
-        {3, {"", " ", ""}, "Ladefehler"},   // a bad code is no code
-        {4, {"it", ".", ""}, "Ladefehler"}, // a broken header ends the section
-        {9, {"it", ".", ""}, "Ladefehler"}, // no such section: nothing changes
+        {1, {"en", ",", "Kesr_DescEng.lng"}, "Load error"}, {2, {"", ".", ""}, "Erreur"},
+        {0, {"de", ".", ""}, "Ladefehler"}, {3, {"", " ", ""}, "Ladefehler"}, // a bad code is no code
+        {4, {"it", ".", ""}, "Ladefehler"},                                   // a broken header ends the section
+        {9, {"it", ".", ""}, "Ladefehler"},                                   // no such section: nothing changes
     };
     LanguageTable t;
     t.build(countLanguages(file));
@@ -321,8 +320,9 @@ TEST_F(LanguageFileTest, EachSectionBringsItsOwnSettings)
 TEST_F(LanguageFileTest, SettingsLeaveTheTextsAndOptionsAsAFileWithoutThem)
 {
     const std::string plain = "[OPTIONS]\nDefaultLanguage = 2\n[LANG]\n12 = \"a\"\n13 = \"b\"\n[LANG]\n12 = \"c\"\n";
-    const std::string withSettings = "[OPTIONS]\nDefaultLanguage = 2\n[LANG]\nLanguageCode = de\n12 = \"a\"\n"
-                                     "ThousandsSeparator = \"12 = \"\n13 = \"b\"\n[LANG]\nLanguageCode = en\n12 = \"c\"\n";
+    const std::string withSettings
+        = "[OPTIONS]\nDefaultLanguage = 2\n[LANG]\nLanguageCode = de\n12 = \"a\"\n"
+          "ThousandsSeparator = \"12 = \"\n13 = \"b\"\n[LANG]\nLanguageCode = en\n12 = \"c\"\n";
     const auto a = m_dir.write("plain.lng", plain);
     const auto b = m_dir.write("settings.lng", withSettings);
     EXPECT_EQ(countLanguages(a), countLanguages(b));

@@ -27,8 +27,7 @@ std::string includedHeader(const std::string& line)
 bool forbidden(const std::string& header)
 {
     const std::string name = fs::path(header).filename().string();
-    return name == "Bytes.h" || name == "RecordTables.h"
-        || (name.size() > 8 && name.ends_with("Record.h"));
+    return name == "Bytes.h" || name == "RecordTables.h" || (name.size() > 8 && name.ends_with("Record.h"));
 }
 
 TEST(LayerGuard, ForbiddenHeadersAreRecognised)
@@ -41,7 +40,7 @@ TEST(LayerGuard, ForbiddenHeadersAreRecognised)
         {"  #  include <core/Bytes.h>", true},
         {"#include \"records/RecordTables.h\"", true},
         {"#include \"records/ImageRecord.h\"", true},
-        {"#include \"records/Record.h\"", false},   // descriptors only; a page names no field with them
+        {"#include \"records/Record.h\"", false}, // descriptors only; a page names no field with them
         {"#include \"civilizations/CivilizationOps.h\"", false},
         {"// #include \"records/ShipRecord.h\" in a comment is not an include line", false},
     };
@@ -64,7 +63,8 @@ TEST(LayerGuard, NoPageWindowIncludesRecordsOrBytes)
         std::string line;
         for (int n = 1; std::getline(in, line); ++n)
             if (forbidden(includedHeader(line)))
-                offences.push_back(entry.path().lexically_relative(pages).string() + ":" + std::to_string(n) + ": " + line);
+                offences.push_back(
+                    entry.path().lexically_relative(pages).string() + ":" + std::to_string(n) + ": " + line);
     }
     EXPECT_GT(scanned, 0) << "no page source found under " << pages;
     for (const std::string& offence : offences)
@@ -73,16 +73,16 @@ TEST(LayerGuard, NoPageWindowIncludesRecordsOrBytes)
 
 // ---- the model's layers
 
-const std::set<std::string> kSubjects = {
-    "civilizations", "colonies", "diplomacy", "galaxy", "leaders", "planets", "research", "ships"};
+const std::set<std::string> kSubjects
+    = {"civilizations", "colonies", "diplomacy", "galaxy", "leaders", "planets", "research", "ships"};
 
 // The headers through which one subject may use another: named operations that
 // keep references whole across subjects. What several subjects read or show
 // belongs in records/ or map/; a new entry here is a design decision, not a
 // convenience.
 const std::set<std::string> kCrossSubjectOperations = {
-    "leaders/LeaderRefs.h",  // back references to leaders when a record goes
-    "colonies/ColonyOps.h",  // the colony of a planet; deleting a colony with what names it
+    "leaders/LeaderRefs.h", // back references to leaders when a record goes
+    "colonies/ColonyOps.h", // the colony of a planet; deleting a colony with what names it
 };
 
 // Which model folders a file in `folder` may include.
@@ -153,7 +153,8 @@ TEST(LayerGuard, EveryModelFolderIncludesOnlyTheLayersBelowIt)
         for (int n = 1; std::getline(in, line); ++n) {
             const std::string header = includedHeader(line);
             // Only the project's own headers ("..."); <map> is the standard library's.
-            if (header.empty() || line.find('"') == std::string::npos || !folders.count(header.substr(0, header.find('/'))))
+            if (header.empty() || line.find('"') == std::string::npos
+                || !folders.count(header.substr(0, header.find('/'))))
                 continue;
             if (!mayInclude(folder, header))
                 ADD_FAILURE() << relative.string() << ":" << n << ": " << line;

@@ -36,8 +36,8 @@ struct Row {
     std::int64_t max = 0;
 };
 
-constexpr Row array(std::string_view name, std::size_t offset, std::size_t width, char kind, int count,
-    std::size_t stride)
+constexpr Row array(
+    std::string_view name, std::size_t offset, std::size_t width, char kind, int count, std::size_t stride)
 {
     return {name, offset, width, kind, count, stride};
 }
@@ -59,10 +59,14 @@ struct Layout {
 char kindOf(ValueKind k)
 {
     switch (k) {
-    case ValueKind::Signed: return 's';
-    case ValueKind::Unsigned: return 'u';
-    case ValueKind::Text: return 't';
-    case ValueKind::Raw: return 'r';
+    case ValueKind::Signed:
+        return 's';
+    case ValueKind::Unsigned:
+        return 'u';
+    case ValueKind::Text:
+        return 't';
+    case ValueKind::Raw:
+        return 'r';
     }
     return '?';
 }
@@ -78,8 +82,9 @@ void expectLayout(Layout layout, std::span<const Row> rows)
     for (const FieldInfo& f : R::kFields) {
         SCOPED_TRACE(std::string(f.name));
         EXPECT_TRUE(listed.insert(f.name).second) << "named twice";
-        EXPECT_TRUE(std::all_of(f.name.begin(), f.name.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }))
-            << "names are snake_case";
+        EXPECT_TRUE(std::all_of(f.name.begin(), f.name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        })) << "names are snake_case";
         EXPECT_FALSE(f.meaning.empty());
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == f.name; });
         ASSERT_NE(row, rows.end()) << "a field the format table does not have";

@@ -93,14 +93,16 @@ TEST(RecordRules, FreeShipStatuses)
 
 TEST(RecordRules, BuildListEntriesNameShips)
 {
-    const std::pair<std::int16_t, int> cases[] = {{-100, 0}, {-599, 499}, {-600, -1}, {-32768, -1}, {-1, -1}, {0, -1}, {-99, -1}, {250, -1}};
+    const std::pair<std::int16_t, int> cases[]
+        = {{-100, 0}, {-599, 499}, {-600, -1}, {-32768, -1}, {-1, -1}, {0, -1}, {-99, -1}, {250, -1}};
     for (auto [entry, ship] : cases)
         EXPECT_EQ(ColonyRecord::builtShip(entry), ship) << entry;
 }
 
 TEST(RecordRules, GalaxySizeClassOfAFactor)
 {
-    const std::pair<int, int> cases[] = {{5, 0}, {10, 0}, {11, 1}, {15, 1}, {20, 2}, {21, 3}, {30, 3}, {31, 4}, {100, 4}};
+    const std::pair<int, int> cases[]
+        = {{5, 0}, {10, 0}, {11, 1}, {15, 1}, {20, 2}, {21, 3}, {30, 3}, {31, 4}, {100, 4}};
     for (auto [factor, sizeClass] : cases)
         EXPECT_EQ(GalaxyRecord::sizeClass(factor), sizeClass) << factor;
 }

@@ -19,7 +19,7 @@ struct Sample : RecordKind<RecordLayout{1000, 16, 3}> {
     static constexpr Field<std::int8_t> kSigned{6};
     static constexpr Field<std::uint16_t> kWord{7};
     static constexpr Field<std::int32_t> kLong{9};
-    static constexpr ArrayField<std::int16_t> kPairs{13, 2, 1};   // overlapping values one byte apart
+    static constexpr ArrayField<std::int16_t> kPairs{13, 2, 1}; // overlapping values one byte apart
     static constexpr BoundedField<std::int8_t> kBounded{{15}, -100, 100};
     static constexpr FieldInfo kFields[] = {
         describe("name", kName, "name"),
@@ -48,7 +48,10 @@ static_assert(!fieldsFit<OutOfOrder>());
 
 // A read-only view has no setters.
 template <class View>
-concept Settable = requires(View v) { v.set(Sample::kWord, std::uint16_t{1}); };
+concept Settable = requires(View v)
+{
+    v.set(Sample::kWord, std::uint16_t{1});
+};
 static_assert(Settable<RecordRef<Sample>>);
 static_assert(!Settable<ConstRecordRef<Sample>>);
 
@@ -62,9 +65,8 @@ TEST(RecordView, FieldsTakeWidthAndSignFromTheirType)
     rec.set(Sample::kPairs, 1, -2);
 
     // Record 2 starts at 1000 + 2 * 16; values are little-endian.
-    const std::vector<std::pair<std::size_t, std::uint8_t>> bytes = {
-        {1038, 0xFE}, {1039, 0xEF}, {1040, 0xBE}, {1041, 0xEB}, {1042, 0x32}, {1043, 0xA4}, {1044, 0xF8},
-        {1046, 0xFE}, {1047, 0xFF}};
+    const std::vector<std::pair<std::size_t, std::uint8_t>> bytes = {{1038, 0xFE}, {1039, 0xEF}, {1040, 0xBE},
+        {1041, 0xEB}, {1042, 0x32}, {1043, 0xA4}, {1044, 0xF8}, {1046, 0xFE}, {1047, 0xFF}};
     for (auto [at, value] : bytes)
         EXPECT_EQ(image.bytes()[at], value) << "byte " << at;
 
@@ -134,8 +136,8 @@ TEST(RecordView, CommitBoundedStoresTheTypedNumberClamped)
         std::int8_t stored;
         const char* shown; // nullptr: the field keeps the user's text
     };
-    const Case cases[] = {{"-40", -40, nullptr}, {"-150", -100, "-100"}, {"101", 100, "100"}, {"x", 100, "100"},
-        {"", 100, nullptr}};
+    const Case cases[]
+        = {{"-40", -40, nullptr}, {"-150", -100, "-100"}, {"101", 100, "100"}, {"x", 100, "100"}, {"", 100, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const BoundedResult r = commitBounded(rec, Sample::kBounded, c.text);

@@ -12,7 +12,7 @@ TEST(UndoHistory, DifferencesJoinNearbyBytesAndReachTheImageEnds)
     struct Case {
         const char* name;
         std::vector<std::size_t> changed;
-        std::vector<std::pair<std::size_t, std::size_t>> runs;  // offset, length
+        std::vector<std::pair<std::size_t, std::size_t>> runs; // offset, length
     };
     const Case cases[] = {
         {"nothing", {}, {}},

@@ -36,8 +36,16 @@ TEST(DiplomacySlots, SkipTheSelectedPlayerAndMapBack)
         int other;
     };
     const Case cases[] = {
-        {0, 0, 1}, {0, 6, 7}, {3, 2, 2}, {3, 3, 4}, {7, 6, 6}, {7, 0, 0},
-        {0, 7, -1}, {0, -1, -1}, {8, 0, -1}, {-1, 0, -1},
+        {0, 0, 1},
+        {0, 6, 7},
+        {3, 2, 2},
+        {3, 3, 4},
+        {7, 6, 6},
+        {7, 0, 0},
+        {0, 7, -1},
+        {0, -1, -1},
+        {8, 0, -1},
+        {-1, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "player " << c.player << " slot " << c.slot);
@@ -57,8 +65,24 @@ TEST(DiplomacyLevels, ValuesShowTheLevelOfTheirBand)
         int entry;
     };
     const Case cases[] = {
-        {-128, 16}, {-100, 16}, {-91, 16}, {-90, 15}, {-79, 15}, {-78, 14}, {-40, 11}, {-7, 9}, {-6, 8},
-        {0, 8}, {7, 8}, {8, 7}, {50, 4}, {91, 1}, {92, 0}, {100, 0}, {101, -1}, {127, -1},
+        {-128, 16},
+        {-100, 16},
+        {-91, 16},
+        {-90, 15},
+        {-79, 15},
+        {-78, 14},
+        {-40, 11},
+        {-7, 9},
+        {-6, 8},
+        {0, 8},
+        {7, 8},
+        {8, 7},
+        {50, 4},
+        {91, 1},
+        {92, 0},
+        {100, 0},
+        {101, -1},
+        {127, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -77,7 +101,7 @@ TEST(DiplomacyRelation, TypedValuesAreWrittenOnBothSides)
 {
     struct Case {
         const char* typed;
-        int own;       // before: 2's relation to 5 is 12, 5's to 2 is -3
+        int own; // before: 2's relation to 5 is 12, 5's to 2 is -3
         int other;
         bool rewritten;
         const char* shown;
@@ -86,8 +110,8 @@ TEST(DiplomacyRelation, TypedValuesAreWrittenOnBothSides)
         {"-40", -40, -40, false, ""},
         {"150", 100, 100, true, "100"},
         {"-300", -100, -100, true, "-100"},
-        {"4x", 12, 12, true, "12"},   // not a number: this side's value, now on both
-        {"", 12, -3, false, ""},      // nothing typed yet: nothing changes
+        {"4x", 12, 12, true, "12"}, // not a number: this side's value, now on both
+        {"", 12, -3, false, ""},    // nothing typed yet: nothing changes
         {"-", 12, -3, false, ""},
     };
     for (const Case& c : cases) {
@@ -225,7 +249,7 @@ TEST(DiplomacySpies, RecallingBringsSpiesHomeUpToSixtyThree)
 {
     struct Case {
         const char* what;
-        std::vector<std::uint8_t> spies;  // slots 0..
+        std::vector<std::uint8_t> spies; // slots 0..
         std::uint8_t agents;
         std::uint8_t agentsAfter;
         int lost;
@@ -285,7 +309,7 @@ TEST(DiplomacyView, SlotsShowTheOthersAndStayEmptyPastThem)
     own.set(P::kTreatyStatus, 2, 6);
     own.set(P::kRelation, 0, -55);
     own.set(P::kSpies, 1, 0x40 | 9);
-    own.set(P::kSpies, 4, 33);  // a stale byte of a slot nobody holds
+    own.set(P::kSpies, 4, 33); // a stale byte of a slot nobody holds
     player(image, 2).set(P::kDefeated, 1);
     player(image, 2).set(P::kRace, 200);
 
@@ -371,7 +395,7 @@ TEST(DiplomacyTreaties, AmountsAreClampedAndMirroredOnlyWhenAsked)
         const char* typed;
         bool mirror;
         int own;
-        int other;  // before: 44
+        int other; // before: 44
         bool rewritten;
     };
     const Case cases[] = {

@@ -114,9 +114,10 @@ TEST(DiplomacyScript, SameResultAsThePage)
 TEST(DiplomacyScript, PairsAgreeOnBothSides)
 {
     Civilizations c;
-    const script::RunResult r = runCommands(c.image(), {"diplomacy 2 5 relation -40", "diplomacy 0 recall-agents",
-        "diplomacy 1 4 trade 100 mirror", "diplomacy 1 4 research 9", "get diplomacy[5].relation[2]",
-        "get diplomacy[0].defensive_agents", "get diplomacy[0].defensive_agent_bits"});
+    const script::RunResult r = runCommands(c.image(),
+        {"diplomacy 2 5 relation -40", "diplomacy 0 recall-agents", "diplomacy 1 4 trade 100 mirror",
+            "diplomacy 1 4 research 9", "get diplomacy[5].relation[2]", "get diplomacy[0].defensive_agents",
+            "get diplomacy[0].defensive_agent_bits"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     // Both sides hold -40, level "Unruhig"; 30 agents and 40 spies make 63 agents, 7 are lost.
     EXPECT_EQ(r.output, (std::vector<std::string>{"-40", "63", "2"}));
@@ -132,8 +133,9 @@ TEST(DiplomacyScript, SpyBytesShowTheirCountAndMissionApart)
 {
     Civilizations c;
     c.player(0).set(PlayerRecord::kSpies, 0, 0x85);
-    const script::RunResult r = runCommands(c.image(), {"get diplomacy[0].spies[0]", "get diplomacy[0].spy_mission[0]",
-        "set diplomacy[0].spies[0] 7", "set diplomacy[0].defensive_agents 99"});
+    const script::RunResult r = runCommands(c.image(),
+        {"get diplomacy[0].spies[0]", "get diplomacy[0].spy_mission[0]", "set diplomacy[0].spies[0] 7",
+            "set diplomacy[0].defensive_agents 99"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     EXPECT_EQ(r.output, (std::vector<std::string>{"5", "2"}));
     EXPECT_EQ(c.player(0).get(PlayerRecord::kSpies, 0), 0x87) << "the mission stays";

@@ -54,17 +54,18 @@ bool laneBit(const SaveImage& image, int a, int b)
 void setLaneBit(SaveImage& image, int a, int b)
 {
     const ByteSpan bytes = star(image, a).bytes();
-    bytes[StarRecord::kBlockedLanes.offset + static_cast<std::size_t>(b / 8)] |= static_cast<std::uint8_t>(1 << (b % 8));
+    bytes[StarRecord::kBlockedLanes.offset + static_cast<std::size_t>(b / 8)]
+        |= static_cast<std::uint8_t>(1 << (b % 8));
 }
 
 TEST(GalaxyWormhole, LinksAndUnlinksPartners)
 {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, int>> links;  // before
+        std::vector<std::pair<int, int>> links; // before
         int star, partner;
         bool adjust;
-        std::vector<int> after;                  // partner of systems 0..9
+        std::vector<int> after; // partner of systems 0..9
         bool changed;
     };
     const std::vector<int> none(10, -1);
@@ -79,7 +80,8 @@ TEST(GalaxyWormhole, LinksAndUnlinksPartners)
         {"3 to 7 without adjust", {{7, 9}, {9, 7}}, 3, 7, false, with({{3, 7}, {7, 9}, {9, 7}}), true},
         {"unlink with adjust", {{3, 7}, {7, 3}}, 3, -1, true, none, true},
         {"unlink without adjust", {{3, 7}, {7, 3}}, 3, -1, false, with({{7, 3}}), true},
-        {"old partner linked elsewhere keeps its link", {{3, 7}, {7, 5}}, 3, 4, true, with({{3, 4}, {4, 3}, {7, 5}}), true},
+        {"old partner linked elsewhere keeps its link", {{3, 7}, {7, 5}}, 3, 4, true, with({{3, 4}, {4, 3}, {7, 5}}),
+            true},
         {"the system itself", {{3, 7}}, 3, 3, true, with({{3, 7}}), false},
         {"the same partner", {{3, 7}}, 3, 7, true, with({{3, 7}}), false},
         {"a partner outside the galaxy", {}, 3, 12, true, none, false},
@@ -168,7 +170,7 @@ TEST(GalaxySpecial, ReleasesSplinterMarksAndHeroes)
     record<PlanetRecord>(g.image(), p0).set(PlanetRecord::kSpecial, 7);
     record<PlanetRecord>(g.image(), p1).set(PlanetRecord::kSpecial, 4);
     star(g.image(), 1).set(StarRecord::kSpecial, 7);
-    EXPECT_TRUE(setSpecialEntry(g.image(), 1, 3));  // gold
+    EXPECT_TRUE(setSpecialEntry(g.image(), 1, 3)); // gold
     EXPECT_EQ(star(g.image(), 1).get(StarRecord::kSpecial), 4);
     EXPECT_EQ(record<PlanetRecord>(g.image(), p0).get(PlanetRecord::kSpecial), 0);
     EXPECT_EQ(record<PlanetRecord>(g.image(), p1).get(PlanetRecord::kSpecial), 4);
@@ -187,12 +189,14 @@ TEST(GalaxySpecial, ReleasesSplinterMarksAndHeroes)
     EXPECT_EQ(hero.get(LeaderRecord::kStatus), -1);
     EXPECT_EQ(hero.get(LeaderRecord::kEmployer), -1);
     EXPECT_EQ(hero.get(LeaderRecord::kTurns), 0);
-    EXPECT_EQ(record<LeaderRecord>(g.image(), 6).get(LeaderRecord::kStatus), LeaderRecord::kLost) << "another system's hero";
+    EXPECT_EQ(record<LeaderRecord>(g.image(), 6).get(LeaderRecord::kStatus), LeaderRecord::kLost)
+        << "another system's hero";
 
     struct Entry {
         int code, entry;
     };
-    for (const Entry e : {Entry{0, 0}, Entry{1, 0}, Entry{9, 0}, Entry{8, 7}, Entry{10, 8}, Entry{11, 9}, Entry{200, 0}})
+    for (const Entry e :
+        {Entry{0, 0}, Entry{1, 0}, Entry{9, 0}, Entry{8, 7}, Entry{10, 8}, Entry{11, 9}, Entry{200, 0}})
         EXPECT_EQ(specialEntry(e.code), e.entry) << e.code;
     EXPECT_EQ(specialCode(6), 7);
     EXPECT_EQ(specialCode(10), 0);
@@ -314,7 +318,7 @@ TEST(GalaxyRemove, RenumbersEverythingThatNamesASystem)
     record<LeaderRecord>(g.image(), 1).set(LeaderRecord::kStatus, LeaderRecord::kLost);
     g.b.leader(2, LeaderRecord::kShipOfficer, 2);
     record<LeaderRecord>(g.image(), 2).set(LeaderRecord::kStatus, LeaderRecord::kLost);
-    g.b.leader(3, LeaderRecord::kShipOfficer, 8);  // commands ship 8
+    g.b.leader(3, LeaderRecord::kShipOfficer, 8); // commands ship 8
     setLaneBit(g.image(), 0, 1);
     setLaneBit(g.image(), 0, 3);
     setLaneBit(g.image(), 0, 9);
@@ -441,8 +445,8 @@ TEST(GalaxyApply, BlackHoleWormholesGoInBothDirections)
 {
     Galaxy g(4);
     star(g.image(), 2).set(StarRecord::kStarType, 6);
-    g.link(0, 2);   // into a black hole
-    g.link(2, 1);   // out of one, not linked back
+    g.link(0, 2); // into a black hole
+    g.link(2, 1); // out of one, not linked back
     g.link(1, 3);
     g.link(3, 1);
     LaneList lanes;
@@ -459,7 +463,7 @@ TEST(GalaxyApply, MarkedLanesAreWorkedOutAsAnswered)
     struct Case {
         const char* what;
         Answer answer;
-        bool ab, cd;  // bits after
+        bool ab, cd; // bits after
     };
     const Case cases[] = {
         {"recompute the listed system", Answer::Yes, true, true},

@@ -73,14 +73,18 @@ TEST(GalaxyScript, SameResultAsThePageAndItsOk)
 {
     struct Case {
         std::vector<std::string> commands;
-        std::vector<Answer> answers;  // the page's answers, in the order it asks
+        std::vector<Answer> answers; // the page's answers, in the order it asks
         PageEdit edit;
     };
     const Case cases[] = {
         {{"set star[0].x 420", "answer yes"}, {Answer::Yes},
-            [](SaveImage& i, LaneList& l, Questions&) { commitPosition(i, {Element::Kind::Star, 0}, Axis::X, "420", l); }},
+            [](SaveImage& i, LaneList& l, Questions&) {
+                commitPosition(i, {Element::Kind::Star, 0}, Axis::X, "420", l);
+            }},
         {{"set star[1].y 9999", "answer no"}, {Answer::No},
-            [](SaveImage& i, LaneList& l, Questions&) { commitPosition(i, {Element::Kind::Star, 1}, Axis::Y, "9999", l); }},
+            [](SaveImage& i, LaneList& l, Questions&) {
+                commitPosition(i, {Element::Kind::Star, 1}, Axis::Y, "9999", l);
+            }},
         {{"star add system", "star add black-hole", "answer cancel"}, {Answer::Cancel},
             [](SaveImage& i, LaneList& l, Questions& q) {
                 addElement(i, NewElement::System, "Neues System", l, q);
@@ -103,7 +107,8 @@ TEST(GalaxyScript, SameResultAsThePageAndItsOk)
             }},
         // OK takes the wormhole of a black hole away.
         {{"star wormhole 3 0"}, {}, [](SaveImage& i, LaneList&, Questions&) { setWormhole(i, 3, 0, false); }},
-        {{"star special 0 4", "star special 2 10", "star flag 0 1 visited", "star flag 2 0 info on", "star flag 2 0 info on"},
+        {{"star special 0 4", "star special 2 10", "star flag 0 1 visited", "star flag 2 0 info on",
+             "star flag 2 0 info on"},
             {},
             [](SaveImage& i, LaneList&, Questions&) {
                 setSpecialEntry(i, 0, specialEntry(4));
@@ -111,8 +116,7 @@ TEST(GalaxyScript, SameResultAsThePageAndItsOk)
                 toggleFlag(i, 0, 1, PlayerFlag::Visited);
                 toggleFlag(i, 2, 0, PlayerFlag::ExtraInfo);
             }},
-        {{"galaxy size 30 relative"}, {},
-            [](SaveImage& i, LaneList& l, Questions&) { setGalaxySize(i, 30, true, l); }},
+        {{"galaxy size 30 relative"}, {}, [](SaveImage& i, LaneList& l, Questions&) { setGalaxySize(i, 30, true, l); }},
         {{"galaxy size 8", "answer yes"}, {Answer::Yes},
             [](SaveImage& i, LaneList& l, Questions&) { setGalaxySize(i, 8, false, l); }},
         {{"set star[0].name \"Neue Sonne\"", "set star[0].star_size 2", "set star[2].star_type 5"}, {},
@@ -186,7 +190,8 @@ TEST(GalaxyScript, EveryCommandOfThePageEndsWithItsOkStep)
 TEST(GalaxyScript, TheLanesQuestionComesOnceAtTheEnd)
 {
     Galaxy g;
-    const script::RunResult r = runCommands(g.image(), {"set star[0].x 150", "set star[2].x 450", "star add system", "answer no"});
+    const script::RunResult r
+        = runCommands(g.image(), {"set star[0].x 150", "set star[2].x 450", "star add system", "answer no"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     for (RecordRef<StarRecord> star : inUse<StarRecord>(g.image()))
         for (std::uint8_t byte : star.bytes(StarRecord::kBlockedLanes))

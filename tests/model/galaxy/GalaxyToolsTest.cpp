@@ -104,7 +104,10 @@ TEST(GalaxyAuto, RandomPoolHoldsItsShares)
     EXPECT_EQ(counts[3], 4);
     EXPECT_EQ(counts[10], 3);
     // The pool is listed in order: none, wrecks, treasure, artefacts.
-    const struct { int draw; int code; } cases[] = {{37, 0}, {38, 2}, {42, 2}, {43, 3}, {46, 3}, {47, 10}, {49, 10}, {50, 0}, {88, 2}, {32743, 3}};
+    const struct {
+        int draw;
+        int code;
+    } cases[] = {{37, 0}, {38, 2}, {42, 2}, {43, 3}, {46, 3}, {47, 10}, {49, 10}, {50, 0}, {88, 2}, {32743, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(randomSpecial(c.draw), c.code) << c.draw;
 }
@@ -120,17 +123,27 @@ TEST(GalaxyAuto, RulesDrawInTheirOrderOnlyWhenTheyFire)
     // Galaxy: a black hole (size 0, special 4), a yellow star (size 1, special 0), a red star (size 2, special 4).
     const Case cases[] = {
         {"everything off", rules(kSizeOff, kTypeOff, kSpecialOff), {0, 1, 2}, {6, 2, 4}, {4, 0, 4}, 0},
-        {"size all -> small, black holes too", rules(sizeRule(3, 2), kTypeOff, kSpecialOff), {2, 2, 2}, {6, 2, 4}, {4, 0, 4}, 0},
-        {"size all -> random", rules(sizeRule(3, 3), kTypeOff, kSpecialOff), {41 % 3, 18467 % 3, 6334 % 3}, {6, 2, 4}, {4, 0, 4}, 3},
-        {"size medium -> random", rules(sizeRule(1, 3), kTypeOff, kSpecialOff), {0, 41 % 3, 2}, {6, 2, 4}, {4, 0, 4}, 1},
-        {"type all -> red leaves the black hole", rules(kSizeOff, typeRule(6, 4), kSpecialOff), {0, 1, 2}, {6, 4, 4}, {4, 0, 4}, 0},
-        {"type all -> red with conversion", rules(kSizeOff, typeRule(6, 4), kSpecialOff, true), {0, 1, 2}, {4, 4, 4}, {4, 0, 4}, 1},
-        {"conversion draws before size", rules(sizeRule(3, 3), kTypeOff, kSpecialOff, true), {18467 % 3, 6334 % 3, 26500 % 3}, {41 % 6, 2, 4}, {4, 0, 4}, 4},
-        {"gold -> random touches only gold", rules(kSizeOff, kTypeOff, specialRule(2, 7)), {0, 1, 2}, {6, 2, 4}, {randomSpecial(41), 0, randomSpecial(18467)}, 2},
-        {"special all -> natives, black holes too", rules(kSizeOff, kTypeOff, specialRule(7, 4)), {0, 1, 2}, {6, 2, 4}, {6, 6, 6}, 0},
+        {"size all -> small, black holes too", rules(sizeRule(3, 2), kTypeOff, kSpecialOff), {2, 2, 2}, {6, 2, 4},
+            {4, 0, 4}, 0},
+        {"size all -> random", rules(sizeRule(3, 3), kTypeOff, kSpecialOff), {41 % 3, 18467 % 3, 6334 % 3}, {6, 2, 4},
+            {4, 0, 4}, 3},
+        {"size medium -> random", rules(sizeRule(1, 3), kTypeOff, kSpecialOff), {0, 41 % 3, 2}, {6, 2, 4}, {4, 0, 4},
+            1},
+        {"type all -> red leaves the black hole", rules(kSizeOff, typeRule(6, 4), kSpecialOff), {0, 1, 2}, {6, 4, 4},
+            {4, 0, 4}, 0},
+        {"type all -> red with conversion", rules(kSizeOff, typeRule(6, 4), kSpecialOff, true), {0, 1, 2}, {4, 4, 4},
+            {4, 0, 4}, 1},
+        {"conversion draws before size", rules(sizeRule(3, 3), kTypeOff, kSpecialOff, true),
+            {18467 % 3, 6334 % 3, 26500 % 3}, {41 % 6, 2, 4}, {4, 0, 4}, 4},
+        {"gold -> random touches only gold", rules(kSizeOff, kTypeOff, specialRule(2, 7)), {0, 1, 2}, {6, 2, 4},
+            {randomSpecial(41), 0, randomSpecial(18467)}, 2},
+        {"special all -> natives, black holes too", rules(kSizeOff, kTypeOff, specialRule(7, 4)), {0, 1, 2}, {6, 2, 4},
+            {6, 6, 6}, 0},
         {"every rule random, per record in order", rules(sizeRule(3, 3), typeRule(6, 6), specialRule(7, 7)),
-            {41 % 3, 6334 % 3, 15724 % 3}, {6, 26500 % 6, 11478 % 6}, {randomSpecial(18467), randomSpecial(19169), randomSpecial(29358)}, 8},
-        {"an entry outside the combo is off", rules({kSizeValues, 9, 0}, {kTypeValues, 6, 12}, {kSpecialValues, -4, 0}), {0, 1, 2}, {6, 2, 4}, {4, 0, 4}, 0},
+            {41 % 3, 6334 % 3, 15724 % 3}, {6, 26500 % 6, 11478 % 6},
+            {randomSpecial(18467), randomSpecial(19169), randomSpecial(29358)}, 8},
+        {"an entry outside the combo is off", rules({kSizeValues, 9, 0}, {kTypeValues, 6, 12}, {kSpecialValues, -4, 0}),
+            {0, 1, 2}, {6, 2, 4}, {4, 0, 4}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +247,8 @@ TEST(GalaxyAuto, WipeLeavesNothingThatNamesTheGalaxy)
         EXPECT_EQ(record<LeaderRecord>(image, l).get(LeaderRecord::kLocation), LeaderRecord::kNoLocation) << l;
         EXPECT_EQ(record<LeaderRecord>(image, l).get(LeaderRecord::kTurns), 0) << l;
     }
-    EXPECT_EQ(record<LeaderRecord>(image, 3).get(LeaderRecord::kStatus), LeaderRecord::kAssigned) << "the officer keeps its ship";
+    EXPECT_EQ(record<LeaderRecord>(image, 3).get(LeaderRecord::kStatus), LeaderRecord::kAssigned)
+        << "the officer keeps its ship";
     EXPECT_EQ(galaxySize(image).factor, galaxySize(before).factor);
     EXPECT_TRUE(leaders::danglingReferences(image).empty());
 }
@@ -269,7 +283,8 @@ TEST(GalaxyLanes, BoxAndLineHoldInEveryDirection)
         {0, 0, 0, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(laneBlocked(0, 0, c.bx, c.by, c.hx, c.hy), c.blocked) << c.bx << "," << c.by << " hole " << c.hx << "," << c.hy;
+        EXPECT_EQ(laneBlocked(0, 0, c.bx, c.by, c.hx, c.hy), c.blocked)
+            << c.bx << "," << c.by << " hole " << c.hx << "," << c.hy;
 }
 
 TEST(GalaxyLanes, CorruptCoordinatesAtTheInt16Extremes)
@@ -341,7 +356,7 @@ TEST(GalaxyLanes, DialogRowsAndWritingOneSystemsBits)
 
     rows[0].current = false;
     rows[1].current = true;
-    rows.push_back({99, true, true});  // a row naming no system is skipped
+    rows.push_back({99, true, true}); // a row naming no system is skipped
     setLaneBits(g.image(), a, rows);
     EXPECT_FALSE(laneBit(g.image(), a, b));
     EXPECT_TRUE(laneBit(g.image(), a, c));
@@ -399,8 +414,8 @@ TEST(GalaxyHero, PickingMovesTheHeroAndFreesTheOldOne)
     Galaxy g;
     const int s = g.add(10, 10, 2, 0, StarRecord::kSpecialHero);
     const int other = g.add(50, 50, 2, 0, StarRecord::kSpecialHero);
-    g.setLeader(1, LeaderRecord::kLost, LeaderRecord::kNoEmployer, s);      // the current hero of s
-    g.setLeader(2, LeaderRecord::kLost, LeaderRecord::kNoEmployer, other);  // hero of the other system
+    g.setLeader(1, LeaderRecord::kLost, LeaderRecord::kNoEmployer, s);     // the current hero of s
+    g.setLeader(2, LeaderRecord::kLost, LeaderRecord::kNoEmployer, other); // hero of the other system
 
     ASSERT_TRUE(setHero(g.image(), s, 2));
     EXPECT_EQ(g.star(other).get(StarRecord::kSpecial), StarRecord::kSpecialNone);
@@ -539,8 +554,9 @@ TEST(GalaxyScript, CommandsDoWhatTheOperationsDo)
     setSplinterColony(byOps, 1, 2);
 
     SaveImage byScript = g.image();
-    const script::RunResult result = runLines(byScript, {"seed 1", "galaxy auto size=all:random type=3:0 special=4:random --convert-black-holes",
-        "lanes recompute all", "star hero 0 5", "star splinter 1 2"});
+    const script::RunResult result = runLines(byScript,
+        {"seed 1", "galaxy auto size=all:random type=3:0 special=4:random --convert-black-holes", "lanes recompute all",
+            "star hero 0 5", "star splinter 1 2"});
     ASSERT_TRUE(result.ok()) << result.failure->text();
     EXPECT_EQ(byScript, byOps);
 
@@ -559,8 +575,9 @@ TEST(GalaxyScript, RefusedCommandsChangeNothing)
     g.b.player();
     g.setLeader(3, LeaderRecord::kAssigned, 0, s, LeaderRecord::kColonyLeader);
     const SaveImage before = g.image();
-    for (const char* command : {"star hero 0 3", "star hero 1 4", "star hero 9 4", "star splinter 0 0", "star splinter 0 4",
-             "lanes set 0 0 blocked", "lanes set 0 1 blocked", "lanes recompute 1", "lanes recompute 30"}) {
+    for (const char* command :
+        {"star hero 0 3", "star hero 1 4", "star hero 9 4", "star splinter 0 0", "star splinter 0 4",
+            "lanes set 0 0 blocked", "lanes set 0 1 blocked", "lanes recompute 1", "lanes recompute 30"}) {
         const script::RunResult result = runLines(g.image(), {command});
         EXPECT_FALSE(result.ok()) << command;
     }

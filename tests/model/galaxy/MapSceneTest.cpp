@@ -18,7 +18,11 @@ using namespace galaxy::map;
 // A galaxy of `factor` with stars at the given positions (records 0..n-1).
 struct Galaxy {
     test::ImageBuilder b;
-    explicit Galaxy(int factor) { b.fields(); record<GalaxyRecord>(b.image()).set(GalaxyRecord::kSizeFactor, static_cast<std::int16_t>(factor)); }
+    explicit Galaxy(int factor)
+    {
+        b.fields();
+        record<GalaxyRecord>(b.image()).set(GalaxyRecord::kSizeFactor, static_cast<std::int16_t>(factor));
+    }
     int star(int x, int y, int size = 0, int type = 0, std::string_view name = "Sol")
     {
         const int i = b.star(name);
@@ -103,9 +107,9 @@ TEST(MapScene, BackgroundDrawsStarfieldNebulaeWormholesMarkersThenStars)
 TEST(MapScene, CorruptBytesDrawNothingOutsideTheTables)
 {
     Galaxy g(20);
-    const int a = g.star(100, 100, 7, 0);    // size outside the table
-    g.star(200, 100, 0, 9);                  // type outside the table
-    g.nebula(0, 0, 12);                      // form outside the table
+    const int a = g.star(100, 100, 7, 0); // size outside the table
+    g.star(200, 100, 0, 9);               // type outside the table
+    g.nebula(0, 0, 12);                   // form outside the table
     record<StarRecord>(g.image(), a).set(StarRecord::kWormhole, static_cast<std::int8_t>(100));
     EXPECT_EQ(background(g.image()).size(), 16u) << "only the starfield";
 }
@@ -134,7 +138,7 @@ TEST(MapScene, NamesSitBelowTheStarAndStayAboveTheBottom)
     const Case cases[] = {
         {20, 506, 400, 506 * 388.0 / 1012, 134 + 8},
         {10, 100, 400, 100 * 388.0 / 506, 269 - 17 + 8},
-        {10, 100, 380, 100 * 388.0 / 506, 260},   // 255 + 17 > 269 as well
+        {10, 100, 380, 100 * 388.0 / 506, 260}, // 255 + 17 > 269 as well
         {10, 100, 300, 100 * 388.0 / 506, 201 + 8},
     };
     for (const Case& c : cases) {
@@ -173,8 +177,8 @@ TEST(MapScene, HighlightNamesOnlyTheChosenCivilizationsSystemsInItsColour)
         {-2, Decides::AnyColony, {}},
         {0, Decides::AnyColony, {{"Sol", {0, 255, 0}}, {"Tau", {0, 255, 0}}}},
         {1, Decides::AnyColony, {{"Sol", {153, 153, 255}}}},
-        {-1, Decides::AnyColony, {{"Sol", {153, 153, 255}}, {"Tau", {0, 255, 0}}}},  // the first colony decides
-        {2, Decides::AnyColony, {}},                                                 // no such player
+        {-1, Decides::AnyColony, {{"Sol", {153, 153, 255}}, {"Tau", {0, 255, 0}}}}, // the first colony decides
+        {2, Decides::AnyColony, {}},                                                // no such player
         // The ships page: Sol's first colony is B's, so A's view names Tau only.
         {0, Decides::FirstColony, {{"Tau", {0, 255, 0}}}},
         {1, Decides::FirstColony, {{"Sol", {153, 153, 255}}}},
@@ -225,14 +229,18 @@ TEST(MapScene, MarkerIsFourCornerBrackets)
 TEST(MapScene, HitBoxesReach17PixelsAndTheEarlierStarWins)
 {
     Galaxy g(20);
-    g.star(506, 400);  // pixel (194, 134), hit box from (186, 126)
-    g.star(510, 400);  // overlaps
+    g.star(506, 400); // pixel (194, 134), hit box from (186, 126)
+    g.star(510, 400); // overlaps
     struct Case {
         Point mouse;
         int row;
     };
     const Case cases[] = {
-        {{194, 134}, 0}, {{186 + 17, 134}, 0}, {{186, 126}, 0}, {{187 + 18, 134}, -1}, {{185, 134}, -1},
+        {{194, 134}, 0},
+        {{186 + 17, 134}, 0},
+        {{186, 126}, 0},
+        {{187 + 18, 134}, -1},
+        {{185, 134}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mouse.x);
@@ -260,10 +268,10 @@ TEST(MapScene, OverlappingNebulaeGiveTheLaterOneAndStarsComeFirst)
 
 TEST(MapScene, DragNeedsEightPixelsFromTheSpriteCentre)
 {
-    const Hold hold{0, {0, 119, 15, 15}, {100, 100}};  // centre + 1 at (108, 108)
+    const Hold hold{0, {0, 119, 15, 15}, {100, 100}}; // centre + 1 at (108, 108)
     EXPECT_FALSE(dragStarts(hold, {108, 108}));
-    EXPECT_FALSE(dragStarts(hold, {115, 111}));   // 49 + 9 = 58
-    EXPECT_TRUE(dragStarts(hold, {116, 108}));    // 64
+    EXPECT_FALSE(dragStarts(hold, {115, 111})); // 49 + 9 = 58
+    EXPECT_TRUE(dragStarts(hold, {116, 108}));  // 64
     EXPECT_TRUE(dragStarts(hold, {100, 100}));
     EXPECT_EQ(dragCorner(hold, {50, 60}), (Point{42, 52}));
 }
@@ -299,7 +307,7 @@ TEST(MapScene, DropsStoreClampedPositionsUpToTheEdgeItself)
 TEST(MapScene, ADroppedNebulaIsCentredAndNeverNegative)
 {
     Galaxy g(20);
-    g.nebula(300, 300, 0);  // 59 x 55
+    g.nebula(300, 300, 0); // 59 x 55
     galaxy::LaneList lanes;
     EXPECT_TRUE(drop(g.image(), 0, {100, 100}, lanes));
     // (100 - 29) / (388 / 1012) = 185.2, (100 - 27) / (269 / 800) = 217.1
@@ -325,9 +333,10 @@ TEST(MapScene, MarkerOfANebulaIsThePicturesCentre)
 {
     Galaxy g(20);
     g.star(506, 400);
-    g.nebula(100, 100, 1);  // 48 x 48
+    g.nebula(100, 100, 1); // 48 x 48
     EXPECT_EQ(markerPosition(g.image(), 0), (Point{194, 134}));
-    EXPECT_EQ(markerPosition(g.image(), 1), (Point{truncate(100 * 388.0 / 1012 + 24), truncate(100 * 269.0 / 800 + 24)}));
+    EXPECT_EQ(
+        markerPosition(g.image(), 1), (Point{truncate(100 * 388.0 / 1012 + 24), truncate(100 * 269.0 / 800 + 24)}));
     EXPECT_FALSE(markerPosition(g.image(), 2));
     EXPECT_FALSE(markerPosition(g.image(), -1));
 }

@@ -42,7 +42,10 @@ protected:
         b.setStarDate(35005);
         return b.take();
     }
-    static std::int32_t money(const SaveImage& image) { return record<PlayerRecord>(image, 0).get(PlayerRecord::kTreasury); }
+    static std::int32_t money(const SaveImage& image)
+    {
+        return record<PlayerRecord>(image, 0).get(PlayerRecord::kTreasury);
+    }
     static std::int32_t moneyIn(const fs::path& file) { return money(test::TempDir::readImage(file)); }
 
     // Opens `file` as the chooser and the hub do, then edits the money in memory.
@@ -72,8 +75,8 @@ TEST_F(BesideGame, AFileTheGameRewroteIsNoticedAndTheThreeAnswersDoWhatTheySay)
         const char* what;
         std::vector<Answer> answers;
         SaveOutcome outcome;
-        std::int32_t fileMoney;   // the file afterwards
-        std::int32_t imageMoney;  // the image afterwards
+        std::int32_t fileMoney;  // the file afterwards
+        std::int32_t imageMoney; // the image afterwards
         bool backupOfTheNewerFile;
     };
     const Case cases[] = {
@@ -89,7 +92,7 @@ TEST_F(BesideGame, AFileTheGameRewroteIsNoticedAndTheThreeAnswersDoWhatTheySay)
         openAndEdit(file, 5);
         EXPECT_EQ(diskChange(state), DiskChange::None);
 
-        dir.writeImage("game/save1.gam", save("Autosave", 777));  // the game saves into the slot
+        dir.writeImage("game/save1.gam", save("Autosave", 777)); // the game saves into the slot
         EXPECT_EQ(diskChange(state), DiskChange::Changed);
 
         ScriptedAnswers answers;
@@ -171,7 +174,7 @@ TEST_F(BesideGame, ASecondSaveOfTheSessionMakesNoBackupButAGameSaveBetweenDoes)
     ASSERT_FALSE(saveImage(state));
     const auto files = backupFiles();
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(moneyIn(files[0]), 777);  // newest first
+    EXPECT_EQ(moneyIn(files[0]), 777); // newest first
     EXPECT_EQ(moneyIn(files[1]), 100);
 }
 
@@ -285,13 +288,13 @@ TEST(BackupRule, KeepsTheNewestTwentyAndTheNewestOfEachOfTheLastSevenDays)
     };
     struct Case {
         const char* what;
-        std::vector<std::time_t> ages;  // newest first
+        std::vector<std::time_t> ages; // newest first
         KeepRule rule;
         std::vector<std::string> dropped;
     };
     std::vector<std::time_t> thirty(30);
     for (std::size_t i = 0; i < thirty.size(); ++i)
-        thirty[i] = static_cast<std::time_t>(i) * kDay;  // one a day
+        thirty[i] = static_cast<std::time_t>(i) * kDay; // one a day
     std::vector<std::time_t> thirtyToday(30, 60);
     // One every six hours for ten days: past the newest two, the first of each of days 0..6 stays.
     std::vector<std::time_t> hourly(40);
@@ -307,9 +310,9 @@ TEST(BackupRule, KeepsTheNewestTwentyAndTheNewestOfEachOfTheLastSevenDays)
         {"however many of today: the newest twenty", thirtyToday, {},
             {"b20", "b21", "b22", "b23", "b24", "b25", "b26", "b27", "b28", "b29"}},
         {"past the newest, one a day for the week", hourly, {2, 7}, hourlyDropped},
-        {"the week counts too", thirty, {3, 7}, {"b7", "b8", "b9", "b10", "b11", "b12", "b13", "b14", "b15", "b16",
-                                                   "b17", "b18", "b19", "b20", "b21", "b22", "b23", "b24", "b25", "b26",
-                                                   "b27", "b28", "b29"}},
+        {"the week counts too", thirty, {3, 7},
+            {"b7", "b8", "b9", "b10", "b11", "b12", "b13", "b14", "b15", "b16", "b17", "b18", "b19", "b20", "b21",
+                "b22", "b23", "b24", "b25", "b26", "b27", "b28", "b29"}},
         {"the newest stays even when the rule keeps nothing", {100 * kDay, 200 * kDay}, {0, 0}, {"b1"}},
         {"no backups, nothing to drop", {}, {}, {}},
     };
@@ -411,7 +414,7 @@ TEST_F(BesideGame, ARestoreIsRefusedForAProtectedSaveOrACopyThatIsNoSave)
 TEST_F(BesideGame, TheHubsRestoreAsksAndReadsTheRestoredFileIntoTheImage)
 {
     openAndEdit(file, 5);
-    ASSERT_FALSE(saveImage(state));  // backup of 100
+    ASSERT_FALSE(saveImage(state)); // backup of 100
     const auto rows = listBackups(state.backups, file, state.chars);
     ASSERT_EQ(rows.size(), 1u);
     record<PlayerRecord>(state.image, 0).set(PlayerRecord::kTreasury, 6);
@@ -423,7 +426,7 @@ TEST_F(BesideGame, TheHubsRestoreAsksAndReadsTheRestoredFileIntoTheImage)
     };
     const Case cases[] = {
         {{Answer::No}, false, 1},
-        {{Answer::Yes, Answer::No}, false, 2},  // the unsaved edits stay
+        {{Answer::Yes, Answer::No}, false, 2}, // the unsaved edits stay
         {{Answer::Yes, Answer::Yes}, true, 2},
     };
     for (const Case& c : cases) {

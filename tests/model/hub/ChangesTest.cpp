@@ -101,8 +101,15 @@ TEST(Changes, ListTheFieldsOfTheComparisonInWordsOfEachLanguage)
     const ChangeRow* name = find(german, "ship[0].name");
     ASSERT_NE(name, nullptr);
     EXPECT_NE(line(*name, de).find("Name \xc2\xbb"), std::string::npos) << line(*name, de);
-    EXPECT_NE(line(*name, de).find("-> \xc2\xbb" "Adler\xc2\xab"), std::string::npos) << line(*name, de);
-    EXPECT_EQ(line(*name, de).rfind("Raumschiff 0 \xc2\xbb" "Adler\xc2\xab: Name ", 0), 0u) << line(*name, de);
+    EXPECT_NE(line(*name, de).find("-> \xc2\xbb"
+                                   "Adler\xc2\xab"),
+        std::string::npos)
+        << line(*name, de);
+    EXPECT_EQ(line(*name, de).rfind("Raumschiff 0 \xc2\xbb"
+                                    "Adler\xc2\xab: Name ",
+                  0),
+        0u)
+        << line(*name, de);
     const ChangeRow* freed = find(german, "ship[1]");
     ASSERT_NE(freed, nullptr);
     EXPECT_EQ(freed->kind, ChangeRow::Kind::Removed);
@@ -110,7 +117,8 @@ TEST(Changes, ListTheFieldsOfTheComparisonInWordsOfEachLanguage)
     // A diplomacy field names the other civilization.
     const ChangeRow* relation = find(german, "diplomacy[0].relation[1]");
     ASSERT_NE(relation, nullptr);
-    EXPECT_NE(line(*relation, de).find("Beziehung zu Zivilisation 1 \xc2\xbb"), std::string::npos) << line(*relation, de);
+    EXPECT_NE(line(*relation, de).find("Beziehung zu Zivilisation 1 \xc2\xbb"), std::string::npos)
+        << line(*relation, de);
 
     const ChangeList english = listChanges(script::registry(), before, after, en);
     const ChangeRow* treasuryEn = find(english, "player[0].treasury");
@@ -213,10 +221,12 @@ TEST(Changes, APreviewChangesNothingAndAsksWhatTheScriptLeavesOpen)
 {
     const SaveImage image = openedDemo(4);
     const LanguageTable texts = german();
-    const std::vector<script::Line> failing = script::splitScript("set player[0].treasury 100\nset player[9].race 2\n", "edits.txt");
+    const std::vector<script::Line> failing
+        = script::splitScript("set player[0].treasury 100\nset player[9].race 2\n", "edits.txt");
     const ScriptPreview failed = previewScript(script::registry(), image, failing, texts);
     ASSERT_FALSE(failed.run.ok());
-    EXPECT_EQ(failed.run.failure->text().rfind("edits.txt:2: set player[9].race 2: ", 0), 0u) << failed.run.failure->text();
+    EXPECT_EQ(failed.run.failure->text().rfind("edits.txt:2: set player[9].race 2: ", 0), 0u)
+        << failed.run.failure->text();
     EXPECT_TRUE(failed.result == image);
 
     // Removing ships asks first: unanswered, the script fails; with someone to ask, it goes on.
@@ -267,8 +277,8 @@ TEST(Changes, TheExamplesAreFoundBesideTheProgramOrUnderTheDataFolder)
     ASSERT_TRUE(installed);
     EXPECT_TRUE(std::filesystem::equivalent(*installed, root / "share" / "kesr" / "scripts"));
     std::filesystem::create_directories(root / "lib" / "kesr" / "scripts");
-    EXPECT_TRUE(std::filesystem::equivalent(*exampleScriptFolder((root / "lib" / "kesr").string() + "/"),
-        root / "lib" / "kesr" / "scripts"));
+    EXPECT_TRUE(std::filesystem::equivalent(
+        *exampleScriptFolder((root / "lib" / "kesr").string() + "/"), root / "lib" / "kesr" / "scripts"));
     std::filesystem::remove_all(root);
 }
 

@@ -100,87 +100,113 @@ struct Broken {
 const std::vector<Broken>& brokenCases()
 {
     static const std::vector<Broken> cases = {
-        {"planet slot outside the table", [](Sound& g) { g.b.record<StarRecord>(g.sol).set(StarRecord::kPlanetSlots, 3, 400); },
-            Severity::Error, "star", 0, "planet_slots[3]", "names planet 400, outside the table (0..359)"},
-        {"planet slot of another system", [](Sound& g) { g.b.record<StarRecord>(g.sol).set(StarRecord::kPlanetSlots, 4, static_cast<std::int16_t>(g.mars)); },
+        {"planet slot outside the table",
+            [](Sound& g) { g.b.record<StarRecord>(g.sol).set(StarRecord::kPlanetSlots, 3, 400); }, Severity::Error,
+            "star", 0, "planet_slots[3]", "names planet 400, outside the table (0..359)"},
+        {"planet slot of another system",
+            [](Sound& g) {
+                g.b.record<StarRecord>(g.sol).set(StarRecord::kPlanetSlots, 4, static_cast<std::int16_t>(g.mars));
+            },
             Severity::Error, "star", 0, "planet_slots[4]", "which lies in system 1 orbit 2"},
         {"wormhole to a free system", [](Sound& g) { g.b.record<StarRecord>(g.sol).set(StarRecord::kWormhole, 9); },
             Severity::Error, "star", 0, "wormhole", "names star 9, which is not in use"},
-        {"one-way wormhole", [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kWormhole, StarRecord::kNoPartner); },
+        {"one-way wormhole",
+            [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kWormhole, StarRecord::kNoPartner); },
             Severity::Warning, "star", 0, "wormhole", "does not lead back"},
-        {"colony leader outside the table", [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kColonyLeaders, 6, 70); },
-            Severity::Error, "star", 1, "colony_leaders[6]", "names leader 70"},
-        {"lane to a free system", [](Sound& g) { g.b.record<StarRecord>(g.sol).bytes(StarRecord::kBlockedLanes)[1] = 0x04; },
+        {"colony leader outside the table",
+            [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kColonyLeaders, 6, 70); }, Severity::Error,
+            "star", 1, "colony_leaders[6]", "names leader 70"},
+        {"lane to a free system",
+            [](Sound& g) { g.b.record<StarRecord>(g.sol).bytes(StarRecord::kBlockedLanes)[1] = 0x04; },
             Severity::Warning, "star", 0, "blocked_lanes", "the lane to star 10, which is not in use"},
-        {"hero special without a hero", [](Sound& g) { g.b.record<LeaderRecord>(5).set(LeaderRecord::kStatus, LeaderRecord::kDead); },
+        {"hero special without a hero",
+            [](Sound& g) { g.b.record<LeaderRecord>(5).set(LeaderRecord::kStatus, LeaderRecord::kDead); },
             Severity::Warning, "star", 0, "special", "no leader waits there"},
-        {"planet naming a free colony", [](Sound& g) { g.b.record<PlanetRecord>(g.earth).set(PlanetRecord::kColony, 7); },
-            Severity::Error, "planet", 0, "colony", "names colony 7, which is not in use"},
-        {"colony of a player not in the game", [](Sound& g) { g.b.record<ColonyRecord>(0).set(ColonyRecord::kOwner, 5); },
-            Severity::Error, "colony", 0, "owner", "names player 5, but the game has 2"},
-        {"colony on a planet outside the table", [](Sound& g) { g.b.record<ColonyRecord>(1).set(ColonyRecord::kPlanet, 500); },
-            Severity::Error, "colony", 1, "planet", "names planet 500, outside the table"},
-        {"capital on a free planet", [](Sound& g) { g.b.setHomePlanet(1, 200); },
-            Severity::Error, "player", 1, "capital", "names planet 200, which is not in use"},
-        {"capital on another's colony", [](Sound& g) { g.b.setHomePlanet(1, g.earth); },
-            Severity::Warning, "player", 1, "capital", "no colony of player 1"},
-        {"ship of a player not in the game", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kOwner, 6); },
-            Severity::Error, "ship", 0, "owner", "names player 6"},
+        {"planet naming a free colony",
+            [](Sound& g) { g.b.record<PlanetRecord>(g.earth).set(PlanetRecord::kColony, 7); }, Severity::Error,
+            "planet", 0, "colony", "names colony 7, which is not in use"},
+        {"colony of a player not in the game",
+            [](Sound& g) { g.b.record<ColonyRecord>(0).set(ColonyRecord::kOwner, 5); }, Severity::Error, "colony", 0,
+            "owner", "names player 5, but the game has 2"},
+        {"colony on a planet outside the table",
+            [](Sound& g) { g.b.record<ColonyRecord>(1).set(ColonyRecord::kPlanet, 500); }, Severity::Error, "colony", 1,
+            "planet", "names planet 500, outside the table"},
+        {"capital on a free planet", [](Sound& g) { g.b.setHomePlanet(1, 200); }, Severity::Error, "player", 1,
+            "capital", "names planet 200, which is not in use"},
+        {"capital on another's colony", [](Sound& g) { g.b.setHomePlanet(1, g.earth); }, Severity::Warning, "player", 1,
+            "capital", "no colony of player 1"},
+        {"ship of a player not in the game",
+            [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kOwner, 6); }, Severity::Error, "ship", 0,
+            "owner", "names player 6"},
         {"ship owner code outside 0..14", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kOwner, 20); },
             Severity::Error, "ship", 0, "owner", "outside 0..14"},
-        {"ship at a free system", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kPlace, 500 + 30); g.b.record<ShipRecord>(g.ship).set(ShipRecord::kStatus, 1); },
+        {"ship at a free system",
+            [](Sound& g) {
+                g.b.record<ShipRecord>(g.ship).set(ShipRecord::kPlace, 500 + 30);
+                g.b.record<ShipRecord>(g.ship).set(ShipRecord::kStatus, 1);
+            },
             Severity::Error, "ship", 0, "place", "names star 30, which is not in use"},
         {"colony count below the colonies in use", [](Sound& g) { g.b.fields().set(ImageRecord::kColonyCount, 1); },
             Severity::Warning, "galaxy", 0, "colony_count", "holds 1, but 2 records are in use"},
-        {"negative colony count", [](Sound& g) { g.b.fields().set(ImageRecord::kColonyCount, -3); },
-            Severity::Warning, "galaxy", 0, "colony_count", "holds -3, but 2 records are in use"},
-        {"commander outside the table", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kCommander, 67); },
-            Severity::Error, "ship", 0, "commander", "names leader 67, outside the table"},
+        {"negative colony count", [](Sound& g) { g.b.fields().set(ImageRecord::kColonyCount, -3); }, Severity::Warning,
+            "galaxy", 0, "colony_count", "holds -3, but 2 records are in use"},
+        {"commander outside the table",
+            [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kCommander, 67); }, Severity::Error, "ship",
+            0, "commander", "names leader 67, outside the table"},
         {"commander elsewhere", [](Sound& g) { g.b.record<ShipRecord>(g.ship).set(ShipRecord::kCommander, 4); },
             Severity::Warning, "ship", 0, "commander", "no officer of this ship"},
         {"employer not in the game", [](Sound& g) { g.b.record<LeaderRecord>(3).set(LeaderRecord::kEmployer, 7); },
             Severity::Error, "leader", 3, "employer", "names player 7"},
         {"officer on a free ship", [](Sound& g) { g.b.record<LeaderRecord>(3).set(LeaderRecord::kLocation, 40); },
             Severity::Error, "leader", 3, "location", "names ship 40, which is not in use"},
-        {"colony leader not named by the system", [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kColonyLeaders, 1, 255); },
-            Severity::Warning, "leader", 4, "location", "governs star 1, which names another leader"},
-        {"hero on a system outside the table", [](Sound& g) { g.b.record<LeaderRecord>(5).set(LeaderRecord::kLocation, 99); },
-            Severity::Error, "leader", 5, "location", "names star 99, outside the table"},
-        {"star count", [](Sound& g) { g.b.fields().set(ImageRecord::kStarCount, 5); },
-            Severity::Warning, "galaxy", 0, "star_count", "holds 5, but 2 records are in use"},
-        {"player count", [](Sound& g) { g.b.fields().set(ImageRecord::kPlayerCount, 9); },
-            Severity::Error, "galaxy", 0, "player_count", "player count 9 is outside 0..8"},
-        {"splinter mark in a system without the special", [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kSpecial, 0); },
-            Severity::Warning, "planet", 2, "special", "marked as a splinter colony, but system 1 holds none"},
-        {"splinter special without a marked planet", [](Sound& g) { g.b.record<PlanetRecord>(g.splinter).set(PlanetRecord::kSpecial, 0); },
-            Severity::Warning, "star", 1, "special", "none of its planets is marked"},
-        {"second splinter mark in a higher orbit", [](Sound& g) {
-             const int second = g.b.planet(g.tau, 4);
-             g.b.record<PlanetRecord>(second).set(PlanetRecord::kSpecial, StarRecord::kSpecialSplinterColony);
-             g.b.fields().set(ImageRecord::kPlanetCount, 4);
-         },
+        {"colony leader not named by the system",
+            [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kColonyLeaders, 1, 255); }, Severity::Warning,
+            "leader", 4, "location", "governs star 1, which names another leader"},
+        {"hero on a system outside the table",
+            [](Sound& g) { g.b.record<LeaderRecord>(5).set(LeaderRecord::kLocation, 99); }, Severity::Error, "leader",
+            5, "location", "names star 99, outside the table"},
+        {"star count", [](Sound& g) { g.b.fields().set(ImageRecord::kStarCount, 5); }, Severity::Warning, "galaxy", 0,
+            "star_count", "holds 5, but 2 records are in use"},
+        {"player count", [](Sound& g) { g.b.fields().set(ImageRecord::kPlayerCount, 9); }, Severity::Error, "galaxy", 0,
+            "player_count", "player count 9 is outside 0..8"},
+        {"splinter mark in a system without the special",
+            [](Sound& g) { g.b.record<StarRecord>(g.tau).set(StarRecord::kSpecial, 0); }, Severity::Warning, "planet",
+            2, "special", "marked as a splinter colony, but system 1 holds none"},
+        {"splinter special without a marked planet",
+            [](Sound& g) { g.b.record<PlanetRecord>(g.splinter).set(PlanetRecord::kSpecial, 0); }, Severity::Warning,
+            "star", 1, "special", "none of its planets is marked"},
+        {"second splinter mark in a higher orbit",
+            [](Sound& g) {
+                const int second = g.b.planet(g.tau, 4);
+                g.b.record<PlanetRecord>(second).set(PlanetRecord::kSpecial, StarRecord::kSpecialSplinterColony);
+                g.b.fields().set(ImageRecord::kPlanetCount, 4);
+            },
             Severity::Warning, "planet", 3, "special", "second splinter colony of its system; planet 2 already is one"},
-        {"capital marker on a colony that is no capital", [](Sound& g) { g.b.setHomePlanet(1, -1); },
+        {"capital marker on a colony that is no capital", [](Sound& g) { g.b.setHomePlanet(1, -1); }, Severity::Warning,
+            "colony", 1, "capital_marker", "not the capital of player 1"},
+        {"capital marker on a colony standing on no planet",
+            [](Sound& g) {
+                g.b.record<ColonyRecord>(1).set(ColonyRecord::kPlanet, -1);
+                g.b.record<PlanetRecord>(g.mars).set(PlanetRecord::kColony, -1);
+                g.b.setHomePlanet(1, -1);
+            },
             Severity::Warning, "colony", 1, "capital_marker", "not the capital of player 1"},
-        {"capital marker on a colony standing on no planet", [](Sound& g) {
-             g.b.record<ColonyRecord>(1).set(ColonyRecord::kPlanet, -1);
-             g.b.record<PlanetRecord>(g.mars).set(PlanetRecord::kColony, -1);
-             g.b.setHomePlanet(1, -1);
-         },
-            Severity::Warning, "colony", 1, "capital_marker", "not the capital of player 1"},
-        {"capital without its marker", [](Sound& g) { g.b.record<ColonyRecord>(0).set(ColonyRecord::kCapitalMarker, 0); },
-            Severity::Warning, "colony", 0, "capital_marker", "is the capital of player 0, but lacks the capital marker"},
-        {"planet record held by no system", [](Sound& g) {
-             g.b.record<PlanetRecord>(100).set(PlanetRecord::kKind, PlanetRecord::kAsteroidBelt);
-             g.b.record<PlanetRecord>(100).set(PlanetRecord::kSystem, static_cast<std::int8_t>(g.sol));
-             g.b.record<PlanetRecord>(100).set(PlanetRecord::kOrbit, 3);
-         },
+        {"capital without its marker",
+            [](Sound& g) { g.b.record<ColonyRecord>(0).set(ColonyRecord::kCapitalMarker, 0); }, Severity::Warning,
+            "colony", 0, "capital_marker", "is the capital of player 0, but lacks the capital marker"},
+        {"planet record held by no system",
+            [](Sound& g) {
+                g.b.record<PlanetRecord>(100).set(PlanetRecord::kKind, PlanetRecord::kAsteroidBelt);
+                g.b.record<PlanetRecord>(100).set(PlanetRecord::kSystem, static_cast<std::int8_t>(g.sol));
+                g.b.record<PlanetRecord>(100).set(PlanetRecord::kOrbit, 3);
+            },
             Severity::Warning, "planet", 100, "system", "belongs to no system (it names system 0 orbit 3)"},
-        {"planet record whose slot names another", [](Sound& g) {
-             g.b.record<PlanetRecord>(100).set(PlanetRecord::kKind, PlanetRecord::kPlanet);
-             g.b.record<PlanetRecord>(100).set(PlanetRecord::kSystem, static_cast<std::int8_t>(g.tau));
-             g.b.record<PlanetRecord>(100).set(PlanetRecord::kOrbit, 2);
-         },
+        {"planet record whose slot names another",
+            [](Sound& g) {
+                g.b.record<PlanetRecord>(100).set(PlanetRecord::kKind, PlanetRecord::kPlanet);
+                g.b.record<PlanetRecord>(100).set(PlanetRecord::kSystem, static_cast<std::int8_t>(g.tau));
+                g.b.record<PlanetRecord>(100).set(PlanetRecord::kOrbit, 2);
+            },
             Severity::Warning, "planet", 100, "system", "it names system 1 orbit 2"},
     };
     return cases;
@@ -203,8 +229,10 @@ TEST(Check, FindsBrokenReferences)
         // The quick answer agrees, whichever table the fault is in.
         EXPECT_FALSE(imageIsSound(g.b.image()));
         EXPECT_EQ(r.errors(), c.severity == Severity::Error ? 1 : 0) << describe(r);
-        EXPECT_TRUE(std::is_partitioned(r.findings.begin(), r.findings.end(),
-            [](const Finding& f) { return f.severity == Severity::Error; })) << "errors come first\n" << describe(r);
+        EXPECT_TRUE(std::is_partitioned(
+            r.findings.begin(), r.findings.end(), [](const Finding& f) { return f.severity == Severity::Error; }))
+            << "errors come first\n"
+            << describe(r);
     }
 }
 
@@ -288,8 +316,8 @@ TEST(CheckTexts, RecordsAndRepairsInWords)
 TEST(Check, RepairsWhatThePagesRulesDefine)
 {
     Sound g;
-    g.b.setHomePlanet(1, g.earth);              // another civilization's colony
-    g.b.setHomePlanet(0, 300);                  // a free planet
+    g.b.setHomePlanet(1, g.earth); // another civilization's colony
+    g.b.setHomePlanet(0, 300);     // a free planet
     g.b.fields().set(ImageRecord::kPlanetCount, 9);
     const std::vector<std::string> repairs = repairImage(g.b.image());
     const std::vector<std::string> expected = {
@@ -317,8 +345,10 @@ TEST(Check, RepairsSplinterMarksCapitalMarkersAndOrphanPlanets)
         std::function<void(Sound&)> verify;
         bool soundAfter = true;
     };
-    auto planetSpecial = [](Sound& g, int p) { return record<PlanetRecord>(g.b.image(), p).get(PlanetRecord::kSpecial); };
-    auto marker = [](Sound& g, int c) { return record<ColonyRecord>(g.b.image(), c).get(ColonyRecord::kCapitalMarker); };
+    auto planetSpecial
+        = [](Sound& g, int p) { return record<PlanetRecord>(g.b.image(), p).get(PlanetRecord::kSpecial); };
+    auto marker
+        = [](Sound& g, int c) { return record<ColonyRecord>(g.b.image(), c).get(ColonyRecord::kCapitalMarker); };
     auto orphan = [](Sound& g, int p) {
         g.b.record<PlanetRecord>(p).set(PlanetRecord::kKind, PlanetRecord::kPlanet);
         g.b.record<PlanetRecord>(p).set(PlanetRecord::kSystem, static_cast<std::int8_t>(g.sol));
@@ -345,14 +375,13 @@ TEST(Check, RepairsSplinterMarksCapitalMarkersAndOrphanPlanets)
                 EXPECT_EQ(record<StarRecord>(g.b.image(), g.tau).get(StarRecord::kSpecial), StarRecord::kSpecialGold);
             }},
         {"a special without a mark is left for the picker",
-            [](Sound& g) { g.b.record<PlanetRecord>(g.splinter).set(PlanetRecord::kSpecial, 0); },
-            {},
+            [](Sound& g) { g.b.record<PlanetRecord>(g.splinter).set(PlanetRecord::kSpecial, 0); }, {},
             [](Sound& g) {
-                EXPECT_EQ(record<StarRecord>(g.b.image(), g.tau).get(StarRecord::kSpecial), StarRecord::kSpecialSplinterColony);
+                EXPECT_EQ(record<StarRecord>(g.b.image(), g.tau).get(StarRecord::kSpecial),
+                    StarRecord::kSpecialSplinterColony);
             },
             false},
-        {"a stray capital marker is cleared",
-            [](Sound& g) { g.b.setHomePlanet(1, -1); },
+        {"a stray capital marker is cleared", [](Sound& g) { g.b.setHomePlanet(1, -1); },
             {"colony 1: capital marker cleared"},
             [&](Sound& g) {
                 EXPECT_EQ(marker(g, 1), 0);
@@ -360,8 +389,7 @@ TEST(Check, RepairsSplinterMarksCapitalMarkersAndOrphanPlanets)
             }},
         {"a missing capital marker is set",
             [](Sound& g) { g.b.record<ColonyRecord>(0).set(ColonyRecord::kCapitalMarker, 0); },
-            {"colony 0: capital marker set"},
-            [&](Sound& g) { EXPECT_EQ(marker(g, 0), 1); }},
+            {"colony 0: capital marker set"}, [&](Sound& g) { EXPECT_EQ(marker(g, 0), 1); }},
         {"a capital on another civilization's capital goes without touching that one's marker",
             [](Sound& g) { g.b.setHomePlanet(1, g.earth); },
             {"player 1: capital set to none", "colony 1: capital marker cleared"},
@@ -369,9 +397,7 @@ TEST(Check, RepairsSplinterMarksCapitalMarkersAndOrphanPlanets)
                 EXPECT_EQ(marker(g, 0), 1);
                 EXPECT_EQ(record<PlayerRecord>(g.b.image(), 0).get(PlayerRecord::kCapital), g.earth);
             }},
-        {"an orphan nothing names is emptied",
-            [&](Sound& g) { orphan(g, 200); },
-            {"planet 200: planet record emptied"},
+        {"an orphan nothing names is emptied", [&](Sound& g) { orphan(g, 200); }, {"planet 200: planet record emptied"},
             [](Sound& g) {
                 const ConstByteSpan bytes = record<PlanetRecord>(g.b.image(), 200).bytes();
                 EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
@@ -382,8 +408,7 @@ TEST(Check, RepairsSplinterMarksCapitalMarkersAndOrphanPlanets)
                 g.b.colony(0, 200);
                 g.b.fields().set(ImageRecord::kColonyCount, 3);
             },
-            {},
-            [](Sound& g) { EXPECT_EQ(record<PlanetRecord>(g.b.image(), 200).get(PlanetRecord::kClimate), 6); },
+            {}, [](Sound& g) { EXPECT_EQ(record<PlanetRecord>(g.b.image(), 200).get(PlanetRecord::kClimate), 6); },
             false},
         {"an orphan a capital names is kept; the capital goes, then the orphan in the next run",
             [&](Sound& g) {

@@ -83,7 +83,7 @@ TEST(ExchangeFileOnTheCommandLine, ToldByItsIdentifierNotItsName)
     };
     const Case cases[] = {
         {"leaders.kse", id + std::string(100, 'x'), true},
-        {"renamed.dat", id, true},                      // the identifier alone is enough to say what it is
+        {"renamed.dat", id, true}, // the identifier alone is enough to say what it is
         {"short.kse", id.substr(0, 8), false},
         {"save1.kse", std::string("\xe0") + std::string(20, '\0'), false},
         {"empty.kse", "", false},

@@ -75,7 +75,8 @@ TEST(Exchange, LeadersKeepTheirPostStatusAndOwner)
         }
     // Nothing else moved.
     for (int p = 0; p < 8; ++p)
-        EXPECT_TRUE(std::ranges::equal(record<PlayerRecord>(s.target, p).bytes(), record<PlayerRecord>(before, p).bytes()));
+        EXPECT_TRUE(
+            std::ranges::equal(record<PlayerRecord>(s.target, p).bytes(), record<PlayerRecord>(before, p).bytes()));
 }
 
 TEST(Exchange, EachPlayerPartCopiesExactlyItsBytes)
@@ -123,8 +124,10 @@ TEST(Exchange, RefusedFilesLeaveTheImageUntouched)
     auto badId = file;
     badId[3] = 'X';
     EXPECT_EQ(importExchange(s.target, badId, {}), ImportResult::BadId);
-    EXPECT_EQ(importExchange(s.target, std::vector<std::uint8_t>(file.begin(), file.begin() + 5), {}), ImportResult::BadId);
-    EXPECT_EQ(importExchange(s.target, std::vector<std::uint8_t>(file.begin(), file.begin() + 11), {}), ImportResult::BadSize);
+    EXPECT_EQ(
+        importExchange(s.target, std::vector<std::uint8_t>(file.begin(), file.begin() + 5), {}), ImportResult::BadId);
+    EXPECT_EQ(importExchange(s.target, std::vector<std::uint8_t>(file.begin(), file.begin() + 11), {}),
+        ImportResult::BadSize);
     EXPECT_TRUE(s.target == before);
 }
 
@@ -168,7 +171,8 @@ TEST(Exchange, AShortFileImportsOnlyWhatItHolds)
         writeU32(shortFile, 9, static_cast<std::uint32_t>(cut));
         ASSERT_EQ(importExchange(target, shortFile, {}), ImportResult::Imported);
         const bool leaders = cut >= 13 + 3953;
-        EXPECT_EQ(byteOf(target, TableType::Leaders, 66, 0), byteOf(leaders ? s.source : s.target, TableType::Leaders, 66, 0));
+        EXPECT_EQ(byteOf(target, TableType::Leaders, 66, 0),
+            byteOf(leaders ? s.source : s.target, TableType::Leaders, 66, 0));
         const int complete = cut >= 3968 ? static_cast<int>((cut - 3968) / 3753) : 0;
         for (int p = 0; p < 8; ++p)
             EXPECT_EQ(byteOf(target, TableType::Players, p, 2210),
@@ -184,7 +188,7 @@ TEST(Exchange, FlagColoursBecomeUnique)
     };
     const Case cases[] = {
         {{2, 2, 0, 1, 3, 4, 6, 7}, {2, 5, 0, 1, 3, 4, 6, 7}},
-        {{2, 2, 2, 0, 1, 9, 9, 200}, {2, 3, 4, 0, 1, 9, 9, 200}},   // above 7: ignored
+        {{2, 2, 2, 0, 1, 9, 9, 200}, {2, 3, 4, 0, 1, 9, 9, 200}}, // above 7: ignored
         {{0, 1, 2, 3, 4, 5, 6, 6}, {0, 1, 2, 3, 4, 5, 6, 7}},
         {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
         {{1, 1, 1, 1, 1, 1, 1, 1}, {1, 0, 2, 3, 4, 5, 6, 7}},
@@ -195,8 +199,7 @@ TEST(Exchange, FlagColoursBecomeUnique)
             setColour(image, p, c.before[static_cast<std::size_t>(p)]);
         makeFlagColoursUnique(image);
         for (int p = 0; p < 8; ++p)
-            EXPECT_EQ(colourOf(image, p), c.after[static_cast<std::size_t>(p)])
-                << "player " << p;
+            EXPECT_EQ(colourOf(image, p), c.after[static_cast<std::size_t>(p)]) << "player " << p;
     }
 }
 

@@ -48,8 +48,14 @@ protected:
         b.setStarDate(35005);
         return b.take();
     }
-    static std::int32_t money(const SaveImage& image) { return record<PlayerRecord>(image, 0).get(PlayerRecord::kTreasury); }
-    void setMoney(EditorState& s, std::int32_t m) const { record<PlayerRecord>(s.image, 0).set(PlayerRecord::kTreasury, m); }
+    static std::int32_t money(const SaveImage& image)
+    {
+        return record<PlayerRecord>(image, 0).get(PlayerRecord::kTreasury);
+    }
+    void setMoney(EditorState& s, std::int32_t m) const
+    {
+        record<PlayerRecord>(s.image, 0).set(PlayerRecord::kTreasury, m);
+    }
 
     test::TempDir dir;
     fs::path file = dir.writeImage("game/save1.gam", save(100));
@@ -214,9 +220,9 @@ TEST(BackupFolder, IsNeverRelativeWhateverTheEnvironment)
 {
     struct Case {
         const char* what;
-        const char* xdg;   // nullptr: unset
+        const char* xdg; // nullptr: unset
         const char* home;
-        std::string expected;  // empty: only that it is absolute
+        std::string expected; // empty: only that it is absolute
     };
     const Case cases[] = {
         {"XDG_DATA_HOME", "/data", "/home/a", "/data/kesr/backups"},
@@ -266,7 +272,10 @@ TEST_F(FileSafety, OpeningASaveWithBrokenRecordsNamesTheWayToTheCheck)
     record<ImageRecord>(state.image).set(ImageRecord::kPlayerCount, -1);
     const std::string notice = openingCheckNotice(state.image, state.texts);
     EXPECT_NE(notice.find("Fehler"), std::string::npos) << notice;
-    EXPECT_NE(notice.find("Datei > Speicherstand pr\xFC" "fen"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Datei > Speicherstand pr\xFC"
+                          "fen"),
+        std::string::npos)
+        << notice;
 }
 
 } // namespace

@@ -38,7 +38,8 @@ protected:
         const int s = b.star("K{ln", 3);
         b.planet(s, 0, 3, 7);
         b.player("M#ller", "Volk");
-        b.setSaveName("Run\x01" "de\x02 eins");
+        b.setSaveName("Run\x01"
+                      "de\x02 eins");
         return b.take();
     }
 
@@ -125,7 +126,8 @@ TEST_F(HubTest, OpenThenSaveIsByteExact)
     b.player("M#ller", "Volk");
     b.setSaveName("Runde eins");
     SaveImage expected = b.take();
-    record<ImageRecord>(expected).bytes(ImageRecord::kSaveName)[11] = 's'; // behind the new terminator the old bytes stay
+    record<ImageRecord>(expected).bytes(ImageRecord::kSaveName)[11]
+        = 's'; // behind the new terminator the old bytes stay
     record<ImageRecord>(expected).set(ImageRecord::kStarCount, 1);
     record<ImageRecord>(expected).set(ImageRecord::kPlanetCount, 1);
     const SaveImage written = test::TempDir::readImage(file);
@@ -192,8 +194,9 @@ TEST_F(HubTest, TheHubsLanguageStaysForTheNextCycle)
 TEST_F(HubTest, StartingInARememberedLanguageReadsTheFileOnceToTheSameTexts)
 {
     // The default is the first section; the second lacks text 2, the third must not count.
-    m_dir.write("bin/Kesr.lng", "[OPTIONS]\nDefaultLanguage = 0\n[LANG]\nThousandsSeparator = \",\"\n"
-                                "1 = \"One\"\n2 = \"Two\"\n[LANG]\n1 = \"Eins\"\n[LANG]\n1 = \"Un\"\n2 = \"Deux\"\n");
+    m_dir.write("bin/Kesr.lng",
+        "[OPTIONS]\nDefaultLanguage = 0\n[LANG]\nThousandsSeparator = \",\"\n"
+        "1 = \"One\"\n2 = \"Two\"\n[LANG]\n1 = \"Eins\"\n[LANG]\n1 = \"Un\"\n2 = \"Deux\"\n");
     const std::string program = (m_dir / "bin" / "kesr").string();
     for (const int language : {1, 0, 2, 3, -1}) {
         SCOPED_TRACE(language);

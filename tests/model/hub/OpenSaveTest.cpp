@@ -101,8 +101,12 @@ TEST(OpenSave, SummaryCountsAndLines)
     LanguageTable texts;
     texts.build(1);
     const auto lines = summaryLines(s, texts);
-    EXPECT_EQ(lines[0], "2 Sternensysteme, 1 Schwarze L\xF6" "cher, 3 Nebel");
-    EXPECT_EQ(lines[2], "1 Monster, 1 W\xE4" "chter, 0 Antaraner, 1 V\xF6lkerschiffe");
+    EXPECT_EQ(lines[0],
+        "2 Sternensysteme, 1 Schwarze L\xF6"
+        "cher, 3 Nebel");
+    EXPECT_EQ(lines[2],
+        "1 Monster, 1 W\xE4"
+        "chter, 0 Antaraner, 1 V\xF6lkerschiffe");
     EXPECT_EQ(lines[4], "1 Zivilisationen");
     EXPECT_EQ(lines[5], "3500.5 (6. Runde)");
 }
@@ -127,10 +131,17 @@ TEST(HubSummaryLines, TheShippedLanguagesCountInTheSingularForOne)
         std::array<std::string, 5> lines;
     };
     const Case cases[] = {
-        {0, {"1 Sternensystem, 2 Schwarze L\xF6" "cher, 0 Nebel", "1 Planet, 0 Asteroideng\xFCrtel, 1 Gasriese",
-                "1 Monster, 1 W\xE4" "chter, 1 Antaraner, 1 V\xF6lkerschiff", "1 Kolonie, 2 Au\xDF" "enposten",
+        {0,
+            {"1 Sternensystem, 2 Schwarze L\xF6"
+             "cher, 0 Nebel",
+                "1 Planet, 0 Asteroideng\xFCrtel, 1 Gasriese",
+                "1 Monster, 1 W\xE4"
+                "chter, 1 Antaraner, 1 V\xF6lkerschiff",
+                "1 Kolonie, 2 Au\xDF"
+                "enposten",
                 "1 Zivilisation"}},
-        {1, {"1 star system, 2 black holes, 0 nebulae", "1 planet, 0 asteroid belts, 1 gas giant",
+        {1,
+            {"1 star system, 2 black holes, 0 nebulae", "1 planet, 0 asteroid belts, 1 gas giant",
                 "1 monster, 1 guardian, 1 Antaran, 1 civilization ship", "1 colony, 2 outposts", "1 civilization"}},
     };
     for (const Case& c : cases) {

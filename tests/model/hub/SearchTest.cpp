@@ -71,26 +71,29 @@ TEST(Search, FindsRecordsByNameIgnoringCaseAndAccents)
         {"Adler", {adler}},
         {"aDL", {adler}},
         {"möwe", {moewe}},
-        {"MOWE", {moewe}},           // an umlaut matches its base letter
-        {"Mòwe", {moewe}},           // an accent the game cannot show becomes its letter
+        {"MOWE", {moewe}}, // an umlaut matches its base letter
+        {"Mòwe", {moewe}}, // an accent the game cannot show becomes its letter
         {"marz", {maerz, belt}},
         {"MÄRZHALL II", {belt}},
-        {"joerg", {}},               // a base letter is one letter, not two
+        {"joerg", {}}, // a base letter is one letter, not two
         {"jorg", {hit(Subject::Leader, 6, "Anführer Jörg (Kolonieleiter)")}},
-        {"tau", {hit(Subject::System, g.tau, "System Tau"), hit(Subject::Planet, g.terran, "Planet Tau I (Terranisch)"),
-                    hit(Subject::Planet, g.giant, "Planet Tau III (Gasriese)"),
-                    hit(Subject::Colony, g.colony, "Kolonie auf Tau I (Trilarianer)")}},
+        {"tau",
+            {hit(Subject::System, g.tau, "System Tau"), hit(Subject::Planet, g.terran, "Planet Tau I (Terranisch)"),
+                hit(Subject::Planet, g.giant, "Planet Tau III (Gasriese)"),
+                hit(Subject::Colony, g.colony, "Kolonie auf Tau I (Trilarianer)")}},
         {"zorax", {zoraxLeader, zoraxCiv}},
         {"darl", {zoraxCiv}},
         // Names that begin with the query come first.
-        {"i", {hit(Subject::Civilization, 1, "Zivilisation Trilarianer (Ilsa)"),
-                  hit(Subject::Planet, g.terran, "Planet Tau I (Terranisch)"),
-                  hit(Subject::Planet, g.giant, "Planet Tau III (Gasriese)"), belt,
-                  hit(Subject::Colony, g.colony, "Kolonie auf Tau I (Trilarianer)")}},
+        {"i",
+            {hit(Subject::Civilization, 1, "Zivilisation Trilarianer (Ilsa)"),
+                hit(Subject::Planet, g.terran, "Planet Tau I (Terranisch)"),
+                hit(Subject::Planet, g.giant, "Planet Tau III (Gasriese)"), belt,
+                hit(Subject::Colony, g.colony, "Kolonie auf Tau I (Trilarianer)")}},
         {"#12", {adler}},
         {" # 3 ", {moewe}},
-        {"#0", {hit(Subject::System, g.tau, "System Tau"), hit(Subject::Planet, 0, "Planet Tau I (Terranisch)"),
-                   hit(Subject::Colony, 0, "Kolonie auf Tau I (Trilarianer)"), zoraxCiv}},
+        {"#0",
+            {hit(Subject::System, g.tau, "System Tau"), hit(Subject::Planet, 0, "Planet Tau I (Terranisch)"),
+                hit(Subject::Colony, 0, "Kolonie auf Tau I (Trilarianer)"), zoraxCiv}},
         {"#999", {}},
         {"#-1", {}},
         {"xyz", {}},
@@ -158,8 +161,8 @@ TEST(Search, FullGalaxyListsEveryTableAndEveryMatch)
     EXPECT_EQ(count("#0", Subject::System) + count("#0", Subject::Planet) + count("#0", Subject::Colony)
             + count("#0", Subject::Ship) + count("#0", Subject::Leader) + count("#0", Subject::Civilization),
         6);
-    EXPECT_EQ(count("MOWE", Subject::Ship), 250);    // "Möwe 1", "Möwe 3" ...
-    EXPECT_EQ(count("falke 4", Subject::Ship), 1 + 5 + 50);  // 4, 40..48, 400..498
+    EXPECT_EQ(count("MOWE", Subject::Ship), 250);           // "Möwe 1", "Möwe 3" ...
+    EXPECT_EQ(count("falke 4", Subject::Ship), 1 + 5 + 50); // 4, 40..48, 400..498
     EXPECT_EQ(count("stern", Subject::Planet), 360);
     EXPECT_EQ(count("stern", Subject::Colony), 250);
     EXPECT_EQ(count("anfuhrer", Subject::Leader), 67);

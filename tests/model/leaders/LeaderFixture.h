@@ -67,7 +67,8 @@ struct LeaderWorld {
         l.set(LeaderRecord::kTurns, turns);
         if (status == LeaderRecord::kAssigned && profession == LeaderRecord::kShipOfficer && location >= 0)
             ship(location).set(ShipRecord::kCommander, static_cast<std::int16_t>(i));
-        if (status == LeaderRecord::kAssigned && profession == LeaderRecord::kColonyLeader && location >= 0 && employer >= 0)
+        if (status == LeaderRecord::kAssigned && profession == LeaderRecord::kColonyLeader && location >= 0
+            && employer >= 0)
             star(location).set(StarRecord::kColonyLeaders, employer, static_cast<std::uint8_t>(i));
         if (status == LeaderRecord::kLost && location >= 0)
             star(location).set(StarRecord::kSpecial, StarRecord::kSpecialHero);

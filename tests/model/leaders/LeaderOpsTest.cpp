@@ -29,13 +29,13 @@ TEST(LeaderStatus, TurnsTurnAroundWhenALeaderStartsOrStopsWaitingAndStayWithinTh
         int shownAfter;
     };
     const Case cases[] = {
-        {4, 1, 5, 25, 25},     // shows 25 while waiting, keeps showing 25 as arrival time
+        {4, 1, 5, 25, 25}, // shows 25 while waiting, keeps showing 25 as arrival time
         {1, 4, 25, 5, 25},
         {0, 4, 0, 30, 0},
         {4, 0, 30, 0, 0},
-        {1, 4, 200, 0, 30},    // a stored value beyond 30 never wraps around
+        {1, 4, 200, 0, 30}, // a stored value beyond 30 never wraps around
         {4, -1, 90, 0, 0},
-        {0, 1, 17, 17, 17},    // neither status waits: the turns stay
+        {0, 1, 17, 17, 17}, // neither status waits: the turns stay
         {-1, 5, 9, 9, 9},
     };
     for (const Case& c : cases) {
@@ -102,8 +102,8 @@ TEST(LeaderTotals, CountPoolAssignedAndWaitingLeadersOfEachEmployer)
     w.place(0, kOfficer, L::kOfficerPool, 0, -1);
     w.place(1, kOfficer, L::kAssigned, 0, 0);
     w.place(2, kGovernor, L::kWaitingForHire, 0, -1);
-    w.place(3, kGovernor, L::kAvailable, 0, -1);  // not counted
-    w.place(4, kOfficer, L::kLost, 0, 2);          // not counted
+    w.place(3, kGovernor, L::kAvailable, 0, -1); // not counted
+    w.place(4, kOfficer, L::kLost, 0, 2);        // not counted
     w.place(5, kGovernor, L::kAssigned, 1, 1);
     const leaders::Totals anna = leaders::totals(w.image(), 0);
     EXPECT_EQ(anna.officers, 2);
@@ -169,7 +169,7 @@ TEST(LeaderNumbers, TypedNumbersAreClampedToTheirFields)
         int storedBefore;
         const char* typed;
         int stored;
-        const char* rewritten;  // nullptr: the field keeps the text
+        const char* rewritten; // nullptr: the field keeps the text
     };
     using N = leaders::Number;
     const Case cases[] = {
@@ -179,10 +179,10 @@ TEST(LeaderNumbers, TypedNumbersAreClampedToTheirFields)
         {N::Experience, 0, 0, "149", 149, nullptr},
         {N::Experience, 0, 0, "12000", 9999, "9999"},
         {N::Experience, 0, 0, "-4", 0, "0"},
-        {N::Turns, 4, 10, "12", 18, nullptr},     // waiting: 12 shown is 30 - 12 stored
+        {N::Turns, 4, 10, "12", 18, nullptr}, // waiting: 12 shown is 30 - 12 stored
         {N::Turns, 4, 10, "45", 0, "30"},
         {N::Turns, 4, 10, "0", 29, "1"},
-        {N::Turns, 4, 10, "", 10, nullptr},       // an empty field keeps the value
+        {N::Turns, 4, 10, "", 10, nullptr}, // an empty field keeps the value
         {N::Turns, 1, 10, "45", 45, nullptr},
         {N::Turns, 1, 10, "300", 127, "127"},
     };
@@ -192,9 +192,15 @@ TEST(LeaderNumbers, TypedNumbersAreClampedToTheirFields)
         w.place(2, kOfficer, static_cast<std::int8_t>(c.status), 0, -1);
         const RecordRef<L> l = w.leader(2);
         switch (c.number) {
-        case N::HireCost: l.set(L::kHireCost, static_cast<std::uint8_t>(c.storedBefore)); break;
-        case N::Experience: l.set(L::kExperience, static_cast<std::int16_t>(c.storedBefore)); break;
-        case N::Turns: l.set(L::kTurns, static_cast<std::uint8_t>(c.storedBefore)); break;
+        case N::HireCost:
+            l.set(L::kHireCost, static_cast<std::uint8_t>(c.storedBefore));
+            break;
+        case N::Experience:
+            l.set(L::kExperience, static_cast<std::int16_t>(c.storedBefore));
+            break;
+        case N::Turns:
+            l.set(L::kTurns, static_cast<std::uint8_t>(c.storedBefore));
+            break;
         }
         const BoundedResult r = leaders::commitNumber(w.image(), 2, c.number, c.typed);
         const int stored = c.number == N::HireCost ? l.get(L::kHireCost)
@@ -217,8 +223,8 @@ TEST(LeaderNames, NamesAndTitlesAreCutToTheirFields)
 
 TEST(LeaderRanks, ExperienceThresholdsAndRanks)
 {
-    const std::pair<int, int> levels[] = {{-5, 0}, {0, 0}, {59, 0}, {60, 1}, {149, 1}, {150, 2}, {299, 2}, {300, 3},
-        {499, 3}, {500, 4}, {9999, 4}};
+    const std::pair<int, int> levels[]
+        = {{-5, 0}, {0, 0}, {59, 0}, {60, 1}, {149, 1}, {150, 2}, {299, 2}, {300, 3}, {499, 3}, {500, 4}, {9999, 4}};
     for (const auto& [experience, level] : levels) {
         SCOPED_TRACE(experience);
         EXPECT_EQ(leaders::rankLevel(experience), level);
@@ -278,8 +284,8 @@ TEST(LeaderSkills, PresetsCountsToggleAndRestore)
     const SaveImage backup = [&] {
         const RecordRef<L> l = w.leader(6);
         l.set(L::kProfession, kGovernor);
-        l.bytes(L::kSkills)[0] = 0x05;  // Mörder, Kommando
-        l.bytes(L::kSkills)[5] = 0x01;  // bit 40: Arbeitsleiter
+        l.bytes(L::kSkills)[0] = 0x05; // Mörder, Kommando
+        l.bytes(L::kSkills)[5] = 0x01; // bit 40: Arbeitsleiter
         l.set(L::kReserved45, 77);
         return w.image();
     }();
@@ -302,9 +308,9 @@ TEST(LeaderSkills, PresetsCountsToggleAndRestore)
 
     leaders::toggleSkill(w.image(), 6, 46);
     EXPECT_FALSE(leaders::hasSkill(w.image(), 6, 46));
-    leaders::toggleSkill(w.image(), 6, 48);  // not an officer's skill
+    leaders::toggleSkill(w.image(), 6, 48); // not an officer's skill
     EXPECT_FALSE(leaders::hasSkill(w.image(), 6, 48));
-    leaders::toggleSkill(w.image(), 6, 20);  // no skill at all
+    leaders::toggleSkill(w.image(), 6, 20); // no skill at all
     EXPECT_FALSE(leaders::hasSkill(w.image(), 6, 20));
 
     leaders::clearSkills(w.image(), 6);
@@ -342,12 +348,19 @@ TEST(LeaderSkills, SkillsAreFoundByKeyOrShownName)
     struct Case {
         int profession;
         const char* name;
-        int bit;  // -1: none
+        int bit; // -1: none
     };
     const Case cases[] = {
-        {kOfficer, "navigator", 40}, {kOfficer, "Navigator*", 41}, {kOfficer, " NAVIGATOR ", 40},
-        {kGovernor, "navigator", -1}, {kGovernor, "Taktik", 48}, {kGovernor, "tactics*", 49},
-        {kOfficer, "M\xF6rder", 0}, {kGovernor, "assassin*", 1}, {kOfficer, "", -1}, {kOfficer, "*", -1},
+        {kOfficer, "navigator", 40},
+        {kOfficer, "Navigator*", 41},
+        {kOfficer, " NAVIGATOR ", 40},
+        {kGovernor, "navigator", -1},
+        {kGovernor, "Taktik", 48},
+        {kGovernor, "tactics*", 49},
+        {kOfficer, "M\xF6rder", 0},
+        {kGovernor, "assassin*", 1},
+        {kOfficer, "", -1},
+        {kOfficer, "*", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,9 +398,18 @@ TEST(LeaderPortraits, TheStripPicksAPortraitAndFollowsTheThirdCell)
         int positionAfter;
     };
     const Case cases[] = {
-        {0, 10, 0, 0}, {0, 60, 1, 0}, {0, 120, 2, 1}, {10, 55, 10, 10}, {10, 56, 11, 10},
-        {64, 120, 66, 65}, {65, 120, -1, 65}, {65, 60, 66, 65}, {70, 0, 65, 65}, {-3, 0, 0, 0},
-        {0, -1, -1, 0}, {0, 168, -1, 0},
+        {0, 10, 0, 0},
+        {0, 60, 1, 0},
+        {0, 120, 2, 1},
+        {10, 55, 10, 10},
+        {10, 56, 11, 10},
+        {64, 120, 66, 65},
+        {65, 120, -1, 65},
+        {65, 60, 66, 65},
+        {70, 0, 65, 65},
+        {-3, 0, 0, 0},
+        {0, -1, -1, 0},
+        {0, 168, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.position) + " at " + std::to_string(c.x));

@@ -35,37 +35,59 @@ struct Case {
     // the leader afterwards
     int status2, employer2, location2;
     // the references afterwards
-    int falke, adler, kranich;  // commanders
-    int sol0, sol1, tau1;       // colony-leader bytes: Sol for Anna and Bert, Tau for Bert
+    int falke, adler, kranich; // commanders
+    int sol0, sol1, tau1;      // colony-leader bytes: Sol for Anna and Bert, Tau for Bert
     int tauSpecial;
 };
 
 const Case kCases[] = {
     // Ship officers.
-    {"officer leaves his ship for the pool", kOfficer, 1, 0, 0, 0, Op::Status, 0, 0, 0, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"officer moves to another of the employer's ships", kOfficer, 1, 0, 0, 0, Op::Location, 1, 1, 0, 1, kNone, kLeader, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"officer cannot take a ship of another civilization", kOfficer, 1, 0, 0, 0, Op::Location, 2, 1, 0, 0, kLeader, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"officer changing employer leaves the old employer's ship", kOfficer, 1, 0, 0, 0, Op::Employer, 1, 1, 1, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"officer losing his employer leaves his ship", kOfficer, 1, 0, 0, 0, Op::Employer, -1, 1, -1, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"officer becoming a colony leader leaves his ship", kOfficer, 1, 0, 0, 0, Op::Profession, 1, 1, 0, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"officer in the pool becomes assigned, still nowhere", kOfficer, 0, 0, -1, 0, Op::Status, 1, 1, 0, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"officer in the pool cannot be placed", kOfficer, 0, 0, -1, 0, Op::Location, 0, 0, 0, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"officer leaves his ship for the pool", kOfficer, 1, 0, 0, 0, Op::Status, 0, 0, 0, -1, kNone, kNone, kNone,
+        kNoByte, kNoByte, kNoByte, 0},
+    {"officer moves to another of the employer's ships", kOfficer, 1, 0, 0, 0, Op::Location, 1, 1, 0, 1, kNone, kLeader,
+        kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"officer cannot take a ship of another civilization", kOfficer, 1, 0, 0, 0, Op::Location, 2, 1, 0, 0, kLeader,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"officer changing employer leaves the old employer's ship", kOfficer, 1, 0, 0, 0, Op::Employer, 1, 1, 1, -1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"officer losing his employer leaves his ship", kOfficer, 1, 0, 0, 0, Op::Employer, -1, 1, -1, -1, kNone, kNone,
+        kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"officer becoming a colony leader leaves his ship", kOfficer, 1, 0, 0, 0, Op::Profession, 1, 1, 0, -1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"officer in the pool becomes assigned, still nowhere", kOfficer, 0, 0, -1, 0, Op::Status, 1, 1, 0, -1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"officer in the pool cannot be placed", kOfficer, 0, 0, -1, 0, Op::Location, 0, 0, 0, -1, kNone, kNone, kNone,
+        kNoByte, kNoByte, kNoByte, 0},
     // Colony leaders.
-    {"colony leader's reference moves to the new employer's byte", kGovernor, 1, 0, 0, 0, Op::Employer, 1, 1, 1, 0, kNone, kNone, kNone, kNoByte, kLeader, kNoByte, 0},
-    {"colony leader leaves a system the new employer has no colony in", kGovernor, 1, 1, 1, 0, Op::Employer, 0, 1, 0, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"colony leader losing the employer leaves the system", kGovernor, 1, 0, 0, 0, Op::Employer, -1, 1, -1, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"colony leader moves to another system of the employer", kGovernor, 1, 1, 0, 0, Op::Location, 1, 1, 1, 1, kNone, kNone, kNone, kNoByte, kNoByte, kLeader, 0},
-    {"colony leader cannot govern where the employer has no colony", kGovernor, 1, 0, 0, 0, Op::Location, 1, 1, 0, 0, kNone, kNone, kNone, kLeader, kNoByte, kNoByte, 0},
-    {"colony leader waiting for hire holds no system", kGovernor, 1, 0, 0, 0, Op::Status, 4, 4, 0, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
-    {"colony leader becoming an officer leaves the system", kGovernor, 1, 0, 0, 0, Op::Profession, 0, 1, 0, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"colony leader's reference moves to the new employer's byte", kGovernor, 1, 0, 0, 0, Op::Employer, 1, 1, 1, 0,
+        kNone, kNone, kNone, kNoByte, kLeader, kNoByte, 0},
+    {"colony leader leaves a system the new employer has no colony in", kGovernor, 1, 1, 1, 0, Op::Employer, 0, 1, 0,
+        -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"colony leader losing the employer leaves the system", kGovernor, 1, 0, 0, 0, Op::Employer, -1, 1, -1, -1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"colony leader moves to another system of the employer", kGovernor, 1, 1, 0, 0, Op::Location, 1, 1, 1, 1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kLeader, 0},
+    {"colony leader cannot govern where the employer has no colony", kGovernor, 1, 0, 0, 0, Op::Location, 1, 1, 0, 0,
+        kNone, kNone, kNone, kLeader, kNoByte, kNoByte, 0},
+    {"colony leader waiting for hire holds no system", kGovernor, 1, 0, 0, 0, Op::Status, 4, 4, 0, -1, kNone, kNone,
+        kNone, kNoByte, kNoByte, kNoByte, 0},
+    {"colony leader becoming an officer leaves the system", kGovernor, 1, 0, 0, 0, Op::Profession, 0, 1, 0, -1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 0},
     // Heroes lost on a system, of either profession.
-    {"a lost colony leader placed on a system marks it", kGovernor, 5, -1, -1, 0, Op::Location, 1, 5, -1, 1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 8},
-    {"a lost officer marks the system and commands no ship", kOfficer, 5, -1, -1, 0, Op::Location, 1, 5, -1, 1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 8},
-    {"a splinter colony keeps its mark when a hero arrives", kGovernor, 5, -1, -1, 7, Op::Location, 1, 5, -1, 1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 7},
-    {"a lost leader with an employer still only marks the system", kGovernor, 5, 1, -1, 0, Op::Location, 1, 5, 1, 1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 8},
-    {"a hero leaving gives the system its planets' special back", kGovernor, 5, -1, 1, 0, Op::Status, -1, -1, -1, -1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 10},
-    {"a hero moving away unmarks the old system", kOfficer, 5, -1, 1, 0, Op::Location, 2, 5, -1, 2, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 10},
-    {"a hero changing profession stays on the system", kOfficer, 5, -1, 1, 0, Op::Profession, 1, 5, -1, 1, kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 8},
+    {"a lost colony leader placed on a system marks it", kGovernor, 5, -1, -1, 0, Op::Location, 1, 5, -1, 1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 8},
+    {"a lost officer marks the system and commands no ship", kOfficer, 5, -1, -1, 0, Op::Location, 1, 5, -1, 1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 8},
+    {"a splinter colony keeps its mark when a hero arrives", kGovernor, 5, -1, -1, 7, Op::Location, 1, 5, -1, 1, kNone,
+        kNone, kNone, kNoByte, kNoByte, kNoByte, 7},
+    {"a lost leader with an employer still only marks the system", kGovernor, 5, 1, -1, 0, Op::Location, 1, 5, 1, 1,
+        kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 8},
+    {"a hero leaving gives the system its planets' special back", kGovernor, 5, -1, 1, 0, Op::Status, -1, -1, -1, -1,
+        kNone, kNone, kNone, kNoByte, kNoByte, kNoByte, 10},
+    {"a hero moving away unmarks the old system", kOfficer, 5, -1, 1, 0, Op::Location, 2, 5, -1, 2, kNone, kNone, kNone,
+        kNoByte, kNoByte, kNoByte, 10},
+    {"a hero changing profession stays on the system", kOfficer, 5, -1, 1, 0, Op::Profession, 1, 5, -1, 1, kNone, kNone,
+        kNone, kNoByte, kNoByte, kNoByte, 8},
 };
 
 TEST(LeaderReferences, EveryEditKeepsTheReferencesWhereTheyBelong)
@@ -78,10 +100,18 @@ TEST(LeaderReferences, EveryEditKeepsTheReferencesWhereTheyBelong)
         ASSERT_TRUE(leaders::referenceHolds(w.image(), kLeader));
         SaveImage& image = w.image();
         switch (c.op) {
-        case Op::Status: leaders::setStatus(image, kLeader, c.value); break;
-        case Op::Employer: leaders::setEmployer(image, kLeader, c.value); break;
-        case Op::Location: leaders::setLocation(image, kLeader, c.value); break;
-        case Op::Profession: leaders::setProfession(image, kLeader, c.value); break;
+        case Op::Status:
+            leaders::setStatus(image, kLeader, c.value);
+            break;
+        case Op::Employer:
+            leaders::setEmployer(image, kLeader, c.value);
+            break;
+        case Op::Location:
+            leaders::setLocation(image, kLeader, c.value);
+            break;
+        case Op::Profession:
+            leaders::setProfession(image, kLeader, c.value);
+            break;
         }
         const auto l = w.leader(kLeader);
         EXPECT_EQ(l.get(L::kStatus), c.status2);
@@ -104,9 +134,9 @@ TEST(LeaderReferences, AssigningALeaderReleasesTheOneItDisplaces)
     struct Displace {
         const char* what;
         std::uint8_t profession;
-        int otherEmployer;  // of the leader already there
-        int target;         // Adler (officers) or Sol (colony leaders)
-        int otherStatus;    // afterwards
+        int otherEmployer; // of the leader already there
+        int target;        // Adler (officers) or Sol (colony leaders)
+        int otherStatus;   // afterwards
     };
     const Displace cases[] = {
         {"a ship's commander goes back to the pool", kOfficer, 0, 1, L::kOfficerPool},
@@ -116,7 +146,8 @@ TEST(LeaderReferences, AssigningALeaderReleasesTheOneItDisplaces)
         SCOPED_TRACE(c.what);
         LeaderWorld w;
         constexpr int kOther = 9;
-        w.place(kOther, c.profession, L::kAssigned, static_cast<std::int8_t>(c.otherEmployer), static_cast<std::int16_t>(c.target));
+        w.place(kOther, c.profession, L::kAssigned, static_cast<std::int8_t>(c.otherEmployer),
+            static_cast<std::int16_t>(c.target));
         w.place(kLeader, c.profession, L::kAssigned, 0, -1);
         leaders::setLocation(w.image(), kLeader, c.target);
         EXPECT_EQ(w.leader(kLeader).get(L::kLocation), c.target);
@@ -135,7 +166,7 @@ TEST(LeaderReferences, ARecordNamingAnotherLeaderIsLeftAlone)
 {
     LeaderWorld w;
     w.place(kLeader, kOfficer, L::kAssigned, 0, 0);
-    w.ship(w.falke).set(ShipRecord::kCommander, 9);  // the ship names somebody else
+    w.ship(w.falke).set(ShipRecord::kCommander, 9); // the ship names somebody else
     leaders::setStatus(w.image(), kLeader, L::kOfficerPool);
     EXPECT_EQ(w.ship(w.falke).get(ShipRecord::kCommander), 9);
 
@@ -234,10 +265,10 @@ TEST(LeaderReferences, DanglingReferencesAreReported)
     LeaderWorld w;
     EXPECT_TRUE(leaders::danglingReferences(w.image()).empty());
     w.leader(3).set(L::kStatus, L::kDead);
-    w.ship(w.adler).set(ShipRecord::kCommander, 3);             // leader 3 is dead
-    w.star(w.tau).set(StarRecord::kColonyLeaders, 1, 200);      // no leader 200
+    w.ship(w.adler).set(ShipRecord::kCommander, 3);        // leader 3 is dead
+    w.star(w.tau).set(StarRecord::kColonyLeaders, 1, 200); // no leader 200
     w.place(kLeader, kOfficer, L::kAssigned, 0, 0);
-    w.ship(w.falke).set(ShipRecord::kCommander, -1);            // the officer's ship forgot him
+    w.ship(w.falke).set(ShipRecord::kCommander, -1); // the officer's ship forgot him
     EXPECT_EQ(leaders::danglingReferences(w.image()).size(), 3u);
 }
 

@@ -50,7 +50,8 @@ struct Leaders {
         annasShip = b.ship(0, 0, sol);
         bertsShip = b.ship(1, 0, tau);
         for (int l = 0; l < LeaderRecord::kLayout.capacity; ++l) {
-            b.leader(l, l % 2 == 0 ? LeaderRecord::kShipOfficer : LeaderRecord::kColonyLeader, LeaderRecord::kNoLocation);
+            b.leader(
+                l, l % 2 == 0 ? LeaderRecord::kShipOfficer : LeaderRecord::kColonyLeader, LeaderRecord::kNoLocation);
             b.record<LeaderRecord>(l).set(LeaderRecord::kStatus, LeaderRecord::kAvailable);
             b.record<LeaderRecord>(l).set(LeaderRecord::kEmployer, LeaderRecord::kNoEmployer);
         }
@@ -120,7 +121,8 @@ TEST(LeaderScript, SameResultAsThePageAndItsOk)
                 commitNumber(i, 8, Number::HireCost, "200");
                 commitNumber(i, 6, Number::Turns, "25");
             }},
-        {{"set leader[3].profession 1", "set leader[4].employer 0", "set leader[7].status 1", "set leader[7].location 0"},
+        {{"set leader[3].profession 1", "set leader[4].employer 0", "set leader[7].status 1",
+             "set leader[7].location 0"},
             [](SaveImage& i, Questions&) {
                 setProfession(i, 3, 1);
                 setEmployer(i, 4, 0);
@@ -154,7 +156,8 @@ TEST(LeaderScript, SameResultAsThePageAndItsOk)
 TEST(LeaderScript, TurnsReadAsThePageShowsThem)
 {
     Leaders w;
-    const script::RunResult r = runCommands(w.image(), {"get leader[6].turns", "set leader[6].turns 25", "get leader[6].turns"});
+    const script::RunResult r
+        = runCommands(w.image(), {"get leader[6].turns", "set leader[6].turns 25", "get leader[6].turns"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     ASSERT_EQ(r.output.size(), 2u);
     EXPECT_EQ(r.output[0], "20");
@@ -213,15 +216,32 @@ TEST(LeaderScript, LongSequencesLeaveNoDanglingReference)
             const std::string l = std::to_string(pick(0, kLeaders - 1));
             std::vector<std::string> script;
             switch (pick(0, 7)) {
-            case 0: script = {"leader " + l + " employ " + (pick(0, 3) == 0 ? "none" : std::to_string(pick(0, 7)))}; break;
-            case 1: script = {"leader " + l + " assign " + std::to_string(pick(-1, 40))}; break;
-            case 2: script = {"leader " + l + " status " + std::to_string(statuses[pick(0, 5)])}; break;
-            case 3: script = {"leader " + l + " skill " + skills[static_cast<std::size_t>(pick(0, 4))] + (pick(0, 1) ? " on" : " off")}; break;
-            case 4: script = {"set leader[" + l + "].profession " + std::to_string(pick(0, 1))}; break;
-            case 5: script = {"set leader[" + l + "].location " + std::to_string(pick(-1, 40))}; break;
-            case 6: script = {"set leader[" + l + "].employer " + std::to_string(pick(-1, 7))}; break;
-            default: script = pick(0, 20) == 0 ? std::vector<std::string>{"answer yes", "leader release-all"}
-                                               : std::vector<std::string>{"set leader[" + l + "].turns " + std::to_string(pick(0, 40))};
+            case 0:
+                script = {"leader " + l + " employ " + (pick(0, 3) == 0 ? "none" : std::to_string(pick(0, 7)))};
+                break;
+            case 1:
+                script = {"leader " + l + " assign " + std::to_string(pick(-1, 40))};
+                break;
+            case 2:
+                script = {"leader " + l + " status " + std::to_string(statuses[pick(0, 5)])};
+                break;
+            case 3:
+                script = {"leader " + l + " skill " + skills[static_cast<std::size_t>(pick(0, 4))]
+                    + (pick(0, 1) ? " on" : " off")};
+                break;
+            case 4:
+                script = {"set leader[" + l + "].profession " + std::to_string(pick(0, 1))};
+                break;
+            case 5:
+                script = {"set leader[" + l + "].location " + std::to_string(pick(-1, 40))};
+                break;
+            case 6:
+                script = {"set leader[" + l + "].employer " + std::to_string(pick(-1, 7))};
+                break;
+            default:
+                script = pick(0, 20) == 0
+                    ? std::vector<std::string>{"answer yes", "leader release-all"}
+                    : std::vector<std::string>{"set leader[" + l + "].turns " + std::to_string(pick(0, 40))};
             }
             done += runCommands(image, script).ok() ? 1 : 0;
         }

@@ -156,8 +156,8 @@ TEST(AutoChanges, EmptyOrbitsBecomePlanetsAndOnlyTheyAreNew)
     const int old = b.planet(s, 0);
     planet(b.image(), old).set(PlanetRecord::kPlanetSize, 1);
     AutoSettings a;
-    a.orbitFrom = 0;      // empty orbits
-    a.orbitTo = 3;        // planets
+    a.orbitFrom = 0; // empty orbits
+    a.orbitTo = 3;   // planets
     a.sizeFrom = AutoSettings::kSizeAll;
     a.sizeTo = 4;
     a.propertyTarget = 2; // new planets
@@ -231,22 +231,28 @@ TEST(AutoChanges, TheBaseFoodBoxActsOnlyWhileItTakesPart)
         const char* what;
         std::function<void(AutoSettings&)> choose;
         bool boxEnabled;
-        int baseFood;  // the planet starts with 7 on a gaia world (3 by its climate)
+        int baseFood; // the planet starts with 7 on a gaia world (3 by its climate)
     };
     const Case cases[] = {
-        {"gravity only: greyed, the ticked box leaves the food", [](AutoSettings& a) {
-             a.gravityFrom = AutoSettings::kGravityAll;
-             a.gravityTo = 2;
-         }, false, 7},
-        {"a climate rule", [](AutoSettings& a) {
-             a.climateFrom = AutoSettings::kClimateAll;
-             a.climateTo = 9;
-         }, true, 3},
-        {"a climate rule, box unticked", [](AutoSettings& a) {
-             a.climateFrom = AutoSettings::kClimateAll;
-             a.climateTo = 9;
-             a.adjustFood = false;
-         }, true, 7},
+        {"gravity only: greyed, the ticked box leaves the food",
+            [](AutoSettings& a) {
+                a.gravityFrom = AutoSettings::kGravityAll;
+                a.gravityTo = 2;
+            },
+            false, 7},
+        {"a climate rule",
+            [](AutoSettings& a) {
+                a.climateFrom = AutoSettings::kClimateAll;
+                a.climateTo = 9;
+            },
+            true, 3},
+        {"a climate rule, box unticked",
+            [](AutoSettings& a) {
+                a.climateFrom = AutoSettings::kClimateAll;
+                a.climateTo = 9;
+                a.adjustFood = false;
+            },
+            true, 7},
         {"a soil rule", [](AutoSettings& a) { a.soil = AutoSettings::kSoilSet; }, true, 4},
     };
     for (const Case& c : cases) {

@@ -110,7 +110,10 @@ TEST(PlanetCopy, AsksBeforeDeletingColoniesCapitalsFirst)
         const std::string names = std::get<std::string>(q.args.at(0));
         const std::string civ0 = playerNames(f.image(), 0).civilization;
         const std::string civ1 = playerNames(f.image(), 1).civilization;
-        EXPECT_EQ(names, "B II (" + civ1 + ", Hauptstadt); B III (" + civ0 + ", Au\xdf" "enposten)");
+        EXPECT_EQ(names,
+            "B II (" + civ1 + ", Hauptstadt); B III (" + civ0
+                + ", Au\xdf"
+                  "enposten)");
     }
     EXPECT_TRUE(f.image() == before) << "asking changes nothing";
     NoQuestions none;
@@ -122,8 +125,8 @@ TEST(PlanetCopy, TheGovernorFollowsAMovedColonyOrGoesToThePool)
 {
     struct Case {
         const char* name;
-        bool targetGoverned;   // player 0 already has a governor at the target's system
-        bool stayingColony;    // player 0 keeps another colony at the source's system
+        bool targetGoverned; // player 0 already has a governor at the target's system
+        bool stayingColony;  // player 0 keeps another colony at the source's system
     };
     for (const Case c : {Case{"follows", false, false}, Case{"pool", true, false}, Case{"stays", false, true}}) {
         SCOPED_TRACE(c.name);
@@ -149,7 +152,10 @@ TEST(PlanetCopy, TheGovernorFollowsAMovedColonyOrGoesToThePool)
         const int at = c.stayingColony ? f.a : c.targetGoverned ? -1 : f.bSys;
         EXPECT_EQ(moved.get(LeaderRecord::kLocation), at);
         EXPECT_EQ(moved.get(LeaderRecord::kStatus), at < 0 ? LeaderRecord::kOfficerPool : LeaderRecord::kAssigned);
-        EXPECT_EQ(f.b.record<StarRecord>(f.bSys).get(StarRecord::kColonyLeaders, 0), c.targetGoverned ? 1 : at == f.bSys ? 0 : 255);
+        EXPECT_EQ(f.b.record<StarRecord>(f.bSys).get(StarRecord::kColonyLeaders, 0),
+            c.targetGoverned   ? 1
+                : at == f.bSys ? 0
+                               : 255);
         EXPECT_EQ(f.b.record<StarRecord>(f.a).get(StarRecord::kColonyLeaders, 0), c.stayingColony ? 0 : 255);
         for (const int leader : {0, 1}) {
             if (f.b.record<LeaderRecord>(leader).get(LeaderRecord::kStatus) == LeaderRecord::kAssigned) {
@@ -214,7 +220,8 @@ TEST(PlanetCopy, RowsAreSortedWithoutRegardToCaseAndUmlautsByTheirCode)
 {
     test::ImageBuilder b;
     const int z = b.star("zeta");
-    const int u = b.star("\xDC" "ber");   // Über
+    const int u = b.star("\xDC"
+                         "ber"); // Über
     const int a = b.star("Alpha");
     const int a2 = b.star("alpha b");
     b.planet(z, 0);
@@ -225,13 +232,19 @@ TEST(PlanetCopy, RowsAreSortedWithoutRegardToCaseAndUmlautsByTheirCode)
     std::vector<std::string> texts;
     for (const CopyRow& row : copyRows(b.image()))
         texts.push_back(rowText(row));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Alpha - II", "Alpha - IV", "alpha b - I", "zeta - I", "\xDC" "ber - I"}));
+    EXPECT_EQ(texts,
+        (std::vector<std::string>{"Alpha - II", "Alpha - IV", "alpha b - I", "zeta - I",
+            "\xDC"
+            "ber - I"}));
 
     // The texts of another language sort as they read.
     texts.clear();
     for (const CopyRow& row : copyRows(b.image(), {"%s (e)", "%s (d)", "%s (c)", "%s (b)", "%s (a)"}))
         texts.push_back(rowText(row));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Alpha (b)", "Alpha (d)", "alpha b (e)", "zeta (e)", "\xDC" "ber (e)"}));
+    EXPECT_EQ(texts,
+        (std::vector<std::string>{"Alpha (b)", "Alpha (d)", "alpha b (e)", "zeta (e)",
+            "\xDC"
+            "ber (e)"}));
 }
 
 } // namespace

@@ -334,7 +334,7 @@ TEST(PlanetList, ModesFilterAndSlotsOfFreeSystemsCountAsEmpty)
     b.player();
     b.player();
     b.colony(1, q);
-    b.colony(7, p);   // an owner that is not a player
+    b.colony(7, p); // an owner that is not a player
     // A planet whose system record is free is no planet.
     const int ghost = b.star("C");
     const int lost = b.planet(ghost, 2);

@@ -63,11 +63,21 @@ TEST(PlanetScript, SameResultAsTheOperations)
                 ScriptedAnswers yes{Answer::Yes};
                 deleteAllPlanets(i, yes);
             }},
-        {{"planet copy 0 2 1 --move-colony"}, [](SaveImage& i) { copyPlanet(i, 0, {2, 1}, {false, true}); }},
-        {{"planet copy 2 0 --keep-colonies"}, [](SaveImage& i) { copyPlanet(i, 2, {0}, {true, false}); }},
-        {{"planet copy 0 2 1 keep-colonies move-colony"}, [](SaveImage& i) { copyPlanet(i, 0, {2, 1}, {true, true}); }},
-        {{"seed 1", "planet auto min=3 max=4 --reroll count-target=nonempty size=all:random gravity=all:random "
-                    "climate=all:9 soil=set target=player0-planets"},
+        {{"planet copy 0 2 1 --move-colony"},
+            [](SaveImage& i) {
+                copyPlanet(i, 0, {2, 1}, {false, true});
+            }},
+        {{"planet copy 2 0 --keep-colonies"},
+            [](SaveImage& i) {
+                copyPlanet(i, 2, {0}, {true, false});
+            }},
+        {{"planet copy 0 2 1 keep-colonies move-colony"},
+            [](SaveImage& i) {
+                copyPlanet(i, 0, {2, 1}, {true, true});
+            }},
+        {{"seed 1",
+             "planet auto min=3 max=4 --reroll count-target=nonempty size=all:random gravity=all:random "
+             "climate=all:9 soil=set target=player0-planets"},
             [](SaveImage& i) {
                 AutoSettings s;
                 s.minimum = 3;
@@ -85,8 +95,9 @@ TEST(PlanetScript, SameResultAsTheOperations)
                 Random r;
                 runAutomaticChanges(i, s, -1, r);
             }},
-        {{"seed 1", "planet auto orbit=empty:random --remove-colonies-for-orbit orbit-target=current current=2 "
-                    "special=all:random minerals=2:0 --keep-base-food target=new"},
+        {{"seed 1",
+             "planet auto orbit=empty:random --remove-colonies-for-orbit orbit-target=current current=2 "
+             "special=all:random minerals=2:0 --keep-base-food target=new"},
             [](SaveImage& i) {
                 AutoSettings s;
                 s.orbitFrom = 0;

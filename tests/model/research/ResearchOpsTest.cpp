@@ -13,12 +13,12 @@ namespace {
 
 // Rows of the tree the cases name (area, row).
 constexpr int kBiology = 0;
-constexpr int kAstrobiologyRow = 0;        // field 44, 80 RP
-constexpr int kBiospheresRow = 1;          // technology 61 of field 44
-constexpr int kAdvancedBiologyRow = 4;     // field 27
+constexpr int kAstrobiologyRow = 0;    // field 44, 80 RP
+constexpr int kBiospheresRow = 1;      // technology 61 of field 44
+constexpr int kAdvancedBiologyRow = 4; // field 27
 constexpr int kEnergy = 1;
-constexpr int kFissionRow = 0;             // field 81, starting field
-constexpr int kFreightersRow = 1;          // technology 69, type 4
+constexpr int kFissionRow = 0;    // field 81, starting field
+constexpr int kFreightersRow = 1; // technology 69, type 4
 constexpr int kOther = 8;
 
 class ResearchOpsTest : public ::testing::Test {
@@ -76,17 +76,17 @@ TEST_F(ResearchOpsTest, ClickingAMarkTogglesItsColumn)
 
     // Blank rows, group headers, rows past the end and players past the count change nothing.
     const SaveImage before = image;
-    toggle(image, 0, kBiology, 3, Column::Researched);        // blank
-    toggle(image, 0, kOther, 0, Column::Researched);          // header of the Antaran technologies
-    toggle(image, 0, kBiology, 32, Column::Researched);       // below the last row
-    toggle(image, 0, 9, 0, Column::Researched);               // no such area
+    toggle(image, 0, kBiology, 3, Column::Researched);  // blank
+    toggle(image, 0, kOther, 0, Column::Researched);    // header of the Antaran technologies
+    toggle(image, 0, kBiology, 32, Column::Researched); // below the last row
+    toggle(image, 0, 9, 0, Column::Researched);         // no such area
     toggle(image, 2, kBiology, kAstrobiologyRow, Column::Researched);
     EXPECT_TRUE(image == before);
 }
 
 TEST_F(ResearchOpsTest, AreaButtonsChangeEveryFieldAndTechnologyOfTheArea)
 {
-    setField(81, kResearched);      // energy
+    setField(81, kResearched); // energy
     setTech(69, kResearched);
     setField(49, kNotResearchable);
     setTech(20, kResearchable);
@@ -138,9 +138,12 @@ TEST_F(ResearchOpsTest, NormalisationMarksTheFirstResearchableFieldOfEachAreaAsN
     };
     const Case cases[] = {
         {"first researchable becomes next", {3, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {3, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0}, 0},
-        {"later next fields become researchable", {3, 2, 2, 0, 2, 0, 0, 0, 0, 0, 1}, {3, 2, 1, 0, 1, 0, 0, 0, 0, 0, 1}, 0},
-        {"a next field before a researchable stays", {0, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        {"nothing researchable: the hyper step is next", {3, 3, 3, 0, 0, 0, 3, 3, 3, 3, 3}, {3, 3, 3, 0, 0, 0, 3, 3, 3, 3, 3}, 2},
+        {"later next fields become researchable", {3, 2, 2, 0, 2, 0, 0, 0, 0, 0, 1}, {3, 2, 1, 0, 1, 0, 0, 0, 0, 0, 1},
+            0},
+        {"a next field before a researchable stays", {0, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+            {0, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"nothing researchable: the hyper step is next", {3, 3, 3, 0, 0, 0, 3, 3, 3, 3, 3},
+            {3, 3, 3, 0, 0, 0, 3, 3, 3, 3, 3}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +169,7 @@ TEST_F(ResearchOpsTest, TypedNumbersAreClampedAndTheHyperLevelIsShownPlusOne)
         const char* typed;
         int level;
         std::int32_t cost;
-        const char* rewritten;  // nullptr: the field keeps the text
+        const char* rewritten; // nullptr: the field keeps the text
     };
     const Case cases[] = {
         {"7", 6, 55000, nullptr},
@@ -174,7 +177,7 @@ TEST_F(ResearchOpsTest, TypedNumbersAreClampedAndTheHyperLevelIsShownPlusOne)
         {"0", 0, 25000, nullptr},
         {"3", 2, 35000, nullptr},
         {"300", 254, 1295000, "255"},
-        {"x", 254, 1295000, "255"},  // not a number: the stored level shows again
+        {"x", 254, 1295000, "255"}, // not a number: the stored level shows again
         {"-4", 0, 25000, "0"},
     };
     for (const Case& c : cases) {
@@ -188,8 +191,8 @@ TEST_F(ResearchOpsTest, TypedNumbersAreClampedAndTheHyperLevelIsShownPlusOne)
         }
     }
     const SaveImage before = image;
-    commitHyperLevel(image, 0, 8, "5");  // the extra technologies have no level
-    commitHyperLevel(image, 5, 0, "5");  // no such player
+    commitHyperLevel(image, 0, 8, "5"); // the extra technologies have no level
+    commitHyperLevel(image, 5, 0, "5"); // no such player
     EXPECT_TRUE(image == before);
 
     commitResearchPoints(image, 0, "99999999999");
@@ -204,7 +207,7 @@ TEST_F(ResearchOpsTest, TheCurrentFieldFollowsTheCurrentTechnology)
 {
     struct Case {
         const char* name;
-        int storedField;    // id
+        int storedField; // id
         int technology;
         int fieldAfter;
         bool changed;
@@ -283,8 +286,8 @@ TEST_F(ResearchOpsTest, TheCombosShowTheStoredResearchAndStoreOnlyTechnologiesOf
         EXPECT_EQ(current(image, 0).technology, s.technology);
     }
     const SaveImage before = image;
-    setCurrentResearch(image, 0, 100, 30);  // the Antaran group is no research field
-    setCurrentResearch(image, 7, 44, 61);   // no such player
+    setCurrentResearch(image, 0, 100, 30); // the Antaran group is no research field
+    setCurrentResearch(image, 7, 44, 61);  // no such player
     EXPECT_TRUE(image == before);
 }
 

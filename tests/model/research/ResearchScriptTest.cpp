@@ -93,8 +93,9 @@ TEST(ResearchScript, SameResultAsThePage)
 TEST(ResearchScript, WhatTheCommandsLeaveInTheRecord)
 {
     Civilizations c;
-    const script::RunResult r = runCommands(c.image(), {"research 0 field 44 researchable", "research 0 hyper 3 7",
-        "set player[0].research_points 3000000000", "research 0 current 81 69"});
+    const script::RunResult r = runCommands(c.image(),
+        {"research 0 field 44 researchable", "research 0 hyper 3 7", "set player[0].research_points 3000000000",
+            "research 0 current 81 69"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     // The first researchable field of area 0 becomes its next one.
     EXPECT_EQ(c.b.record<PlayerRecord>(0).get(PlayerRecord::kFieldStatus, 44 - 26), kNextField);

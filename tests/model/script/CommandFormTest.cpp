@@ -28,21 +28,26 @@ Registry slotRegistry()
     const Param a = integer("A", 0, 7, "first");
     const Param b = integer("B", 0, 7, "second");
     r.add({"pair A B relation", "relation", {a, b, integer("V", -100, 100)},
-        [](SaveImage& image, const Args& x, Questions&) { return record(image, {1, x.integer("A"), x.integer("B"), x.integer("V")}); }});
+        [](SaveImage& image, const Args& x, Questions&) {
+            return record(image, {1, x.integer("A"), x.integer("B"), x.integer("V")});
+        }});
     r.add({"pair A B treaty", "treaty", {a, b, word("STATUS", {"peace", "war"})},
         [](SaveImage& image, const Args& x, Questions&) {
             return record(image, {2, x.integer("A"), x.integer("B"), x.word("STATUS") == "war"});
         }});
-    r.add({"pair A B KIND", "amounts", {a, b, word("KIND", {"research", "trade"}), integer("AMOUNT", -128, 127),
-              optionalWord("MIRROR", {"mirror"})},
+    r.add({"pair A B KIND", "amounts",
+        {a, b, word("KIND", {"research", "trade"}), integer("AMOUNT", -128, 127), optionalWord("MIRROR", {"mirror"})},
         [](SaveImage& image, const Args& x, Questions&) {
-            return record(image, {x.word("KIND") == "trade" ? 4 : 3, x.integer("A"), x.integer("B"), x.integer("AMOUNT"),
-                x.optionWord("MIRROR").has_value()});
+            return record(image,
+                {x.word("KIND") == "trade" ? 4 : 3, x.integer("A"), x.integer("B"), x.integer("AMOUNT"),
+                    x.optionWord("MIRROR").has_value()});
         }});
-    r.add({"pair A spies B", "spies", {a, b, integer("N", 0, 63)},
-        [](SaveImage& image, const Args& x, Questions&) { return record(image, {5, x.integer("A"), x.integer("B"), x.integer("N")}); }});
-    r.add({"pair A recall", "recall", {a},
-        [](SaveImage& image, const Args& x, Questions&) { return record(image, {6, x.integer("A")}); }});
+    r.add({"pair A spies B", "spies", {a, b, integer("N", 0, 63)}, [](SaveImage& image, const Args& x, Questions&) {
+               return record(image, {5, x.integer("A"), x.integer("B"), x.integer("N")});
+           }});
+    r.add({"pair A recall", "recall", {a}, [](SaveImage& image, const Args& x, Questions&) {
+               return record(image, {6, x.integer("A")});
+           }});
     r.add({"pick A", "words", {a, wordList("THING", {"red", "green", "blue"}, true), option("size", 0, 9)},
         [](SaveImage& image, const Args& x, Questions&) {
             std::int64_t code = 0;
@@ -110,7 +115,8 @@ TEST(CommandForm, WrongArgumentsGiveClearMessagesAndChangeNothing)
         {"pair 1 2 trade", "missing AMOUNT; usage: pair A B research|trade AMOUNT [mirror]"},
         {"pair 1 spies 2", "missing N; usage: pair A spies B N"},
         // No operation has this form: the message lists those that start alike.
-        {"pair 1 2 relashun 5", "no pair command has this form; the forms are: pair A B relation V; pair A B treaty peace|war"},
+        {"pair 1 2 relashun 5",
+            "no pair command has this form; the forms are: pair A B relation V; pair A B treaty peace|war"},
         {"pair one 2 relation 5", "the forms are:"},
         {"pair", "the forms are:"},
         {"pick 1", "missing THING"},
@@ -194,11 +200,10 @@ TEST(CommandForm, OperationsThatWouldMatchTheSameCommandsAreRefused)
         {"pair A B WHAT", {integer("A", 0, 1), integer("B", 0, 1), word("WHAT", {"alliance"})}, false},
         // A word where the others take a number.
         {"pair A B", {integer("A", 0, 1), integer("B", 0, 1)}, false},
-        {"pair all B relation", {integer("B", 0, 1)}, false},
-        {"A pair", {integer("A", 0, 1)}, true},                     // a slot first
-        {"pair A A", {integer("A", 0, 1)}, true},                   // a slot twice
+        {"pair all B relation", {integer("B", 0, 1)}, false}, {"A pair", {integer("A", 0, 1)}, true}, // a slot first
+        {"pair A A", {integer("A", 0, 1)}, true},                                                     // a slot twice
         {"pair A go", {integer("A", 0, 1), optionalWord("W", {"x"}), integer("N", 0, 1)}, true},
-        {"pair W go", {optionalWord("W", {"x"})}, true},            // an optional word in the command
+        {"pair W go", {optionalWord("W", {"x"})}, true}, // an optional word in the command
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);

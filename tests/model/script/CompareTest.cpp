@@ -51,9 +51,9 @@ TEST(ScriptCompare, DifferencesFieldByFieldRecordsAndOtherBytes)
     more.image() = b;
     more.player("Cleo", "Tiefenbund");
     b = more.take();
-    const std::size_t loose = PlayerRecord::kLayout.first + 3000;  // a byte of player 0 no field names
+    const std::size_t loose = PlayerRecord::kLayout.first + 3000; // a byte of player 0 no field names
     b.bytes()[loose] = 9;
-    b.bytes()[203900] = 1;                                    // a byte of the galaxy no field names
+    b.bytes()[203900] = 1; // a byte of the galaxy no field names
 
     const Difference d = compareImages(registry(), a, b);
     ASSERT_FALSE(d.empty());
@@ -62,8 +62,8 @@ TEST(ScriptCompare, DifferencesFieldByFieldRecordsAndOtherBytes)
     EXPECT_EQ(d.records[0].index, 2);
     EXPECT_TRUE(d.records[0].added);
 
-    const auto treasury = std::find_if(d.fields.begin(), d.fields.end(),
-        [](const FieldChange& f) { return f.field->name == "treasury"; });
+    const auto treasury = std::find_if(
+        d.fields.begin(), d.fields.end(), [](const FieldChange& f) { return f.field->name == "treasury"; });
     ASSERT_NE(treasury, d.fields.end());
     EXPECT_EQ(fieldName(*treasury->table, treasury->index, *treasury->field, treasury->element), "player[1].treasury");
     EXPECT_EQ(treasury->before, Value{std::int64_t{0}});
@@ -75,7 +75,8 @@ TEST(ScriptCompare, DifferencesFieldByFieldRecordsAndOtherBytes)
     EXPECT_NE(std::find(where.begin(), where.end(), "player[0]+3000"), where.end());
     EXPECT_NE(std::find(where.begin(), where.end(), "galaxy[0]+203900"), where.end());
     // The new record's bytes are told as the record, not byte by byte.
-    EXPECT_EQ(std::count_if(where.begin(), where.end(), [](const std::string& w) { return w.starts_with("player[2]"); }), 0);
+    EXPECT_EQ(
+        std::count_if(where.begin(), where.end(), [](const std::string& w) { return w.starts_with("player[2]"); }), 0);
 }
 
 } // namespace

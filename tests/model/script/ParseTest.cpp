@@ -39,10 +39,19 @@ TEST(ScriptParse, Numbers)
         std::optional<std::int64_t> value;
     };
     const Case cases[] = {
-        {"0", 0}, {"42", 42}, {"-7", -7}, {"+5", 5}, {"", std::nullopt}, {"-", std::nullopt}, {"12a", std::nullopt},
-        {"0x10", std::nullopt}, {"1.5", std::nullopt}, {" 1", std::nullopt},
+        {"0", 0},
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"12a", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1.5", std::nullopt},
+        {" 1", std::nullopt},
         // Far beyond every field: saturates instead of wrapping, so it is clamped like any large number.
-        {"99999999999999999999999999", std::int64_t{1} << 48}, {"-99999999999999999999999999", -(std::int64_t{1} << 48)},
+        {"99999999999999999999999999", std::int64_t{1} << 48},
+        {"-99999999999999999999999999", -(std::int64_t{1} << 48)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,9 +94,19 @@ TEST(ScriptParse, Targets)
         EXPECT_EQ(parseTarget("star[-1].x").index, -1);
     }
     const char* bad[] = {
-        "player", "player.tax_rate", "[0].tax_rate", "player[a].tax_rate", "player[0].", "player[0]tax_rate",
-        "player[*:owner].x", "player[*x].y", "player[0].relation[x]", "player[0].relation[1]x", "player[0].relation[",
-        "player[0].relation[-1]", "player[*:!=3].x",
+        "player",
+        "player.tax_rate",
+        "[0].tax_rate",
+        "player[a].tax_rate",
+        "player[0].",
+        "player[0]tax_rate",
+        "player[*:owner].x",
+        "player[*x].y",
+        "player[0].relation[x]",
+        "player[0].relation[1]x",
+        "player[0].relation[",
+        "player[0].relation[-1]",
+        "player[*:!=3].x",
     };
     for (const char* expr : bad) {
         SCOPED_TRACE(expr);
@@ -97,7 +116,8 @@ TEST(ScriptParse, Targets)
 
 TEST(ScriptParse, ScriptLinesKeepTheirNumbers)
 {
-    const std::vector<Line> lines = splitScript("# give money\r\nset player[0].treasury 5\n\n   \n  # note\nseed 3\nget x", "s.txt");
+    const std::vector<Line> lines
+        = splitScript("# give money\r\nset player[0].treasury 5\n\n   \n  # note\nseed 3\nget x", "s.txt");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "set player[0].treasury 5");
     EXPECT_EQ(lines[0].origin, "s.txt:2");

@@ -87,7 +87,8 @@ TEST(RandomCommands, CorruptImagesSurviveTheSequence)
         Random noise;
         noise.seed(seed);
         for (int i = 0; i < 3000; ++i)
-            image.bytes()[(static_cast<std::size_t>(noise.next()) << 15 | static_cast<std::size_t>(noise.next())) % SaveImage::kSize]
+            image.bytes()[(static_cast<std::size_t>(noise.next()) << 15 | static_cast<std::size_t>(noise.next()))
+                % SaveImage::kSize]
                 = static_cast<std::uint8_t>(noise.below(256));
         Random random;
         random.seed(seed);

@@ -16,9 +16,9 @@ namespace {
 // in use (the count is byte 100), and operations that show each kind of parameter.
 constexpr std::size_t kCounters = 10;
 constexpr std::size_t kCount = 100;
-constexpr std::size_t kLabel = 20;    // a text field of 6 characters per counter, 8 bytes apart
-constexpr std::size_t kAsked = 200;   // what the asking operation stored
-constexpr std::size_t kDrawn = 210;   // what the random operation drew
+constexpr std::size_t kLabel = 20;  // a text field of 6 characters per counter, 8 bytes apart
+constexpr std::size_t kAsked = 200; // what the asking operation stored
+constexpr std::size_t kDrawn = 210; // what the random operation drew
 
 int counter(const SaveImage& image, int i) { return image.bytes()[kCounters + static_cast<std::size_t>(i)]; }
 
@@ -40,14 +40,14 @@ Registry testRegistry()
     };
     r.addField("counter", value);
 
-    FieldAccess parity;  // read-only
+    FieldAccess parity; // read-only
     parity.name = "parity";
     parity.min = 0;
     parity.max = 1;
     parity.get = [](const SaveImage& image, int i, int) -> Value { return std::int64_t{counter(image, i) % 2}; };
     r.addField("counter", parity);
 
-    FieldAccess kind;  // a choice: refused outside 1..3
+    FieldAccess kind; // a choice: refused outside 1..3
     kind.name = "kind";
     kind.min = 1;
     kind.max = 3;
@@ -71,7 +71,7 @@ Registry testRegistry()
     };
     r.addField("counter", label);
 
-    FieldAccess bits;  // an array of four elements
+    FieldAccess bits; // an array of four elements
     bits.name = "bit";
     bits.min = 0;
     bits.max = 1;
@@ -90,8 +90,8 @@ Registry testRegistry()
             o.notes.push_back("added");
             return o;
         }});
-    r.add({"counter ask", "asks before it stores", {word("MODE", {"once", "twice"}), flag("loud"), option("base", 0, 9),
-              option("colour", {"red", "blue"})},
+    r.add({"counter ask", "asks before it stores",
+        {word("MODE", {"once", "twice"}), flag("loud"), option("base", 0, 9), option("colour", {"red", "blue"})},
         [](SaveImage& image, const Args& a, Questions& q) {
             const int times = a.word("MODE") == "twice" ? 2 : 1;
             std::uint8_t stored = static_cast<std::uint8_t>(a.option("base").value_or(0));
@@ -109,18 +109,16 @@ Registry testRegistry()
             image.bytes()[kAsked + 2] = a.optionWord("colour") == "blue";
             return Outcome{};
         }});
-    r.add({"counter", "prints the counters in use", {},
-        [](SaveImage& image, const Args&, Questions&) {
-            Outcome o;
-            for (int i = 0; i < image.bytes()[kCount]; ++i)
-                o.output.push_back(std::to_string(counter(image, i)));
-            return o;
-        }});
-    r.add({"draw", "draws a random number", {},
-        [](SaveImage& image, const Args&, Questions&) {
-            image.bytes()[kDrawn] = static_cast<std::uint8_t>(programRandom().below(250));
-            return Outcome{};
-        }});
+    r.add({"counter", "prints the counters in use", {}, [](SaveImage& image, const Args&, Questions&) {
+               Outcome o;
+               for (int i = 0; i < image.bytes()[kCount]; ++i)
+                   o.output.push_back(std::to_string(counter(image, i)));
+               return o;
+           }});
+    r.add({"draw", "draws a random number", {}, [](SaveImage& image, const Args&, Questions&) {
+               image.bytes()[kDrawn] = static_cast<std::uint8_t>(programRandom().below(250));
+               return Outcome{};
+           }});
     return r;
 }
 
@@ -145,17 +143,23 @@ struct Fixture {
 TEST(ScriptRun, SetGetAndSelections)
 {
     Fixture f;
-    RunResult r = f.run({"set counter[1].value 42", "get counter[1].value", "get counter[*].value",
-        "set counter[*:parity=0].value 7", "get counter[*:value=7].value", "get counter[*:value!=7,parity=1].value", "get counter[3].bit", "get counter[3].bit[2]",
-        "set counter[2].label \"Größe\"", "get counter[*:label=Größe].label"});
+    RunResult r = f.run(
+        {"set counter[1].value 42", "get counter[1].value", "get counter[*].value", "set counter[*:parity=0].value 7",
+            "get counter[*:value=7].value", "get counter[*:value!=7,parity=1].value", "get counter[3].bit",
+            "get counter[3].bit[2]", "set counter[2].label \"Größe\"", "get counter[*:label=Größe].label"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     const std::vector<std::string> expected = {
         "42",
-        "counter[0].value = 10", "counter[1].value = 42", "counter[2].value = 12", "counter[3].value = 13",
-        // 10, 42 and 12 were even: all three are 7 now; 13 stays.
-        "counter[0].value = 7", "counter[1].value = 7", "counter[2].value = 7",
+        "counter[0].value = 10",
+        "counter[1].value = 42",
+        "counter[2].value = 12",
         "counter[3].value = 13",
-        "1 0 1 1",   // 13 = 1101b, low bit first
+        // 10, 42 and 12 were even: all three are 7 now; 13 stays.
+        "counter[0].value = 7",
+        "counter[1].value = 7",
+        "counter[2].value = 7",
+        "counter[3].value = 13",
+        "1 0 1 1", // 13 = 1101b, low bit first
         "1",
         "counter[2].label = Größe",
     };
@@ -172,7 +176,8 @@ TEST(ScriptRun, ClampedValuesAndEmptySelectionsAreReported)
     RunResult r = f.run({"set counter[0].value 150", "set counter[*:value=55].value 1"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     EXPECT_EQ(counter(f.image, 0), 99);
-    const std::vector<std::string> notes = {"t:1: counter[0].value: 150 clamped to 99", "t:2: no counter matches counter[*:value=55].value"};
+    const std::vector<std::string> notes
+        = {"t:1: counter[0].value: 150 clamped to 99", "t:2: no counter matches counter[*:value=55].value"};
     EXPECT_EQ(r.notes, notes);
 }
 
@@ -236,7 +241,8 @@ TEST(ScriptRun, ATextThatCannotBeStoredAsWrittenIsRefusedAndTheMessageShowsWhy)
         const char* message;
     };
     const Case cases[] = {
-        {"a NUL would end the name early", std::string("set counter[0].label \"ab") + '\0' + "cd\"", "cannot hold the character NUL"},
+        {"a NUL would end the name early", std::string("set counter[0].label \"ab") + '\0' + "cd\"",
+            "cannot hold the character NUL"},
         {"invalid UTF-8", "set counter[0].label \"a\xFF\xFE\"", "is not UTF-8 of characters a save can hold"},
         {"outside Windows-1252", "set counter[0].label \"\xE2\x88\x9E\"", "is not UTF-8 of characters a save can hold"},
     };
@@ -281,7 +287,7 @@ TEST(ScriptRun, AnswersAreTakenInOrderAcrossCommands)
 {
     struct Case {
         std::vector<std::string> commands;
-        int stored;          // byte kAsked, -1: the script fails
+        int stored; // byte kAsked, -1: the script fails
         bool flagged = false;
         bool blue = false;
         std::size_t unused = 0;
@@ -352,7 +358,8 @@ TEST(ScriptRegistry, RowsAreAddedOnce)
     Registry r = testRegistry();
     EXPECT_THROW(r.add({"counter add", "again", {}, [](SaveImage&, const Args&, Questions&) { return Outcome{}; }}),
         std::logic_error);
-    EXPECT_THROW(r.addTable({"counter", "", [](const SaveImage&) { return 1; }, [](const SaveImage&, int) { return true; }, {}}),
+    EXPECT_THROW(
+        r.addTable({"counter", "", [](const SaveImage&) { return 1; }, [](const SaveImage&, int) { return true; }, {}}),
         std::logic_error);
     EXPECT_THROW(r.setSetter("counter", "nothing", {}), std::logic_error);
     EXPECT_THROW(r.setSetter("nothing", "value", {}), std::logic_error);
@@ -370,8 +377,8 @@ TEST(ScriptRegistry, RowsAreAddedOnce)
 TEST(ScriptRegistry, EveryPageRowIsWellFormed)
 {
     const Registry& r = registry();
-    const std::vector<std::string> tables = {"star", "nebula", "planet", "colony", "ship", "player", "leader", "galaxy",
-        "diplomacy"};
+    const std::vector<std::string> tables
+        = {"star", "nebula", "planet", "colony", "ship", "player", "leader", "galaxy", "diplomacy"};
     for (const std::string& name : tables)
         EXPECT_NE(r.table(name), nullptr) << name;
     const SaveImage empty;
@@ -396,7 +403,9 @@ TEST(ScriptRegistry, EveryPageRowIsWellFormed)
         std::vector<std::string> words;
         for (const std::string& w : patternWords(op)) {
             const Param* slot = slotParam(op, w);
-            words.push_back(!slot ? w : slot->kind == ParamKind::Integer ? std::to_string(slot->max) : slot->words.back());
+            words.push_back(!slot                      ? w
+                    : slot->kind == ParamKind::Integer ? std::to_string(slot->max)
+                                                       : slot->words.back());
         }
         EXPECT_EQ(r.match(words, used), &op) << "another operation hides it";
         EXPECT_EQ(used, words.size());

@@ -41,7 +41,10 @@ std::string hex(std::uint64_t value)
 TEST(ScriptedBytes, EveryCommandOnEveryDemoSaveWritesTheSameBytes)
 {
     const std::vector<std::string> expected = {
-        "398e956e2f7b78dd", "975092dc31853767", "8632560e79d88fab", "314404603d5a8db7",
+        "398e956e2f7b78dd",
+        "975092dc31853767",
+        "8632560e79d88fab",
+        "314404603d5a8db7",
     };
     ASSERT_EQ(static_cast<int>(expected.size()), demo::kSlotCount);
     for (int slot = 1; slot <= demo::kSlotCount; ++slot) {

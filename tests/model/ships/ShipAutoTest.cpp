@@ -52,17 +52,11 @@ TEST(ShipAutoPick, FilterEntriesPickTheirShips)
         std::vector<int> ships;
     };
     const Case cases[] = {
-        {kPickNone, {}},
-        {kPickAll, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {kPickCivilizations, {0, 1}},
-        {kPickFirstHull + 2, {1, 3}},
-        {kPickFirstHull + 5, {4}},
-        {kPickAntaraner, {2, 3}},
-        {kPickGuardian, {4}},
-        {kPickMonsters, {5, 6}},  // owners 10..14 only, as in the page's filter
-        {kPickFirstCivilization + 1, {1}},
-        {kPickFirstCivilization + 2, {}},
-        {kPickFirstCivilization + 3, {}},  // no fourth civilization
+        {kPickNone, {}}, {kPickAll, {0, 1, 2, 3, 4, 5, 6, 7}}, {kPickCivilizations, {0, 1}},
+        {kPickFirstHull + 2, {1, 3}}, {kPickFirstHull + 5, {4}}, {kPickAntaraner, {2, 3}}, {kPickGuardian, {4}},
+        {kPickMonsters, {5, 6}}, // owners 10..14 only, as in the page's filter
+        {kPickFirstCivilization + 1, {1}}, {kPickFirstCivilization + 2, {}},
+        {kPickFirstCivilization + 3, {}}, // no fourth civilization
     };
     EXPECT_EQ(pickEntries(f.image()), kPickFirstCivilization + 3);
     for (const Case& c : cases) {
@@ -90,11 +84,11 @@ TEST(ShipAutoApply, ChangesOnlyTheValuesTheFromListTakes)
     frigateToDestroyer.toOf(AutoRow::Hull) = 1;
     frigateToDestroyer.fromOf(AutoRow::Armour) = kFromFirstValue + 1;
     frigateToDestroyer.toOf(AutoRow::Armour) = 0;
-    EXPECT_EQ(applyAuto(f.image(), frigateToDestroyer), 8);  // every ship loses its titanium armour
+    EXPECT_EQ(applyAuto(f.image(), frigateToDestroyer), 8); // every ship loses its titanium armour
     EXPECT_EQ(f.ship(0).get(S::kHullSize), 1);
-    EXPECT_EQ(f.ship(1).get(S::kHullSize), 2);  // the cruiser stays
+    EXPECT_EQ(f.ship(1).get(S::kHullSize), 2); // the cruiser stays
     EXPECT_EQ(f.ship(1).get(S::kArmour), 0);
-    EXPECT_EQ(f.ship(8).get(S::kArmour), 1);    // a free record is never touched
+    EXPECT_EQ(f.ship(8).get(S::kArmour), 1); // a free record is never touched
 }
 
 TEST(ShipAutoApply, OwnerBuilderAndCrew)
@@ -127,7 +121,7 @@ TEST(ShipAutoApply, OwnerBuilderAndCrew)
     allToBert.filter = kPickMonsters;
     allToBert.fromOf(AutoRow::Owner) = kFromAll;
     allToBert.toOf(AutoRow::Owner) = 1;
-    allToBert.fromOf(AutoRow::Crew) = kFromFirstValue + 1;  // only crews of level 1
+    allToBert.fromOf(AutoRow::Crew) = kFromFirstValue + 1; // only crews of level 1
     allToBert.toOf(AutoRow::Crew) = 0;
     applyAuto(f.image(), allToBert);
     EXPECT_EQ(f.ship(5).get(S::kOwner), 1);
@@ -156,12 +150,12 @@ TEST(ShipAutoApply, DamageUsesTheMaximaOfTheNewDesign)
 {
     Fleet f;
     AutoSettings s;
-    s.filter = kPickFirstCivilization;  // Anna's frigate
+    s.filter = kPickFirstCivilization; // Anna's frigate
     s.fromOf(AutoRow::Hull) = kFromAll;
-    s.toOf(AutoRow::Hull) = 5;          // doom star: 150 with titanium
+    s.toOf(AutoRow::Hull) = 5; // doom star: 150 with titanium
     s.damageOf(Part::Structure) = {DamageMode::Percent, 50};
-    s.damageOf(Part::Shield) = {DamageMode::Points, 3};  // no shield: no loss
-    s.damageOf(Part::Drive) = {DamageMode::Points, 10};  // 10 of 40
+    s.damageOf(Part::Shield) = {DamageMode::Points, 3}; // no shield: no loss
+    s.damageOf(Part::Drive) = {DamageMode::Points, 10}; // 10 of 40
     s.picture = 300;
     applyAuto(f.image(), s);
     EXPECT_EQ(f.ship(0).get(S::kStructureDamage), 75);

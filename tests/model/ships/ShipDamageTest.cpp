@@ -42,7 +42,7 @@ TEST(ShipDamageMaxima, FollowTheDesignTables)
     struct Case {
         const char* what;
         DamageDesign design;
-        int armour, structure, shield, computer, drive;  // shown maxima
+        int armour, structure, shield, computer, drive; // shown maxima
         int driveTenths;
     };
     const Case cases[] = {
@@ -82,7 +82,7 @@ TEST(ShipDamageMaxima, ReadTheFittedSpecialSystems)
 
 TEST(ShipDamageRows, ShowWhatRemains)
 {
-    DamageWorld w;  // destroyer: 40 / 40, shield 2.5, computer 2.5, drive 5
+    DamageWorld w; // destroyer: 40 / 40, shield 2.5, computer 2.5, drive 5
     w.ship().set(S::kStructureDamage, 15);
     w.ship().set(S::kShieldDamage, 10);
     w.ship().set(S::kComputerDamage, 1);
@@ -92,11 +92,9 @@ TEST(ShipDamageRows, ShowWhatRemains)
         int remaining, maximum, percent;
     };
     const Case cases[] = {
-        {Part::Structure, 25, 40, 62},
-        {Part::Armour, 40, 40, 100},
-        {Part::Shield, 2, 2, 90},     // 90 % of 2.5 is 2.25
-        {Part::Computer, 1, 2, 60},   // 2.5 - 1 = 1.5 of 2.5
-        {Part::Drive, 4, 5, 90},      // 90 % of 5 is 4.5
+        {Part::Structure, 25, 40, 62}, {Part::Armour, 40, 40, 100}, {Part::Shield, 2, 2, 90}, // 90 % of 2.5 is 2.25
+        {Part::Computer, 1, 2, 60},                                                           // 2.5 - 1 = 1.5 of 2.5
+        {Part::Drive, 4, 5, 90},                                                              // 90 % of 5 is 4.5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.part));
@@ -135,7 +133,7 @@ TEST(ShipDamageCommit, StoresTheLossOfWhatIsTyped)
         int damageBefore;
         const char* typed;
         int damageAfter;
-        const char* rewritten;  // "" when the field keeps its text
+        const char* rewritten; // "" when the field keeps its text
     };
     const Case cases[] = {
         {"titan shield 1 of 10", 4, Part::Shield, 0, "1", 90, ""},
@@ -154,11 +152,21 @@ TEST(ShipDamageCommit, StoresTheLossOfWhatIsTyped)
         SCOPED_TRACE(c.what);
         DamageWorld w(c.hull);
         switch (c.part) {
-        case Part::Structure: w.ship().set(S::kStructureDamage, static_cast<std::int16_t>(c.damageBefore)); break;
-        case Part::Armour: w.ship().set(S::kArmourDamage, static_cast<std::int16_t>(c.damageBefore)); break;
-        case Part::Shield: w.ship().set(S::kShieldDamage, static_cast<std::uint8_t>(c.damageBefore)); break;
-        case Part::Computer: w.ship().set(S::kComputerDamage, static_cast<std::uint8_t>(c.damageBefore)); break;
-        case Part::Drive: w.ship().set(S::kDriveDamage, static_cast<std::uint8_t>(c.damageBefore)); break;
+        case Part::Structure:
+            w.ship().set(S::kStructureDamage, static_cast<std::int16_t>(c.damageBefore));
+            break;
+        case Part::Armour:
+            w.ship().set(S::kArmourDamage, static_cast<std::int16_t>(c.damageBefore));
+            break;
+        case Part::Shield:
+            w.ship().set(S::kShieldDamage, static_cast<std::uint8_t>(c.damageBefore));
+            break;
+        case Part::Computer:
+            w.ship().set(S::kComputerDamage, static_cast<std::uint8_t>(c.damageBefore));
+            break;
+        case Part::Drive:
+            w.ship().set(S::kDriveDamage, static_cast<std::uint8_t>(c.damageBefore));
+            break;
         }
         const BoundedResult r = commitRemaining(w.image(), w.s, c.part, c.typed);
         EXPECT_EQ(storedDamage(w.image(), w.s, c.part), c.damageAfter);
@@ -254,7 +262,7 @@ TEST(ShipDamageByRule, PercentOrPointsThatRemain)
         DamageMode mode;
         int value, damage;
     };
-    const DamageDesign battleship{3, 2, 1, 1, 1, false, false};  // 100 / 100, systems 7.5, drive 15
+    const DamageDesign battleship{3, 2, 1, 1, 1, false, false}; // 100 / 100, systems 7.5, drive 15
     const DamageDesign bare{3, 2, 0, 0, 0, false, false};
     const Case cases[] = {
         {"structure 50 % of 150", {5, 1, 0, 0, 0, false, false}, Part::Structure, DamageMode::Percent, 50, 75},
@@ -289,7 +297,7 @@ TEST(ShipDamageRepair, UndoesEveryLossOnce)
     w.ship().set(S::kSlotWeapon, 0, 3);
     w.ship().set(S::kSlotCount, 0, 4);
     w.ship().set(S::kSlotIntact, 0, 1);
-    w.ship().set(S::kSlotCount, 1, 2);  // an empty slot is left as it is
+    w.ship().set(S::kSlotCount, 1, 2); // an empty slot is left as it is
     setSpecialReady(w.image(), w.s, 0, false);
     ASSERT_TRUE(isDamaged(w.image(), w.s));
 

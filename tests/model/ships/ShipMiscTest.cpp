@@ -26,11 +26,8 @@ TEST(ShipMisc, DesignDateIsShownAsTurnAndYear)
     struct Case {
         int stored, turn, year, tenth;
     } cases[] = {
-        {35000, 1, 3500, 0},
-        {35134, 135, 3513, 4},
-        {34000, -999, 3400, 0},  // before turn 1: a negative turn
-        {0, -34999, 0, 0},
-        {65535, 30536, 6553, 5},  // read unsigned
+        {35000, 1, 3500, 0}, {35134, 135, 3513, 4}, {34000, -999, 3400, 0}, // before turn 1: a negative turn
+        {0, -34999, 0, 0}, {65535, 30536, 6553, 5},                         // read unsigned
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -49,14 +46,14 @@ TEST(ShipMisc, TypedTurnsAreClampedToWhatTheDateHoldsNeverWrapped)
         const char* text;
         int stored;
         bool corrected;
-        std::optional<std::string> shown;  // the field's text when it is rewritten
+        std::optional<std::string> shown; // the field's text when it is rewritten
     } cases[] = {
         {"135", 35134, false, std::nullopt},
         {"-999", 34000, false, std::nullopt},
         {"30536", 65535, false, std::nullopt},
-        {"40000", 65535, true, "30536"},       // would wrap to 9463
+        {"40000", 65535, true, "30536"}, // would wrap to 9463
         {"-40000", 0, true, "-34999"},
-        {"-", 100, false, std::nullopt},       // the start of a negative turn keeps the date
+        {"-", 100, false, std::nullopt}, // the start of a negative turn keeps the date
         {"", 100, false, std::nullopt},
         {"1x", 100, true, "-34899"},
     };

@@ -78,7 +78,7 @@ TEST(ShipNavScript, SameResultAsTheDialogs)
                 ships::chooseStatus(i, 1, 0);
                 ships::chooseSystem(i, 1, 0);
             }},
-        {{"ship navigate 2 40 50"},  // a ship being built keeps its system, not its position
+        {{"ship navigate 2 40 50"}, // a ship being built keeps its system, not its position
             [](SaveImage& i) {
                 ships::commitNavigation(i, 2, NavigationNumber::X, "40");
                 ships::commitNavigation(i, 2, NavigationNumber::Y, "50");
@@ -104,14 +104,14 @@ TEST(ShipNavScript, SameResultAsTheDialogs)
 TEST(ShipNavScript, ClampsAndNotesWhatTheRuleStoredBesides)
 {
     Travellers t;
-    const script::RunResult r = runCommands(t.image(), {"set ship[0].status 1", "set ship[0].design_date 70000",
-                                                  "set ship[1].just_completed 0"});
+    const script::RunResult r = runCommands(
+        t.image(), {"set ship[0].status 1", "set ship[0].design_date 70000", "set ship[1].just_completed 0"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     const RecordRef<S> falke = record<S>(t.image(), 0);
     EXPECT_EQ(falke.get(S::kPlace), 500);
-    EXPECT_EQ(falke.get(S::kSpeed), 3);       // one more than its drive
+    EXPECT_EQ(falke.get(S::kSpeed), 3); // one more than its drive
     EXPECT_EQ(falke.get(S::kFlightTime), 1);
-    EXPECT_EQ(falke.get(S::kDesignDate), 65535);  // clamped, not wrapped
+    EXPECT_EQ(falke.get(S::kDesignDate), 65535); // clamped, not wrapped
     std::string notes;
     for (const std::string& n : r.notes)
         notes += n + "\n";

@@ -81,9 +81,14 @@ TEST(ShipNavigation, SystemListIsSortedByNameIgnoringCase)
     b.star("alpha", 3);
     // Windows-1252 letters: capital and small umlauts are the same letter.
     b.star("\xC4z", 4);
-    b.star("\xE4" "a", 5);
-    const std::vector<ships::SystemEntry> expected{
-        {1, "Alpha"}, {3, "alpha"}, {2, "beta"}, {0, "wega"}, {5, "\xE4" "a"}, {4, "\xC4z"}};
+    b.star("\xE4"
+           "a",
+        5);
+    const std::vector<ships::SystemEntry> expected{{1, "Alpha"}, {3, "alpha"}, {2, "beta"}, {0, "wega"},
+        {5,
+            "\xE4"
+            "a"},
+        {4, "\xC4z"}};
     EXPECT_EQ(ships::systemList(b.image()), expected);
 }
 
@@ -118,7 +123,7 @@ TEST(ShipNavigation, ShownSystemAndFallbackCheckEveryIndex)
         EXPECT_EQ(ships::shownSystem(fresh.image(), s), c.shown);
         EXPECT_EQ(ships::fallbackSystem(fresh.image(), s), c.fallback);
     }
-    EXPECT_EQ(ships::shownSystem(w.image(), 499), -1);  // a free record is no ship
+    EXPECT_EQ(ships::shownSystem(w.image(), 499), -1); // a free record is no ship
 }
 
 TEST(ShipNavigation, StatusChangesMoveThePlaceAndStoreTheProposals)
@@ -129,7 +134,7 @@ TEST(ShipNavigation, StatusChangesMoveThePlaceAndStoreTheProposals)
         Where before;
         int chosen;
         Where after;
-        int speed, flightTime;  // 9 and 7 are the values stored before
+        int speed, flightTime; // 9 and 7 are the values stored before
     } cases[] = {
         // Entering orbit: onto the destination's star, flight time held to its range.
         {"orbit from hyperspace", 0, {1, 501, 250, 150}, 0, {0, 1, 300, 200}, 2, 1},
@@ -147,7 +152,8 @@ TEST(ShipNavigation, StatusChangesMoveThePlaceAndStoreTheProposals)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NavWorld w;
-        const int s = w.ship(c.owner, static_cast<std::uint8_t>(c.before.status), c.before.place, c.before.x, c.before.y);
+        const int s
+            = w.ship(c.owner, static_cast<std::uint8_t>(c.before.status), c.before.place, c.before.x, c.before.y);
         EXPECT_TRUE(ships::chooseStatus(w.image(), s, c.chosen));
         EXPECT_EQ(where(w, s), c.after);
         EXPECT_EQ(w.rec(s).get(S::kSpeed), c.speed);
@@ -160,9 +166,9 @@ TEST(ShipNavigation, SpeedProposalIsOneMoreThanTheSlowestDriveAtThePosition)
     NavWorld w;
     const int fast = w.ship(0, 0, 5, 50, 60, 5);
     w.ship(0, 0, 5, 50, 60, 3);
-    w.ship(0, 1, 505, 50, 60, 2);   // at the same spot in another state: it counts too
-    w.ship(0, 0, 0, 100, 100, 1);   // elsewhere
-    w.ship(0, S::kFreeStatus, 5, 50, 60, 0);  // a free record is no ship
+    w.ship(0, 1, 505, 50, 60, 2);            // at the same spot in another state: it counts too
+    w.ship(0, 0, 0, 100, 100, 1);            // elsewhere
+    w.ship(0, S::kFreeStatus, 5, 50, 60, 0); // a free record is no ship
     ASSERT_TRUE(ships::chooseStatus(w.image(), fast, 1));
     EXPECT_EQ(w.rec(fast).get(S::kSpeed), 3);
 
@@ -174,7 +180,7 @@ TEST(ShipNavigation, SpeedProposalIsOneMoreThanTheSlowestDriveAtThePosition)
     two.rec(a).set(S::kDrive, 255);
     two.rec(b).set(S::kDrive, 255);
     two.rec(1).set(S::kDrive, 255);
-    EXPECT_EQ(ships::proposedSpeed(two.image(), a), 255);  // never beyond the byte
+    EXPECT_EQ(ships::proposedSpeed(two.image(), a), 255); // never beyond the byte
 }
 
 TEST(ShipNavigation, ShipsBeingBuiltOrDestroyedKeepSystemAndStatus)
@@ -240,7 +246,7 @@ TEST(ShipNavigation, TypedNumbersAreHeldToTheirRanges)
         int stored;
         bool corrected;
     } cases[] = {
-        {NavigationNumber::X, "9999", 506, true},   // the width of a factor-10 galaxy
+        {NavigationNumber::X, "9999", 506, true}, // the width of a factor-10 galaxy
         {NavigationNumber::X, "506", 506, false},
         {NavigationNumber::Y, "401", 400, true},
         {NavigationNumber::Y, "-5", 0, true},

@@ -85,7 +85,7 @@ TEST(ShipFilter, EachEntryKeepsItsShips)
     const int hydra = w.atSol(14);
     const int stray = w.atSol(20);
     w.ship(bert).set(S::kHullSize, 5);
-    const int strange = w.atSol(0, 9);  // a status the walk lists
+    const int strange = w.atSol(0, 9); // a status the walk lists
     const int free = w.atSol(0, S::kFreeStatus);
     struct Case {
         int entry;
@@ -97,8 +97,8 @@ TEST(ShipFilter, EachEntryKeepsItsShips)
         {3, {antaraner}},
         {4, {guardian}},
         {5, {hydra}},
-        {6, {anna, antaraner, guardian, hydra, stray, strange}},  // frigates
-        {11, {bert}},                                               // doom stars
+        {6, {anna, antaraner, guardian, hydra, stray, strange}}, // frigates
+        {11, {bert}},                                            // doom stars
         {12, {}},
     };
     for (const Case& c : cases) {
@@ -119,7 +119,7 @@ TEST(ShipRows, SpritesNeverLookUpAPlayerThatIsNotThere)
     } cases[] = {
         {0, {ships::Sprite::Kind::Civilization, 2}},
         {1, {ships::Sprite::Kind::Civilization, 5}},
-        {2, {}},   // a civilization this game does not have
+        {2, {}}, // a civilization this game does not have
         {7, {}},
         {8, {ships::Sprite::Kind::NonPlayer, 8}},
         {14, {ships::Sprite::Kind::NonPlayer, 14}},
@@ -202,8 +202,8 @@ TEST(RemoveShip, ReleasesCommanderAndCleansBuildList)
     const int built = w.atSol(0, S::kBeingBuilt, "Bau");
     const int other = w.atSol(0, S::kBeingBuilt, "Zwei");
     const RecordRef<ColonyRecord> colony = w.b.record<ColonyRecord>(w.colony);
-    const std::int16_t entries[] = {-1, static_cast<std::int16_t>(-(100 + built)), 7,
-        static_cast<std::int16_t>(-(100 + other)), -1, 12, -1, -1};
+    const std::int16_t entries[]
+        = {-1, static_cast<std::int16_t>(-(100 + built)), 7, static_cast<std::int16_t>(-(100 + other)), -1, 12, -1, -1};
     for (int i = 0; i < 8; ++i)
         colony.set(ColonyRecord::kBuildList, i, entries[i]);
     w.officer(4, 0, built);
@@ -228,7 +228,7 @@ TEST(RemoveShip, CorruptPlaceAndColonyIndicesAreIgnored)
 {
     ShipWorld w;
     const int s = w.atSol(0, S::kDestroyed);
-    w.ship(s).set(S::kPlace, 4000 + 71);  // system 71 does not exist
+    w.ship(s).set(S::kPlace, 4000 + 71); // system 71 does not exist
     ships::removeShip(w.image(), s);
     EXPECT_FALSE(ships::isListed(w.image(), s));
 
@@ -261,7 +261,7 @@ TEST(Tidy, FreesRecordsAndCleansSlots)
     EXPECT_EQ(w.ship(stale).text(S::kName), "");
     EXPECT_EQ(w.ship(stale).get(S::kStatus), S::kFreeStatus);
     EXPECT_EQ(w.ship(stale).get(S::kCommander), S::kNoCommander);
-    EXPECT_EQ(w.ship(odd).text(S::kName), "Seltsam");  // listed, so kept
+    EXPECT_EQ(w.ship(odd).text(S::kName), "Seltsam"); // listed, so kept
     EXPECT_EQ(rec.get(S::kSlotCount, 0), 0);
     EXPECT_EQ(rec.get(S::kSlotModifications, 0), 0);
     EXPECT_EQ(rec.get(S::kSlotIntact, 1), 2);
@@ -278,7 +278,7 @@ TEST(Owner, TypeAndCrewFollowTheOwner)
         int owner;
         int type;
         int crew;
-        bool byType;   // the change is a type change, else an owner change
+        bool byType; // the change is a type change, else an owner change
         int value;
         int owner2, type2, crew2;
     } cases[] = {
@@ -319,7 +319,7 @@ TEST(Crew, ListPositionsAndThresholds)
     EXPECT_EQ(w.ship(bonus).get(S::kCrewLevel), 4);
     EXPECT_EQ(w.ship(bonus).get(S::kCrewExperience), 500);
     EXPECT_EQ(ships::crewPosition(w.image(), bonus), 3);
-    w.ship(bonus).set(S::kCrewLevel, 200);  // corrupt
+    w.ship(bonus).set(S::kCrewLevel, 200); // corrupt
     EXPECT_EQ(ships::crewPosition(w.image(), bonus), 3);
 
     // Experience is stored on its own: the level stays what the list chose.
@@ -396,7 +396,7 @@ TEST(SpecialSystems, EachAtMostOnceAndTheNoneMarker)
     ShipWorld w;
     const int s = w.atSol(0);
     const ByteSpan fitted = w.ship(s).bytes(S::kSpecialSystems);
-    fitted[0] = 0x01;  // the marker alone
+    fitted[0] = 0x01; // the marker alone
     EXPECT_EQ(ships::specialList(w.image(), s)[0], 0);
 
     // Choosing in a list whose entry is "none" clears the marker.
@@ -440,7 +440,7 @@ TEST(WeaponEditor, ModificationsComeBackWhileTheEditorStays)
 
     ships::Remembered kept = ships::remember(w.image(), s, 2);
     const SaveImage opened = w.image();
-    EXPECT_TRUE(opened == w.image());  // being pointed at a slot changes nothing
+    EXPECT_TRUE(opened == w.image()); // being pointed at a slot changes nothing
 
     struct Step {
         int weapon;
@@ -621,10 +621,9 @@ TEST(Commander, TakenFromAnotherShipTheLeaderAndBothShipsAgree)
     struct Case {
         bool hire;
         std::uint8_t status;
-        int location;  // -1 none, 0 the ship taking him
+        int location; // -1 none, 0 the ship taking him
     } cases[] = {
-        {true, L::kAssigned, 0},
-        {false, L::kOfficerPool, -1},  // released from the other ship; the ship names him only
+        {true, L::kAssigned, 0}, {false, L::kOfficerPool, -1}, // released from the other ship; the ship names him only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hire);

@@ -43,7 +43,7 @@ struct Fleet {
         falke.set(S::kSlotWeapon, 0, 3);
         falke.set(S::kSlotCount, 0, 4);
         falke.set(S::kSlotIntact, 0, 1);
-        falke.bytes(S::kSpecialSystems)[0] = 0x20;  // special system 5
+        falke.bytes(S::kSpecialSystems)[0] = 0x20; // special system 5
         falke.bytes(S::kDamagedSpecialSystems)[0] = 0x20;
         b.record<S>(1).set(S::kHullSize, 2);
         b.record<S>(1).set(S::kArmour, 1);
@@ -125,12 +125,13 @@ TEST(ShipToolsScript, RefusedEditsChangeNothing)
 TEST(ShipToolsScript, RemainingStrengthReadsAsTheDialogShowsIt)
 {
     Fleet f;
-    const script::RunResult r = runCommands(f.image(), {"get ship[0].structure_left", "get ship[0].shield_left", "get ship[0].special_ready[0]"});
+    const script::RunResult r = runCommands(
+        f.image(), {"get ship[0].structure_left", "get ship[0].shield_left", "get ship[0].special_ready[0]"});
     ASSERT_TRUE(r.ok()) << r.failure->text();
     ASSERT_EQ(r.output.size(), 3u);
-    EXPECT_EQ(r.output[0], "10");  // 40 - 30
-    EXPECT_EQ(r.output[1], "1");   // half of 2.5
-    EXPECT_EQ(r.output[2], "0");   // destroyed
+    EXPECT_EQ(r.output[0], "10"); // 40 - 30
+    EXPECT_EQ(r.output[1], "1");  // half of 2.5
+    EXPECT_EQ(r.output[2], "0");  // destroyed
 }
 
 } // namespace

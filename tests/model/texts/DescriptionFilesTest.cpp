@@ -26,10 +26,7 @@ struct Shipped {
 };
 const Shipped kShipped[] = {{Language::German, "Kesr_DescGer.lng"}, {Language::English, "Kesr_DescEng.lng"}};
 
-std::string shipped(const Shipped& file)
-{
-    return test::TempDir::contents(kSourceDir / "resources" / file.name);
-}
+std::string shipped(const Shipped& file) { return test::TempDir::contents(kSourceDir / "resources" / file.name); }
 
 // The key lists of the three pages that read the files.
 struct Page {
@@ -133,20 +130,25 @@ TEST(DescriptionFiles, TheFactsFollowTheTablesAndTheNamesOfEachLanguage)
     const struct {
         Language language;
         const char* key;
-        std::vector<const char*> parts;  // Windows-1252, in this order
+        std::vector<const char*> parts; // Windows-1252, in this order
     } cases[] = {
         // A technology: its area, field with cost, the field's technologies and the field after it.
         {Language::German, "DESC_RES_HYPERDRIVE",
             {"Hyperantrieb.", "Gebiet Energie, Forschungsfeld \x84Hyperdimensionale Spaltung\x93 (4500 RP)",
                 "Hyperantrieb, Hyper-X Kondensatoren und Protonentorpedos", "\x84Interphasenspaltung\x93 (10000 RP)"}},
-        {Language::English, "DESC_RES_HYPERDRIVE",
-            {"Hyperdrive.", "(4500 RP)", "(10000 RP)"}},
+        {Language::English, "DESC_RES_HYPERDRIVE", {"Hyperdrive.", "(4500 RP)", "(10000 RP)"}},
         // Listed under one field, belonging to another; a starting technology.
         {Language::German, "DESC_RES_TITANIUMARMOR",
-            {"Forschungsfeld \x84" "Chemie\x93 (50 RP)", "zum Feld \x84" "Fortschrittliche Metallurgie\x93",
+            {"Forschungsfeld \x84"
+             "Chemie\x93 (50 RP)",
+                "zum Feld \x84"
+                "Fortschrittliche Metallurgie\x93",
                 "Startfeld"}},
         {Language::German, "DESC_RES_HYPERSOCIOLOGY", {"Soziologie", "25000 RP"}},
-        {Language::German, "DESC_RES_DEATHRAY", {"Todesstrahl.", "Gruppe \x84" "Antaranertechnologie\x93"}},
+        {Language::German, "DESC_RES_DEATHRAY",
+            {"Todesstrahl.",
+                "Gruppe \x84"
+                "Antaranertechnologie\x93"}},
         // The last field of its area.
         {Language::German, "DESC_RES_STARGATE", {"letzte Feld des Gebiets"}},
         // Abilities: costs, exclusive partners, presets, the note after the facts.
@@ -161,7 +163,8 @@ TEST(DescriptionFiles, TheFactsFollowTheTablesAndTheNamesOfEachLanguage)
         // Leader skills: the value as the page shows it and the rule behind it.
         {Language::German, "DESC_LEADER_MEGAWEALTHSKILL", {"%s: +%i MC.", "10 MC", "15 MC"}},
         {Language::English, "DESC_LEADER_NAVIGATORSKILL", {"for %s: %i.", "For ship officers only.", "0.6", "0.9"}},
-        {Language::German, "DESC_LEADER_ASSASSINSKILL", {"\x84M\xF6rder\x93 bei %s: %i%%.", "Schiffsoffiziere und Kolonieleiter", "60, 150, 300 und 500"}},
+        {Language::German, "DESC_LEADER_ASSASSINSKILL",
+            {"\x84M\xF6rder\x93 bei %s: %i%%.", "Schiffsoffiziere und Kolonieleiter", "60, 150, 300 und 500"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -107,9 +107,12 @@ TEST(Cp1252, NamesCompareWithoutRegardToCase)
     const Case cases[] = {
         {"a", "B", -1},
         {"Alpha", "alpha", 0},
-        {"\xC4rger", "\xE4rger", 0},       // Ä and ä
-        {"\xD7", "\xF7", -1},              // × has no small letter
-        {"Zeta", "\xDC" "ber", -1},        // umlauts after z, by their code
+        {"\xC4rger", "\xE4rger", 0}, // Ä and ä
+        {"\xD7", "\xF7", -1},        // × has no small letter
+        {"Zeta",
+            "\xDC"
+            "ber",
+            -1}, // umlauts after z, by their code
         {"Alpha", "Alpha b", -1},
     };
     for (const Case& c : cases) {
@@ -159,7 +162,8 @@ TEST(ShippedLanguageFile, BothSectionsAreCompleteAndTheGermanOneIsTheBuiltinTabl
     const auto& english = sections[1];
     // Wording the German section corrects; the built-in table keeps the old one,
     // which older language files override anyway.
-    const std::set<int> corrected = {44, 45, 46, 47, 48, 90, 179, 180, 345, 551, 667, 686, 762, 1303, 1313, 1368, 1478, 1966, 2159, 2217, 2241};
+    const std::set<int> corrected
+        = {44, 45, 46, 47, 48, 90, 179, 180, 345, 551, 667, 686, 762, 1303, 1313, 1368, 1478, 1966, 2159, 2217, 2241};
 
     for (int n = 0; n < LanguageTable::kBuiltinCount; ++n) {
         if (builtin.text(n).empty())
@@ -214,7 +218,9 @@ TEST(ShippedLanguageFile, LoadsOverTheBuiltinTexts)
     EXPECT_EQ(table.text(2276), "&English");
     ASSERT_TRUE(table.loadLanguage(kShippedLanguageFile, 0));
     EXPECT_EQ(table.text(12), "Ladefehler");
-    EXPECT_EQ(table.text(4), "\xD6" "ffnen"); // Windows-1252 bytes, as the file holds them
+    EXPECT_EQ(table.text(4),
+        "\xD6"
+        "ffnen"); // Windows-1252 bytes, as the file holds them
 }
 
 TEST(ShippedLanguageFile, NamesEachLanguageItsThousandsSeparatorAndDescriptionFile)
@@ -241,7 +247,7 @@ TEST(ShippedLanguageFile, EveryLineFitsOneReadPiece)
     }
 }
 
-class LanguageSection : public TextsTempFolder {};
+class LanguageSection : public TextsTempFolder { };
 
 TEST_F(LanguageSection, ReadsBackToTheSameTable)
 {
@@ -276,23 +282,15 @@ TEST_F(LanguageSection, ReadsBackToTheSameTable)
     EXPECT_EQ(readBack.traits(), table.traits());
 }
 
-class DamagedLanguageFile : public TextsTempFolder {};
+class DamagedLanguageFile : public TextsTempFolder { };
 
 TEST_F(DamagedLanguageFile, LoadsWhatParsesAndKeepsTheRest)
 {
     const std::string overlong(300, 'x');
-    const std::string content = std::string("[LANG]\n")
-        + "12 = \"Fehler beim Laden\"\n"
-        + "13 = \"" + overlong + "\"\n"
-        + "14 = \"say \"hi\" now\"\n"
-        + "15 = \"stray quote\n"
-        + std::string("\x00\xFF\xFE\x01 binary junk\n", 17) + "\x80\x81\x82\n"
-        + "16 = \"after the junk \xE4\"\n"
-        + "[LANG\n"                          // a broken header ends the section
-        + "17 = \"not loaded\"\n"
-        + "[OPTIONS]\n"
-        + "18 = \"not loaded either\"\n"
-        + "[LANG]\n"
+    const std::string content = std::string("[LANG]\n") + "12 = \"Fehler beim Laden\"\n" + "13 = \"" + overlong + "\"\n"
+        + "14 = \"say \"hi\" now\"\n" + "15 = \"stray quote\n" + std::string("\x00\xFF\xFE\x01 binary junk\n", 17)
+        + "\x80\x81\x82\n" + "16 = \"after the junk \xE4\"\n" + "[LANG\n" // a broken header ends the section
+        + "17 = \"not loaded\"\n" + "[OPTIONS]\n" + "18 = \"not loaded either\"\n" + "[LANG]\n"
         + "19 = \"second language\"\n";
     const auto file = write("Kesr.lng", content);
 

@@ -16,7 +16,6 @@ int main(int argc, char* argv[])
     kesr::ui::setMissingIdHandler([](int templateNumber, int id) {
         ADD_FAILURE() << "window " << templateNumber << " names control " << id << ", which its template lacks";
     });
-    kesr::ui::setMissingTextHandler(
-        [](int id) { ADD_FAILURE() << "text " << id << " is not in the language table"; });
+    kesr::ui::setMissingTextHandler([](int id) { ADD_FAILURE() << "text " << id << " is not in the language table"; });
     return RUN_ALL_TESTS();
 }

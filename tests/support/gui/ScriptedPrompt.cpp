@@ -7,10 +7,14 @@ namespace kesr::test {
 const char* kindName(ScriptedPrompt::Kind kind)
 {
     switch (kind) {
-    case ScriptedPrompt::Kind::Message: return "message box";
-    case ScriptedPrompt::Kind::OpenFile: return "open-file dialog";
-    case ScriptedPrompt::Kind::SaveFile: return "save-file dialog";
-    case ScriptedPrompt::Kind::Folder: return "folder dialog";
+    case ScriptedPrompt::Kind::Message:
+        return "message box";
+    case ScriptedPrompt::Kind::OpenFile:
+        return "open-file dialog";
+    case ScriptedPrompt::Kind::SaveFile:
+        return "save-file dialog";
+    case ScriptedPrompt::Kind::Folder:
+        return "folder dialog";
     }
     return "?";
 }
@@ -55,8 +59,8 @@ ScriptedPrompt& ScriptedPrompt::chooseFolder(std::optional<QString> path)
 std::optional<ScriptedPrompt::Step> ScriptedPrompt::next(Kind kind, const QString& what)
 {
     if (m_script.empty()) {
-        ADD_FAILURE() << "prompt script has no answer left for the " << kindName(kind) << " \""
-                      << what.toStdString() << "\"";
+        ADD_FAILURE() << "prompt script has no answer left for the " << kindName(kind) << " \"" << what.toStdString()
+                      << "\"";
         return std::nullopt;
     }
     Step step = m_script.front();
@@ -87,10 +91,13 @@ ui::Answer ScriptedPrompt::message(QWidget*, const ui::MessageRequest& request)
     if (step)
         return step->answer;
     switch (request.buttons) {
-    case ui::Buttons::Ok: return ui::Answer::Ok;
-    case ui::Buttons::YesNo: return ui::Answer::No;
+    case ui::Buttons::Ok:
+        return ui::Answer::Ok;
+    case ui::Buttons::YesNo:
+        return ui::Answer::No;
     case ui::Buttons::OkCancel:
-    case ui::Buttons::YesNoCancel: return ui::Answer::Cancel;
+    case ui::Buttons::YesNoCancel:
+        return ui::Answer::Cancel;
     }
     return ui::Answer::Cancel;
 }

@@ -19,8 +19,8 @@ public:
 
     struct Call {
         Kind kind;
-        ui::MessageRequest message;  // for Kind::Message
-        ui::FileRequest file;        // for the file dialogs (a folder's title is file.title)
+        ui::MessageRequest message; // for Kind::Message
+        ui::FileRequest file;       // for the file dialogs (a folder's title is file.title)
     };
 
     ~ScriptedPrompt() override;

@@ -53,7 +53,8 @@ protected:
         if (id != 1003 || currentRow(1003) < 0)
             return;
         const int row = currentRow(1003);
-        edit(ui::EditKey::action(1003), [row](SaveImage& image) { image.data()[kChoice] = static_cast<std::uint8_t>(row); });
+        edit(ui::EditKey::action(1003),
+            [row](SaveImage& image) { image.data()[kChoice] = static_cast<std::uint8_t>(row); });
     }
 
     void commitField(int id) override
@@ -61,7 +62,8 @@ protected:
         const std::string typed = ui::toCp1252(text(id));
         if (id == 1000) {
             const BoundedResult r = edit(ui::EditKey::field(1000, 0), [&](SaveImage& image) {
-                BoundedResult result = applyBoundedNumber(typed, image.data()[kNumber], 0, 255, false, FieldWidth::Byte);
+                BoundedResult result
+                    = applyBoundedNumber(typed, image.data()[kNumber], 0, 255, false, FieldWidth::Byte);
                 image.data()[kNumber] = static_cast<std::uint8_t>(result.value);
                 return result;
             });
@@ -83,7 +85,6 @@ private:
         setText(1001, ui::fromCp1252(nameIn(image())));
         setCurrentRow(1003, image().data()[kChoice] < 3 ? image().data()[kChoice] : -1);
     }
-
 };
 
 } // namespace kesr::test

@@ -18,10 +18,7 @@ void putName(ByteSpan field, std::string_view text)
         field[i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
 }
 
-std::string nameOf(ConstByteSpan field)
-{
-    return fieldText(field);
-}
+std::string nameOf(ConstByteSpan field) { return fieldText(field); }
 
 ImageBuilder::ImageBuilder()
 {
@@ -129,14 +126,8 @@ void ImageBuilder::leader(int index, std::uint8_t profession, std::int16_t locat
     l.set(LeaderRecord::kLocation, location);
 }
 
-void ImageBuilder::setSaveName(std::string_view name)
-{
-    putName(fields().bytes(ImageRecord::kSaveName), name);
-}
+void ImageBuilder::setSaveName(std::string_view name) { putName(fields().bytes(ImageRecord::kSaveName), name); }
 
-void ImageBuilder::setStarDate(std::int32_t value)
-{
-    fields().set(ImageRecord::kStarDate, value);
-}
+void ImageBuilder::setStarDate(std::int32_t value) { fields().set(ImageRecord::kStarDate, value); }
 
 } // namespace kesr::test

@@ -15,7 +15,7 @@ namespace kesr::test {
 // /dev/zero, no exception from a folder, no device replaced by a file.
 struct SpecialFile {
     const char* what;
-    std::function<std::optional<std::filesystem::path>(const TempDir&)> make;  // none when it cannot be made here
+    std::function<std::optional<std::filesystem::path>(const TempDir&)> make; // none when it cannot be made here
 };
 const std::vector<SpecialFile>& specialFiles();
 

@@ -23,8 +23,8 @@ public:
     // Writes a file below the folder (creating its folders) and returns its path.
     std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const;
     // A save file: the image's bytes, cut or padded with zeros to `size`.
-    std::filesystem::path writeImage(const std::filesystem::path& relative, const SaveImage& image,
-        std::size_t size = SaveImage::kSize) const;
+    std::filesystem::path writeImage(
+        const std::filesystem::path& relative, const SaveImage& image, std::size_t size = SaveImage::kSize) const;
 
     static std::string contents(const std::filesystem::path& file);
     // The file's bytes as an image (zero-padded if it is short).
