@@ -20,6 +20,7 @@
 #include "records/ShipRecord.h"
 #include "records/StarRecord.h"
 #include "script/RecordFields.h"
+#include "script/RuleWords.h"
 
 namespace kesr::galaxy {
 
@@ -259,43 +260,19 @@ void addFields(script::Registry& registry)
 // The values of a rule as a script names them; the special by its code.
 std::vector<std::string> valueNames(int values, bool specials)
 {
-    std::vector<std::string> names;
-    for (int v = 0; v < values; ++v)
-        names.push_back(std::to_string(specials ? kAutoSpecialCodes[static_cast<std::size_t>(v)] : v));
-    return names;
+    return specials ? script::valueNames(kAutoSpecialCodes) : script::valueNames(values);
 }
 
-// "FROM:TO" for every value or "all" on the left, every value or "random" on the right.
 std::vector<std::string> ruleWords(int values, bool specials)
 {
-    const std::vector<std::string> names = valueNames(values, specials);
-    std::vector<std::string> from = names;
-    from.push_back("all");
-    std::vector<std::string> to = names;
-    to.push_back("random");
-    std::vector<std::string> words;
-    for (const std::string& f : from)
-        for (const std::string& t : to)
-            words.push_back(f + ":" + t);
-    return words;
-}
-
-int entryOf(const std::vector<std::string>& names, const std::string& word, int fallback)
-{
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == word)
-            return static_cast<int>(i);
-    return fallback;
+    return script::ruleWords(valueNames(values, specials));
 }
 
 AutoRule ruleOf(const Args& args, const char* name, int values, bool specials)
 {
-    const std::optional<std::string> word = args.optionWord(name);
-    if (!word)
-        return AutoRule::off(values);
-    const std::size_t colon = word->find(':');
     const std::vector<std::string> names = valueNames(values, specials);
-    return {values, entryOf(names, word->substr(0, colon), values), entryOf(names, word->substr(colon + 1), values)};
+    const auto entries = script::ruleEntries(args, name, names, names);
+    return entries ? AutoRule{values, entries->first, entries->second} : AutoRule::off(values);
 }
 
 void requireSystem(const SaveImage& image, int star)

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "records/ImageRecord.h"
@@ -18,6 +19,7 @@
 #include "records/PlanetRecord.h"
 #include "records/ShipRecord.h"
 #include "script/RecordFields.h"
+#include "script/RuleWords.h"
 
 namespace kesr::planets {
 
@@ -32,7 +34,6 @@ using script::SetResult;
 using script::Value;
 
 constexpr std::int64_t kMaxPlayers = 8;
-constexpr std::array<int, kSpecialEntries> kSpecialCodes{0, 4, 5, 6, 7, 10, 11};
 
 std::string planetText(int planet) { return "planet " + std::to_string(planet); }
 
@@ -127,48 +128,28 @@ int targetEntry(const SaveImage& image, const std::vector<std::string>& words, s
 const std::vector<std::string> kOrbitFrom{"empty", "belts", "giants", "planets", "occupied", "random", "all"};
 const std::vector<std::string> kOrbitTo{"empty", "belts", "giants", "planets", "random-occupied", "random"};
 
-std::vector<std::string> pairs(const std::vector<std::string>& from, const std::vector<std::string>& to)
-{
-    std::vector<std::string> words;
-    for (const std::string& f : from)
-        for (const std::string& t : to)
-            words.push_back(f + ":" + t);
-    return words;
-}
-
-// The values of a property rule: numbers, or special codes; then "all" / "random".
+// The values of a property rule: numbers, or special codes.
 std::vector<std::string> valueNames(int values, bool specials)
 {
-    std::vector<std::string> names;
-    for (int v = 0; v < values; ++v)
-        names.push_back(std::to_string(specials ? kSpecialCodes[static_cast<std::size_t>(v)] : v));
-    return names;
+    if (!specials)
+        return script::valueNames(values);
+    std::array<int, kSpecialEntries> codes{};
+    for (int entry = 0; entry < kSpecialEntries; ++entry)
+        codes[static_cast<std::size_t>(entry)] = specialCode(entry);
+    return script::valueNames(codes);
 }
 
 std::vector<std::string> propertyWords(int values, bool specials)
 {
-    std::vector<std::string> from = valueNames(values, specials);
-    from.push_back("all");
-    std::vector<std::string> to = valueNames(values, specials);
-    to.push_back("random");
-    return pairs(from, to);
-}
-
-int indexIn(const std::vector<std::string>& names, const std::string& word)
-{
-    return static_cast<int>(std::find(names.begin(), names.end(), word) - names.begin());
+    return script::ruleWords(valueNames(values, specials));
 }
 
 // FROM:TO as combo entries; "all" and "random" take the entry after the values.
 void propertyRule(const Args& a, const char* name, int values, bool specials, int& from, int& to)
 {
-    const std::optional<std::string> word = a.optionWord(name);
-    if (!word)
-        return;
-    const std::size_t colon = word->find(':');
     const std::vector<std::string> names = valueNames(values, specials);
-    from = indexIn(names, word->substr(0, colon));
-    to = indexIn(names, word->substr(colon + 1));
+    if (const auto entries = script::ruleEntries(a, name, names, names))
+        std::tie(from, to) = *entries;
 }
 
 AutoSettings autoSettings(const SaveImage& image, const Args& a)
@@ -182,11 +163,8 @@ AutoSettings autoSettings(const SaveImage& image, const Args& a)
     s.keep = a.flag("keep");
     s.removeForCount = a.flag("remove-colonies-for-count");
     s.countTarget = targetEntry(image, countTargets(), kSystemTargets.size(), 1, a.optionWord("count-target"));
-    if (const std::optional<std::string> orbit = a.optionWord("orbit")) {
-        const std::size_t colon = orbit->find(':');
-        s.orbitFrom = indexIn(kOrbitFrom, orbit->substr(0, colon));
-        s.orbitTo = indexIn(kOrbitTo, orbit->substr(colon + 1));
-    }
+    if (const auto orbit = script::ruleEntries(a, "orbit", kOrbitFrom, kOrbitTo))
+        std::tie(s.orbitFrom, s.orbitTo) = *orbit;
     s.removeForOrbit = a.flag("remove-colonies-for-orbit");
     s.orbitTarget = targetEntry(image, orbitTargets(), kSystemTargets.size() + 1, 2, a.optionWord("orbit-target"));
     propertyRule(a, "size", kSizes, false, s.sizeFrom, s.sizeTo);
@@ -242,10 +220,10 @@ void addPlanetScript(script::Registry& registry)
         registry, "special", 11,
         [](SaveImage& image, int p, int code, SetResult& r, Questions&) {
             requireKindPlanet(image, p);
-            const auto at = std::find(kSpecialCodes.begin(), kSpecialCodes.end(), code);
-            if (at == kSpecialCodes.end())
+            const int entry = specialEntry(code);
+            if (specialCode(entry) != code)
                 throw ScriptError("special " + std::to_string(code) + ": a planet takes 0, 4, 5, 6, 7, 10 or 11");
-            setSpecialEntry(image, p, static_cast<int>(at - kSpecialCodes.begin()));
+            setSpecialEntry(image, p, entry);
             const int star = planetView(image, p).star;
             r.notes.push_back("system " + std::to_string(star) + " has special "
                 + std::to_string(record<StarRecord>(std::as_const(image), star).get(StarRecord::kSpecial)));
@@ -346,7 +324,7 @@ void addPlanetScript(script::Registry& registry)
             script::flag("keep", "keep systems with more than max planets"),
             script::flag("remove-colonies-for-count", "thinning out may remove colonised planets"),
             script::option("count-target", countTargets(), "systems of the count rule (all when left off)"),
-            script::option("orbit", pairs(kOrbitFrom, kOrbitTo), "FROM:TO orbit rule (left off: none)"),
+            script::option("orbit", script::pairWords(kOrbitFrom, kOrbitTo), "FROM:TO orbit rule (left off: none)"),
             script::flag("remove-colonies-for-orbit", "the orbit rule may remove colonies"),
             script::option("orbit-target", orbitTargets(), "systems or planets of the orbit rule (all when left off)"),
             script::option("size", propertyWords(kSizes, false), "FROM:TO, 0 tiny .. 4 huge, all, random"),
