@@ -284,16 +284,16 @@ std::vector<int> highlightedSystems(const SaveImage& image, int highlighted)
         const Counts c = systemCounts(image, s);
         bool take = false;
         switch (highlighted) {
-        case -4:
+        case kShowBelts:
             take = c.belts > 0;
             break;
-        case -3:
+        case kShowGiants:
             take = c.giants > 0;
             break;
-        case -2:
+        case kShowPlanets:
             take = c.planets > 0;
             break;
-        case -1:
+        case kShowEmpty:
             take = c.all == 0;
             break;
         default:
@@ -308,11 +308,11 @@ std::vector<int> highlightedSystems(const SaveImage& image, int highlighted)
 
 galaxy::map::Scene highlightScene(const SaveImage& image, int highlighted)
 {
-    if (highlighted == -5)
+    if (highlighted == kShowColonised)
         return galaxy::map::highlight(image, galaxy::map::kHighlightColonised);
     if (highlighted >= 0)
         return galaxy::map::highlight(image, highlighted);
-    if (highlighted < -4 || highlighted > -1)
+    if (highlighted < kShowBelts || highlighted > kShowEmpty)
         return {};
     return galaxy::map::systemNames(image, highlightedSystems(image, highlighted), {255, 255, 255});
 }

@@ -104,9 +104,16 @@ int firstPlanetOf(const SaveImage& image, int star);
 // Whether the highlighted player holds a colony in `star` (for the system row's colour).
 bool playerHoldsColonyAt(const SaveImage& image, int star, int player);
 
-// The names the highlight draws on the map: -6 nothing, -5 colonised systems,
-// -4/-3/-2 systems with asteroid belts / gas giants / planets, -1 empty
-// systems, p the systems of player p.
+// What the page's highlight shows on the map: a player p >= 0 shows that player's
+// systems; the page's own choices stand below the players, in the order of its combo.
+inline constexpr int kShowNothing = -6;
+inline constexpr int kShowColonised = -5;
+inline constexpr int kShowBelts = -4;   // systems with an asteroid belt
+inline constexpr int kShowGiants = -3;  // systems with a gas giant
+inline constexpr int kShowPlanets = -2; // systems with a planet
+inline constexpr int kShowEmpty = -1;   // systems with nothing in orbit
+
+// The names the highlight draws on the map, and the systems it names.
 galaxy::map::Scene highlightScene(const SaveImage& image, int highlighted);
 std::vector<int> highlightedSystems(const SaveImage& image, int highlighted);
 

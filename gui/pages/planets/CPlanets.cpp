@@ -73,7 +73,7 @@ constexpr int kMineralTexts = 444;
 constexpr int kSpecialTexts = 449;
 constexpr int kClimateTexts = 456;
 
-constexpr int kHighlightOffset = 6;
+constexpr int kHighlightOffset = -planets::kShowNothing; // combo row of a highlight
 
 constexpr QRect kViewBackground(210, 0, 156, 166);
 constexpr QRect kStarIcon(175, 87, 20, 20);

@@ -377,11 +377,11 @@ TEST(PlanetHighlight, NamesTheSystemsOfEachChoice)
     b.planet(s, 0, 1);
     b.fields().set(ImageRecord::kStarCount, 2);
     const SaveImage& image = b.image();
-    EXPECT_EQ(highlightedSystems(image, -1), (std::vector<int>{empty}));
-    EXPECT_EQ(highlightedSystems(image, -4), (std::vector<int>{s}));
-    EXPECT_TRUE(highlightedSystems(image, -3).empty());
-    EXPECT_TRUE(highlightScene(image, -6).empty());
-    EXPECT_EQ(highlightScene(image, -1).size(), 1u);
+    EXPECT_EQ(highlightedSystems(image, kShowEmpty), (std::vector<int>{empty}));
+    EXPECT_EQ(highlightedSystems(image, kShowBelts), (std::vector<int>{s}));
+    EXPECT_TRUE(highlightedSystems(image, kShowGiants).empty());
+    EXPECT_TRUE(highlightScene(image, kShowNothing).empty());
+    EXPECT_EQ(highlightScene(image, kShowEmpty).size(), 1u);
 }
 
 } // namespace
