@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
 #include "records/ImageRecord.h"
@@ -23,7 +24,7 @@ namespace {
 using test::WindowDriver;
 
 // Sol (Anna's colony on Sol I, Bert's outpost on Sol III) and Tau (Bert's colony on Tau II).
-class ColoniesPageTest : public ::testing::Test {
+class ColoniesPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -57,12 +58,6 @@ protected:
         return out;
     }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
-    SaveImage original;
     int sol = -1, tau = -1, anna = -1, outpost = -1, bert = -1;
 };
 

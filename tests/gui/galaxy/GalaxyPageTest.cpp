@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "DemoGame.h"
+#include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
 #include "records/ImageRecord.h"
@@ -31,7 +31,7 @@ using test::WindowDriver;
 using Page = CGalaxy;
 
 // Sol at (506, 400) in a factor-20 galaxy (pixel 194, 134), Tau at (100, 100), one nebula.
-class GalaxyPageTest : public ::testing::Test {
+class GalaxyPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -60,15 +60,8 @@ protected:
     void useDemoSave(int n)
     {
         state.texts.build(2);
-        state.image = demo::makeDemoSave(n);
-        openInHub(state);
+        openDemo(n);
     }
-
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
 };
 
 TEST_F(GalaxyPageTest, OpensOnTheFirstSystemWithItsValuesAndTheGalaxy)

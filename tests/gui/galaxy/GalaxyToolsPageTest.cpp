@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
 #include "records/ImageRecord.h"
@@ -35,7 +36,7 @@ using test::WindowDriver;
 using Page = CGalaxy;
 
 // Sol (0, 0) with a free planet in orbit 1, Tau (100, 0), a black hole at (50, 40) between them.
-class GalaxyToolsPageTest : public ::testing::Test {
+class GalaxyToolsPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -91,12 +92,6 @@ protected:
         driver.settle();
         EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/galaxy-%1.png").arg(QLatin1String(name))));
     }
-
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
 };
 
 TEST_F(GalaxyToolsPageTest, AutomationRulesAndWipe)

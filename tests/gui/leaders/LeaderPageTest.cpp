@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QListWidget>
 
-#include "DemoGame.h"
+#include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
 #include "gui/ScriptedPrompt.h"
@@ -30,7 +30,7 @@ using L = LeaderRecord;
 // Anna's Volk with the ships Falke and Adler, Bert's Horde; leader 0 is Kern, an
 // officer of Anna in her pool, leader 1 Mira, a colony leader waiting for hire
 // with Bert for 5 more turns (stored 25).
-class LeaderPageTest : public ::testing::Test {
+class LeaderPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -67,13 +67,7 @@ protected:
     }
 
     RecordRef<L> leader(int i) { return record<L>(state.image, i); }
-    QString text(int id) const { return context.text(id); }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
     int falke = -1;
     int adler = -1;
 };
@@ -247,16 +241,12 @@ TEST_F(LeaderPageTest, ReleaseAllAsksAndOkTidiesTheLeaders)
     EXPECT_EQ(leader(0).get(L::kStatus), L::kOfficerPool);
 }
 
-TEST(LeaderPageDemo, ScreenshotWithTheDemoSave)
+using LeaderPageDemo = test::PageFixture;
+
+TEST_F(LeaderPageDemo, ScreenshotWithTheDemoSave)
 {
-    test::ScriptedPrompt prompt;
-    EditorState state;
-    ui::Context context{test::builtinTexts(), &prompt};
-    ui::MapSurfaces surfaces;
     surfaces.create();
-    ui::Workspace workspace{context, state, surfaces};
-    state.image = demo::makeDemoSave(1);
-    openInHub(state);
+    openDemo(1);
     Page page(workspace);
     WindowDriver driver(page);
     for (int l = 0; l < 67; ++l) {

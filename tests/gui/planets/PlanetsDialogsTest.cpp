@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
 #include "records/ImageRecord.h"
@@ -30,7 +31,7 @@ using Page = CPlanets;
 
 // Sol: Anna's colony on a planet in orbit I, a gas giant in orbit III; Tau
 // with one planet in orbit II; Vega empty.
-class PlanetsDialogsTest : public ::testing::Test {
+class PlanetsDialogsTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -74,11 +75,6 @@ protected:
             driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/planets-%1.png").arg(QLatin1String(name))));
     }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
     int sol = -1, tau = -1, vega = -1, solOne = -1, giant = -1, tauTwo = -1;
 };
 

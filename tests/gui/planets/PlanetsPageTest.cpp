@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
 #include "records/ImageRecord.h"
@@ -25,7 +26,7 @@ using Page = CPlanets;
 RecordRef<PlanetRecord> planet(SaveImage& image, int i) { return record<PlanetRecord>(image, i); }
 
 // Sol with a planet in orbit I (Anna's colony) and a gas giant in orbit III; empty Tau.
-class PlanetsPageTest : public ::testing::Test {
+class PlanetsPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -47,12 +48,6 @@ protected:
         original = state.image;
     }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
-    SaveImage original;
     int sol = -1, tau = -1, solOne = -1, giant = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/PageFixture.h"
 #include "DemoGame.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -25,7 +26,7 @@ using S = ShipRecord;
 
 // Sol (0) at (100, 100) and Tau (1) at (300, 200) in a galaxy of factor 10;
 // Anna's Falke in orbit at Sol with drive 2, Kranich in hyperspace to Tau.
-class ShipNavigationDialogsTest : public ::testing::Test {
+class ShipNavigationDialogsTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -53,11 +54,6 @@ protected:
 
     const ConstRecordRef<S> ship(int i) const { return record<S>(std::as_const(state.image), i); }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
     int falke = -1, kranich = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/PageFixture.h"
 #include "DemoGame.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -25,7 +26,7 @@ using S = ShipRecord;
 
 // Anna's damaged destroyer Falke with a shield and a laser slot, her undamaged
 // cruiser Adler without shield, and an amoeba (owner 10).
-class ShipToolsDialogsTest : public ::testing::Test {
+class ShipToolsDialogsTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -55,11 +56,6 @@ protected:
 
     ConstRecordRef<S> ship(int i) const { return record<S>(std::as_const(state.image), i); }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
     int falke = -1, adler = -1, qualle = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/PageFixture.h"
 #include "DemoGame.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -28,7 +29,7 @@ using test::WindowDriver;
 using S = ShipRecord;
 
 // Anna's Falke and Adler in orbit at Sol, Bert's Kranich in hyperspace; an officer in Anna's pool.
-class ShipsPageTest : public ::testing::Test {
+class ShipsPageTest : public test::PageFixture {
 protected:
     void SetUp() override
     {
@@ -48,11 +49,6 @@ protected:
 
     const ConstRecordRef<S> ship(int i) const { return record<S>(std::as_const(state.image), i); }
 
-    test::ScriptedPrompt prompt;
-    ui::Context context{test::builtinTexts(), &prompt};
-    EditorState state;
-    ui::MapSurfaces surfaces;
-    ui::Workspace workspace{context, state, surfaces};
     int falke = -1, adler = -1, kranich = -1;
 };
 

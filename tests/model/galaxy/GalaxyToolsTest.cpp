@@ -19,8 +19,7 @@
 #include "leaders/LeaderRefs.h"
 #include "records/PlanetRecord.h"
 #include "records/ShipRecord.h"
-#include "script/Registry.h"
-#include "script/Runner.h"
+#include "ScriptLines.h"
 
 namespace kesr {
 namespace {
@@ -529,14 +528,6 @@ TEST(GalaxySplinter, PickingMovesTheMark)
 
 // ---- script commands
 
-script::RunResult runLines(SaveImage& image, const std::vector<std::string>& commands)
-{
-    std::vector<script::Line> lines;
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        lines.push_back({commands[i], "t:" + std::to_string(i + 1)});
-    return script::runScript(script::registry(), image, lines, nullptr);
-}
-
 TEST(GalaxyScript, CommandsDoWhatTheOperationsDo)
 {
     Galaxy g;
@@ -554,15 +545,15 @@ TEST(GalaxyScript, CommandsDoWhatTheOperationsDo)
     setSplinterColony(byOps, 1, 2);
 
     SaveImage byScript = g.image();
-    const script::RunResult result = runLines(byScript,
+    const script::RunResult result = test::runCommands(byScript,
         {"seed 1", "galaxy auto size=all:random type=3:0 special=4:random --convert-black-holes", "lanes recompute all",
             "star hero 0 5", "star splinter 1 2"});
     ASSERT_TRUE(result.ok()) << result.failure->text();
     EXPECT_EQ(byScript, byOps);
 
-    EXPECT_TRUE(runLines(byScript, {"lanes set 0 1 free"}).ok());
+    EXPECT_TRUE(test::runCommands(byScript, {"lanes set 0 1 free"}).ok());
     EXPECT_FALSE(laneBit(byScript, 0, 1));
-    EXPECT_TRUE(runLines(byScript, {"galaxy wipe"}).ok());
+    EXPECT_TRUE(test::runCommands(byScript, {"galaxy wipe"}).ok());
     EXPECT_EQ(starCount(byScript), 0);
 }
 
@@ -578,7 +569,7 @@ TEST(GalaxyScript, RefusedCommandsChangeNothing)
     for (const char* command :
         {"star hero 0 3", "star hero 1 4", "star hero 9 4", "star splinter 0 0", "star splinter 0 4",
             "lanes set 0 0 blocked", "lanes set 0 1 blocked", "lanes recompute 1", "lanes recompute 30"}) {
-        const script::RunResult result = runLines(g.image(), {command});
+        const script::RunResult result = test::runCommands(g.image(), {command});
         EXPECT_FALSE(result.ok()) << command;
     }
     EXPECT_EQ(g.image(), before);
