@@ -23,7 +23,7 @@ bool testFlag(ConstByteSpan flags, int n)
 {
     if (n < 0 || n >= 40 || static_cast<std::size_t>(n) >= 8 * flags.size())
         return false;
-    return (flags[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1u;
+    return ((flags[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1) != 0;
 }
 
 int findNthSetFlag(ConstByteSpan flags, int n)
@@ -32,7 +32,7 @@ int findNthSetFlag(ConstByteSpan flags, int n)
         n = 1;
     int seen = 0;
     for (std::size_t i = 0; i < 8 * flags.size(); ++i)
-        if ((flags[i / 8] >> (i % 8)) & 1u)
+        if (((flags[i / 8] >> (i % 8)) & 1) != 0)
             if (++seen == n)
                 return static_cast<int>(i);
     return -1;
