@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -200,14 +201,14 @@ int digits(const std::string& text, std::size_t at, std::size_t count)
 
 std::uint64_t contentHash(ConstByteSpan bytes)
 {
-    // FNV-1a over eight bytes at a time (little-endian), then the bytes left over: the
-    // hash is only ever compared within one run, and opening a save hashes all of it.
+    // FNV-1a over eight bytes at a time (in the machine's byte order), then the bytes
+    // left over: the hash is only ever compared within one run, and opening a save
+    // hashes all of it.
     std::uint64_t h = kFnvOffset;
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            word |= std::uint64_t{bytes[i + k]} << (8 * k);
+        std::memcpy(&word, bytes.data() + i, sizeof word);
         h ^= word;
         h *= kFnvPrime;
     }
