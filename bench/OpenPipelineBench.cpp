@@ -69,7 +69,8 @@ void openPipeline(benchmark::State& state)
         state.PauseTiming();
         image = source;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(prepareOpenedImage(image, tables));
+        prepareOpenedImage(image, tables);
+        benchmark::DoNotOptimize(image.data());
     }
 }
 BENCHMARK(openPipeline);
@@ -81,7 +82,8 @@ void copyAndOpenPipeline(benchmark::State& state)
     const CharTables tables;
     for (auto _ : state) {
         SaveImage image = source;
-        benchmark::DoNotOptimize(prepareOpenedImage(image, tables));
+        prepareOpenedImage(image, tables);
+        benchmark::DoNotOptimize(image.data());
     }
 }
 BENCHMARK(copyAndOpenPipeline);

@@ -123,7 +123,9 @@ void handOver(EditorState& state)
 
 void openInHub(EditorState& state)
 {
-    state.storedChecksum = prepareOpenedImage(state.image, state.chars);
+    // The checksum of the prepared image is the reference for unsaved changes.
+    prepareOpenedImage(state.image, state.chars);
+    state.storedChecksum = checksum(state.image);
     state.savedImage = state.image;
 }
 

@@ -7,13 +7,12 @@
 
 namespace kesr {
 
-std::uint16_t prepareOpenedImage(SaveImage& image, const CharTables& tables)
+void prepareOpenedImage(SaveImage& image, const CharTables& tables)
 {
     convertNames(image, tables, ConvertDirection::ToDisplay);
     sanitizeSaveName(record<ImageRecord>(image).chars(ImageRecord::kSaveName));
     compactStars(image, true);
     compactPlanets(image, true);
-    return checksum(image);
 }
 
 void copyForSaving(SaveImage& image, const CharTables& tables, SaveImage& into)

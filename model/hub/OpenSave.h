@@ -11,8 +11,7 @@ namespace kesr {
 
 // What the hub does to a freshly read image before anyone edits it: names to
 // display form, the save name cleaned, both tables compacted with force.
-// Returns the checksum of the prepared image (the reference for unsaved changes).
-std::uint16_t prepareOpenedImage(SaveImage& image, const CharTables& tables);
+void prepareOpenedImage(SaveImage& image, const CharTables& tables);
 
 // What a save writes: the tables compacted without force (this may change the
 // image itself), then a copy with its names back in the game's set.

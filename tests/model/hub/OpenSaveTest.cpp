@@ -62,8 +62,8 @@ SaveImage gameSave()
 TEST(OpenSave, OpeningConvertsCleansAndCompactsAndSavingGoesBack)
 {
     SaveImage image = gameSave();
-    const std::uint16_t stored = prepareOpenedImage(image, CharTables());
-    EXPECT_EQ(stored, checksum(image));
+    prepareOpenedImage(image, CharTables());
+    const std::uint16_t stored = checksum(image);
     EXPECT_EQ(record<StarRecord>(image, 0).text(StarRecord::kName), "K\xD6ln");
     EXPECT_EQ(test::nameOf(image.bytes().subspan(4, 37)), "MeinSpiel");
     EXPECT_EQ(record<ImageRecord>(image).get(ImageRecord::kStarCount), 3);
