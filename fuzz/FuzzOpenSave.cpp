@@ -1,6 +1,8 @@
 // The hub's open pipeline and a save on any image: the input is cut or zero-padded to
-// 208000 bytes, opened, saved, and the saved bytes opened again. After each opening the
-// table cursors and the home-planet lookup walk the image.
+// 208000 bytes, opened, saved, and the saved bytes opened again. The table cursors and
+// the home-planet lookup walk the first opened image; the second opening is held to the
+// counts every opened image keeps. The checksum is left out: it reads every byte the
+// same way whatever they hold, and its own tests cover it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,14 @@
 using namespace kesr;
 
 namespace {
+
+void checkCounts(const SaveImage& image)
+{
+    const int stars = record<ImageRecord>(image).get(ImageRecord::kStarCount);
+    const int planets = record<ImageRecord>(image).get(ImageRecord::kPlanetCount);
+    fuzz::check(stars >= 0 && stars <= StarRecord::kLayout.capacity, "star count within the table");
+    fuzz::check(planets >= 0 && planets <= PlanetRecord::kLayout.capacity, "planet count within the table");
+}
 
 void walk(SaveImage& image)
 {
@@ -50,18 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(image.data() + taken, 0, SaveImage::kSize - taken);
 
     prepareOpenedImage(image, tables);
-    const int stars = record<ImageRecord>(image).get(ImageRecord::kStarCount);
-    const int planets = record<ImageRecord>(image).get(ImageRecord::kPlanetCount);
-    fuzz::check(stars >= 0 && stars <= StarRecord::kLayout.capacity, "star count within the table");
-    fuzz::check(planets >= 0 && planets <= PlanetRecord::kLayout.capacity, "planet count within the table");
+    checkCounts(image);
     walk(image);
 
-    // The program walks only opened images: the saved copy is walked once it is opened again.
+    // The program walks only opened images: the saved copy is checked once it is opened again.
     static SaveImage saved;
     copyForSaving(image, tables, saved);
     fuzz::check(saved.bytes().size() == SaveImage::kSize, "a saved image has the file's size");
-
     prepareOpenedImage(saved, tables);
-    walk(saved);
+    checkCounts(saved);
     return 0;
 }

@@ -75,7 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path folder = programFolder();
     place(folder / "Kesr.lng", data[0], fuzz::textOf(data + 1, size - 1));
 
-    EditorState state;
+    // One editor state for every input: a new one would clear three 208000-byte images
+    // each time, which nothing here reads. What start-up and a change of language use
+    // starts as in a new state.
+    static EditorState state;
+    state.texts = LanguageTable();
+    state.chars = CharTables();
+    state.language = 0;
+    state.hubLanguage = 0;
     startUp(state, (folder / "kesr").string());
     fuzz::check(state.languageCount() >= 1, "at least one language");
     for (int n = 0; n < std::min(state.languageCount(), 3); ++n) {
