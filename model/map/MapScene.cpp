@@ -21,31 +21,8 @@ namespace {
 
 constexpr int kHitReach = 8;
 constexpr int kHitSize = 17;
-constexpr int kBlackHoleHalf = 12;
+constexpr int kBlackHoleHalf = art::kBlackHole.width / 2;
 constexpr double kPixelLimit = 1.0e6;
-
-constexpr std::array<Cell, 12> kNebulaCells{{
-    {163, 62, 59, 55},
-    {381, 69, 48, 48},
-    {230, 0, 65, 60},
-    {327, 66, 54, 51},
-    {357, 0, 65, 58},
-    {422, 0, 68, 58},
-    {103, 62, 60, 55},
-    {103, 0, 64, 62},
-    {222, 62, 52, 55},
-    {274, 64, 53, 53},
-    {295, 0, 62, 59},
-    {167, 0, 63, 60},
-}};
-
-struct StarSprite {
-    int half;
-    int cell;
-    int row;
-    int firstColumn;
-};
-constexpr std::array<StarSprite, 3> kStarSprites{{{7, 15, 119, 0}, {6, 13, 119, 90}, {5, 11, 108, 0}}};
 
 constexpr std::array<Colour, 8> kMapHighlight{{
     {255, 0, 0},
@@ -150,24 +127,23 @@ std::optional<Cell> starCell(int size, int type)
 {
     if (!inRange(size, StarRecord::kStarSizes) || !inRange(type, StarRecord::kStarTypes))
         return std::nullopt;
-    const StarSprite& s = kStarSprites[static_cast<std::size_t>(size)];
-    return Cell{s.firstColumn + s.cell * type, s.row, s.cell, s.cell};
+    return art::starCell(size, type);
 }
 
 std::optional<Cell> nebulaCell(int form)
 {
-    if (!inRange(form, static_cast<int>(kNebulaCells.size())))
+    if (!inRange(form, art::kNebulaFormCount))
         return std::nullopt;
-    return kNebulaCells[static_cast<std::size_t>(form)];
+    return art::kNebulaForms[static_cast<std::size_t>(form)];
 }
 
 Scene background(const SaveImage& image)
 {
     const Geometry g = geometry(image);
     Scene scene;
-    for (int x = 0; x < kWidth; x += kStarfieldCell.width)
-        for (int y = 0; y < kHeight; y += kStarfieldCell.height)
-            scene.push_back(Sprite{{x, y}, kStarfieldCell});
+    for (int x = 0; x < kWidth; x += art::kStarfieldTile.width)
+        for (int y = 0; y < kHeight; y += art::kStarfieldTile.height)
+            scene.push_back(Sprite{{x, y}, art::kStarfieldTile});
 
     for (int k = 0; k < nebulaCount(image); ++k) {
         const ConstRecordRef<NebulaRecord> nebula = record<NebulaRecord>(image, k);
@@ -190,20 +166,20 @@ Scene background(const SaveImage& image)
         const int x = p.x - 9;
         const int y = p.y + 5;
         if (star.get(StarRecord::kMarkerA) != 0)
-            scene.push_back(Sprite{{x, y}, kMarkerACell});
+            scene.push_back(Sprite{{x, y}, art::kMarkerA});
         if (star.get(StarRecord::kMarkerB) != 0)
-            scene.push_back(Sprite{{x + 9, y - 2}, kMarkerBCell});
+            scene.push_back(Sprite{{x + 9, y - 2}, art::kMarkerB});
     });
 
     forEachStar(image, [&](ConstRecordRef<StarRecord> star) {
         const Point p = pixelOf(g, star);
         if (isBlackHole(star)) {
-            scene.push_back(Sprite{{p.x - kBlackHoleHalf, p.y - kBlackHoleHalf}, kBlackHoleCell});
+            scene.push_back(Sprite{{p.x - kBlackHoleHalf, p.y - kBlackHoleHalf}, art::kBlackHole});
             return;
         }
         const int size = star.get(StarRecord::kStarSize);
         if (const std::optional<Cell> cell = starCell(size, star.get(StarRecord::kStarType))) {
-            const int half = kStarSprites[static_cast<std::size_t>(size)].half;
+            const int half = art::kStarCellSize[static_cast<std::size_t>(size)] / 2;
             scene.push_back(Sprite{{p.x - half, p.y - half}, *cell});
         }
     });
@@ -342,7 +318,7 @@ std::optional<Hold> hitTest(const SaveImage& image, Point mouse)
             return;
         // A star outside the sprite tables is dragged as a large blue-white one.
         const Cell cell = isBlackHole(star)
-            ? kBlackHoleCell
+            ? art::kBlackHole
             : starCell(star.get(StarRecord::kStarSize), star.get(StarRecord::kStarType)).value_or(*starCell(0, 0));
         hold = Hold{star.index(), cell, {x0 - cell.width / 2 + 7, y0 - cell.width / 2 + 7}};
     });

@@ -11,6 +11,7 @@
 
 #include "core/SaveImage.h"
 #include "map/Lanes.h"
+#include "map/SheetLayout.h"
 
 // The galaxy map as what is drawn where: sprites of the sheet, lines and names
 // at pixel positions of the 388 x 269 map, colours as numbers. A painter turns a
@@ -49,27 +50,8 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// A cell of the sprite sheet.
-struct Cell {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Cell&) const = default;
-};
-
-inline constexpr Cell kStarfieldCell{0, 0, 103, 87};
-inline constexpr Cell kBlackHoleCell{74, 90, 25, 25};
-inline constexpr Cell kMarkerACell{436, 81, 8, 8};
-inline constexpr Cell kMarkerBCell{445, 81, 9, 10};
-inline constexpr Cell kPreviousArrowCell{455, 79, 35, 21};
-inline constexpr Cell kNextArrowCell{455, 58, 35, 21};
-inline constexpr Cell kPreviousArrowPressedCell{0, 87, 35, 21};
-inline constexpr Cell kNextArrowPressedCell{35, 87, 35, 21};
-inline constexpr Cell kTickedBoxCell{455, 102, 15, 12};
-inline constexpr Cell kEmptyBoxCell{470, 102, 15, 12};
-inline constexpr Cell kLaneBlockedCell{437, 59, 17, 10};
-inline constexpr Cell kLaneFreeCell{437, 70, 17, 10};
+// A cell of the galaxy sprite sheet (bitmap 149); art:: names each one.
+using Cell = art::Cell;
 
 // The cell of a star of size 0..2 and type 0..5; none outside the tables.
 std::optional<Cell> starCell(int size, int type);

@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QRectF>
 
-#include "SheetLayout.h"
+#include "map/SheetLayout.h"
 
 namespace kesr::art {
 

@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "SheetLayout.h"
+#include "map/SheetLayout.h"
 #include "Sheets.h"
 
 namespace {

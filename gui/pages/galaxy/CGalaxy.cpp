@@ -313,8 +313,8 @@ void CGalaxy::moveMarker()
 
 void CGalaxy::showArrow(int id, bool pressed)
 {
-    const map::Cell cell = id == kPrevious ? (pressed ? map::kPreviousArrowPressedCell : map::kPreviousArrowCell)
-                                           : (pressed ? map::kNextArrowPressedCell : map::kNextArrowCell);
+    const map::Cell cell = id == kPrevious ? (pressed ? art::kPreviousArrowPressed : art::kPreviousArrow)
+                                           : (pressed ? art::kNextArrowPressed : art::kNextArrow);
     setPicture(id, workspace().surfaces.sprites.image().copy(ui::toQRect(cell)));
 }
 
@@ -750,7 +750,7 @@ void CGalaxy::drawPlayer(QPainter& painter, const QRect& row, int player, bool s
     const int x = row.x();
     const int y = row.y() + (row.height() - 12) / 2;
     auto box = [&](int at, bool ticked) {
-        painter.drawImage(QPoint(x + at, y), sheet, ui::toQRect(ticked ? map::kTickedBoxCell : map::kEmptyBoxCell));
+        painter.drawImage(QPoint(x + at, y), sheet, ui::toQRect(ticked ? art::kTickedBox : art::kEmptyBox));
     };
     box(5, (s.visited >> player) & 1);
     box(25, (s.extraInfo >> player) & 1);

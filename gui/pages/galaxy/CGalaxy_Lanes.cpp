@@ -65,7 +65,7 @@ void CGalaxy_Lanes::drawRow(QPainter& painter, const QRect& row, int listRow) co
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, rowText(kLanes, listRow));
     const QImage& sprites = m_page.workspace().surfaces.sprites.image();
     const auto icon = [&](int column, bool blocked) {
-        const galaxy::map::Cell cell = blocked ? galaxy::map::kLaneBlockedCell : galaxy::map::kLaneFreeCell;
+        const galaxy::map::Cell cell = blocked ? art::kLaneBlocked : art::kLaneFree;
         painter.drawImage(QPoint(x + column, row.y() + (row.height() - cell.height) / 2), sprites, ui::toQRect(cell));
     };
     icon(kCurrentColumn, lane->current);

@@ -15,7 +15,9 @@
 #include "civilizations/CivilizationOps.h"
 #include "civilizations/FlagColours.h"
 #include "leaders/LeaderSkills.h"
+#include "map/SheetLayout.h"
 #include "ui/Context.h"
+#include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
 #include "ui/RowStyle.h"
@@ -62,8 +64,6 @@ constexpr int kProfessions = 2;
 
 // Bitmap 164: portraits in 52 x 62 cells, four to a column; the skill icons in the row at y 248.
 constexpr int kPortraitSheet = 164;
-constexpr int kPortraitWidth = 52;
-constexpr int kPortraitHeight = 62;
 constexpr int kIconRow = 248;
 constexpr int kIconSize = 16;
 // The check marks of the galaxy sprite sheet.
@@ -85,10 +85,7 @@ const QColor kProfessionColour(0, 0, 255);
 const QColor kSkillSetColour(255, 0, 0);
 const QColor kStripColour(143, 143, 255);
 
-QRect portraitCell(int portrait)
-{
-    return QRect(kPortraitWidth * (portrait / 4), kPortraitHeight * (portrait % 4), kPortraitWidth, kPortraitHeight);
-}
+QRect portraitCell(int portrait) { return ui::toQRect(art::leaderPortraitCell(portrait)); }
 
 const leaders::SkillRow* skillRow(int profession, int row)
 {

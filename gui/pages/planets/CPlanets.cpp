@@ -21,6 +21,7 @@
 #include "planets/PlanetCopy.h"
 #include "pages/planets/PlanetSprites.h"
 #include "ui/Context.h"
+#include "map/SheetLayout.h"
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
@@ -77,9 +78,9 @@ constexpr int kHighlightOffset = -planets::kShowNothing; // combo row of a highl
 
 constexpr QRect kViewBackground(210, 0, 156, 166);
 constexpr QRect kStarIcon(175, 87, 20, 20);
-constexpr QRect kBeltIconCell(113, 150, 10, 10);
-constexpr QRect kGiantIconCell(123, 150, 10, 10);
-constexpr QRect kPlanetIconCell(133, 150, 10, 10);
+const QRect kBeltIconCell = ui::toQRect(art::kSmallAsteroidIcon);
+const QRect kGiantIconCell = ui::toQRect(art::kSmallGasGiantIcon);
+const QRect kPlanetIconCell = ui::toQRect(art::kSmallPlanetIcon);
 constexpr QRect kLeftArrow(189, 143, 10, 18);
 constexpr QRect kRightArrow(199, 143, 10, 18);
 constexpr int kOrbitTop = 17;

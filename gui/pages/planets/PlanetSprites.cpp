@@ -9,15 +9,14 @@
 
 #include "core/Bounded.h"
 #include "core/LanguageTable.h"
+#include "map/SheetLayout.h"
 #include "ui/Context.h"
+#include "ui/MapPainter.h"
 
 namespace kesr::planetsprites {
 
 namespace {
 
-constexpr std::array<int, planets::kSizes> kCellSize{11, 14, 17, 20, 21};
-constexpr std::array<int, planets::kSizes> kListRowY{155, 130, 99, 62, 21};
-constexpr std::array<int, planets::kSizes> kViewRowY{144, 116, 82, 42, 0};
 constexpr int kBox = 21;
 
 constexpr std::array<QRgb, 8> kListColours{qRgb(255, 0, 0), qRgb(175, 175, 0), qRgb(0, 175, 0), qRgb(169, 169, 169),
@@ -36,16 +35,14 @@ void draw(QPainter& painter, const QImage& sheet, QPoint box, const planets::Pla
 {
     QRect cell;
     if (v.kind == 1)
-        cell = QRect(167, orbitView ? 119 : 138, 19, 19);
+        cell = ui::toQRect(orbitView ? art::kAsteroidBeltOrbit : art::kAsteroidBeltList);
     else if (v.kind == 2)
-        cell = QRect(146, orbitView ? 119 : 140, 21, 21);
-    else if (v.kind == 3 && inRange(v.size, planets::kSizes) && inRange(v.climate, planets::kClimates)) {
-        const int w = kCellSize[static_cast<std::size_t>(v.size)];
-        const int y = (orbitView ? kViewRowY : kListRowY)[static_cast<std::size_t>(v.size)];
-        cell = QRect((9 - v.climate) * w, y, w, w);
-    } else {
+        cell = ui::toQRect(orbitView ? art::kGasGiantOrbit : art::kGasGiantList);
+    else if (v.kind == 3 && inRange(v.size, planets::kSizes) && inRange(v.climate, planets::kClimates))
+        cell = ui::toQRect(
+            art::planetCell(orbitView ? art::PlanetPlace::Orbit : art::PlanetPlace::List, v.size, v.climate));
+    else
         return;
-    }
     painter.drawImage(QPoint(box.x() + (kBox - cell.width()) / 2, box.y() + (kBox - cell.height()) / 2), sheet, cell);
 }
 

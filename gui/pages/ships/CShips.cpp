@@ -18,6 +18,7 @@
 #include "pages/ships/CShips_Design.h"
 #include "pages/ships/CShips_Weapons.h"
 #include "ui/Context.h"
+#include "map/SheetLayout.h"
 #include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
@@ -49,18 +50,17 @@ constexpr int kSystemsText = 765;    // "%s, %s"
 constexpr int kFleetCountText = 766; // "Flottenschiffe: %i"
 
 // Bitmap 168: list pictures, map icons and status icons.
-constexpr int kShipSheet = 168;
-constexpr int kIconStripY = 40;
+constexpr int kShipSheet = art::kShipSheet.id;
 QRect listPictureCell(const ships::Sprite& sprite)
 {
     if (sprite.kind == ships::Sprite::Kind::Civilization)
-        return {20 * sprite.index, 0, 20, 19};
+        return ui::toQRect(art::shipSpriteCell(sprite.index));
     if (sprite.kind == ships::Sprite::Kind::NonPlayer)
-        return {26 * (sprite.index - 8), 19, 26, 19};
+        return ui::toQRect(art::ownerSpriteCell(sprite.index));
     return {};
 }
-QRect mapIconCell(int colour) { return {6 * colour, kIconStripY, colour < 8 ? 5 : 6, colour < 8 ? 5 : 6}; }
-QRect statusIconCell(int icon) { return {100 + 17 * icon, 38, 16, 16}; }
+QRect mapIconCell(int colour) { return ui::toQRect(art::shipMapIconCell(colour)); }
+QRect statusIconCell(int icon) { return ui::toQRect(art::shipStatusIconCell(icon)); }
 
 constexpr int kNameLeft = 33;
 constexpr int kListStatusX = 130;
@@ -361,7 +361,7 @@ void CShips::drawFleetRow(QPainter& painter, const QRect& row, int index) const
     drawShipRow(painter, row, ship, ship == m_current && ship >= 0, kFleetStatusX);
     if (ship < 0)
         return;
-    const map::Cell box = m_marks[static_cast<std::size_t>(ship)] == 1 ? map::kTickedBoxCell : map::kEmptyBoxCell;
+    const map::Cell box = m_marks[static_cast<std::size_t>(ship)] == 1 ? art::kTickedBox : art::kEmptyBox;
     painter.drawImage(QPoint(row.x() + kFleetBoxX, row.y() + (row.height() - box.height) / 2),
         workspace().surfaces.sprites.image(), ui::toQRect(box));
 }

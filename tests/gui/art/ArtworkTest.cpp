@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-#include "../../../tools/artgen/SheetLayout.h"
+#include "map/SheetLayout.h"
 
 // The artwork lives in kesr_gui's resources; a static library needs them pulled in by name.
 static void initArtResources() { Q_INIT_RESOURCE(art); }

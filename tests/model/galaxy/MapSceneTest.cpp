@@ -94,13 +94,13 @@ TEST(MapScene, BackgroundDrawsStarfieldNebulaeWormholesMarkersThenStars)
     const Scene scene = background(g.image());
     // 4 x 4 starfield tiles come first.
     ASSERT_GE(scene.size(), 16u);
-    EXPECT_EQ(std::get<Sprite>(scene[0]), (Sprite{{0, 0}, kStarfieldCell}));
-    EXPECT_EQ(std::get<Sprite>(scene[15]), (Sprite{{309, 261}, kStarfieldCell}));
+    EXPECT_EQ(std::get<Sprite>(scene[0]), (Sprite{{0, 0}, art::kStarfieldTile}));
+    EXPECT_EQ(std::get<Sprite>(scene[15]), (Sprite{{309, 261}, art::kStarfieldTile}));
     EXPECT_EQ(std::get<Sprite>(scene[16]), (Sprite{{0, 0}, Cell{327, 66, 54, 51}}));
     // 100 * 388 / 1012 = 38.3, 100 * 269 / 800 = 33.6; 500 -> 191.7, 300 -> 100.8
     EXPECT_EQ(std::get<Line>(scene[17]), (Line{{38, 33}, {191, 100}, kWormholeColour}));
-    EXPECT_EQ(std::get<Sprite>(scene[18]), (Sprite{{29, 38}, kMarkerACell}));
-    EXPECT_EQ(std::get<Sprite>(scene[19]), (Sprite{{38, 36}, kMarkerBCell}));
+    EXPECT_EQ(std::get<Sprite>(scene[18]), (Sprite{{29, 38}, art::kMarkerA}));
+    EXPECT_EQ(std::get<Sprite>(scene[19]), (Sprite{{38, 36}, art::kMarkerB}));
     EXPECT_EQ(scene.size(), 22u);
 }
 

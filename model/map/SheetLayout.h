@@ -1,10 +1,11 @@
 #pragma once
 
-// Where every picture lies in the editor's bitmaps. The generator paints these cells and the
-// artwork test checks them; the pages copy from the same positions. Standard library only, so
-// any layer may include it.
+// Where every picture lies in the editor's bitmaps: the artwork generator paints these cells,
+// the artwork test checks them, and the map scene and the pages copy from them. Standard
+// library only, so the generator and every layer above the map may include it.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ struct Cell {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const Cell&) const = default;
 };
 
 struct NamedCell {
@@ -76,7 +78,8 @@ inline constexpr std::array<int, kStarSizeCount> kStarFirstX{0, 90, 0};
 
 constexpr Cell starCell(int size, int type)
 {
-    return {kStarFirstX[size] + kStarCellSize[size] * type, kStarRowY[size], kStarCellSize[size], kStarCellSize[size]};
+    const auto s = static_cast<std::size_t>(size);
+    return {kStarFirstX[s] + kStarCellSize[s] * type, kStarRowY[s], kStarCellSize[s], kStarCellSize[s]};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -94,8 +97,9 @@ enum class PlanetPlace { List, Orbit };
 
 constexpr Cell planetCell(PlanetPlace place, int size, int climate)
 {
-    const int side = kPlanetCellSize[size];
-    const int y = place == PlanetPlace::List ? kPlanetListRowY[size] : kPlanetOrbitRowY[size];
+    const auto s = static_cast<std::size_t>(size);
+    const int side = kPlanetCellSize[s];
+    const int y = place == PlanetPlace::List ? kPlanetListRowY[s] : kPlanetOrbitRowY[s];
     return {(9 - climate) * side, y, side, side};
 }
 
@@ -182,7 +186,7 @@ inline std::vector<NamedCell> sheetCells(int sheetId)
     case 149:
         add("starfield", kStarfieldTile);
         for (int f = 0; f < kNebulaFormCount; ++f)
-            add("nebula " + num(f), kNebulaForms[f]);
+            add("nebula " + num(f), kNebulaForms[static_cast<std::size_t>(f)]);
         add("prev pressed", kPreviousArrowPressed);
         add("next pressed", kNextArrowPressed);
         add("black hole", kBlackHole);
@@ -234,7 +238,7 @@ inline std::vector<NamedCell> sheetCells(int sheetId)
         for (int n = 0; n <= kLastNonPlayerOwner; ++n)
             add("map " + num(n), shipMapIconCell(n));
         for (int i = 0; i < static_cast<int>(kIconStatuses.size()); ++i)
-            add("status " + num(kIconStatuses[i]), shipStatusIconCell(i));
+            add("status " + num(kIconStatuses[static_cast<std::size_t>(i)]), shipStatusIconCell(i));
         break;
     case 169:
         for (int r = 0; r < kRaceCount; ++r)
