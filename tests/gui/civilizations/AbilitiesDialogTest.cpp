@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "TempDir.h"
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
@@ -253,7 +254,7 @@ TEST_F(AbilitiesDialogTest, Screenshots)
 {
     openDemo();
     CCivilizations page(workspace);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
     {
         Dialog dialog(page, 0, CCivilizations::kAbilities);
         WindowDriver driver(dialog);
@@ -262,7 +263,7 @@ TEST_F(AbilitiesDialogTest, Screenshots)
             driver.click(button(option));
         driver.moveMouse(button("democracy"));
         EXPECT_FALSE(driver.enabled(button("democracy")));
-        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/abilities-limits.png")));
+        EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/abilities-limits.png")));
     }
     {
         Dialog dialog(page, 0, CCivilizations::kAbilities);
@@ -273,7 +274,7 @@ TEST_F(AbilitiesDialogTest, Screenshots)
             driver.click(button(option));
         driver.replaceText(1402, QStringLiteral("-9"));
         EXPECT_EQ(driver.text(Dialog::kPicks), QStringLiteral("-16"));
-        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/abilities-free.png")));
+        EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/abilities-free.png")));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
 #include "pages/civilizations/CCivilizations.h"
@@ -332,14 +333,14 @@ TEST_F(CivilizationPageTest, ScreenshotWithTheDemoSave)
     driver.pick(Page::kCivilizations, 1);
     EXPECT_EQ(driver.text(Page::kCommunicationLabel), text(1539));
     driver.moveMouse(Page::kTreasury);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/civilizations.png")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/civilizations.png")));
     for (const int id : {Page::kCivilizations, Page::kFlagColour}) {
         auto* combo = page.itemAs<QComboBox>(id);
         combo->showPopup();
         driver.settle();
-        EXPECT_TRUE(combo->view()->window()->grab().save(
-            QStringLiteral(KESR_BINARY_DIR "/screenshots/civilizations-%1.png").arg(id)));
+        EXPECT_TRUE(
+            combo->view()->window()->grab().save(kesr::test::buildPath("/screenshots/civilizations-%1.png").arg(id)));
         combo->hidePopup();
     }
 }

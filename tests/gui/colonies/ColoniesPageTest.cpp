@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -146,14 +147,14 @@ TEST_F(ColoniesPageTest, TogglesOnlyTheNamesFlag)
     driver.click(CColonies::kNames);
     EXPECT_TRUE(state.showNames);
     EXPECT_TRUE(state.image == original);
-    const QString dir = QStringLiteral(KESR_BINARY_DIR "/screenshots");
+    const QString dir = kesr::test::buildPath("/screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(driver.grab(dir + QStringLiteral("/colonies-page.png")));
 }
 
 TEST_F(ColoniesPageTest, Screenshots)
 {
-    const QString dir = QStringLiteral(KESR_BINARY_DIR "/screenshots");
+    const QString dir = kesr::test::buildPath("/screenshots");
     QDir().mkpath(dir);
     CColonies page(workspace);
     WindowDriver driver(page);

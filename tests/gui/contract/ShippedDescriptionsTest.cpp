@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QListWidget>
 
+#include "gui/BuildPath.h"
 #include "DemoGame.h"
 #include "TempDir.h"
 #include "core/Descriptions.h"
@@ -34,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::WindowDriver;
 
-const fs::path kResources = fs::path(KESR_SOURCE_DIR) / "resources";
+const fs::path kResources = kesr::test::sourceDir() / "resources";
 
 // The editor in a program folder that holds the shipped language and description
 // files, on the first demo save, in German until a test switches as the hub does.
@@ -53,7 +54,7 @@ protected:
         state.image = demo::makeDemoSave(1);
         openInHub(state);
         surfaces.create();
-        ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
+        ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
     }
 
     void switchTo(int language) { ASSERT_TRUE(texts.loadLanguage(folder / "Kesr.lng", language)); }
@@ -69,7 +70,7 @@ protected:
 
     static QString screenshot(const char* page, int language)
     {
-        return QStringLiteral(KESR_BINARY_DIR "/screenshots/descriptions-%1-%2.png")
+        return kesr::test::buildPath("/screenshots/descriptions-%1-%2.png")
             .arg(QLatin1String(page), QLatin1String(language == kGerman ? "de" : "en"));
     }
 

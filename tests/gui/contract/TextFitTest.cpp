@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "TestPaths.h"
 #include "TempDir.h"
 #include "colonies/ColonyList.h"
 #include "core/LanguageFile.h"
@@ -126,7 +127,7 @@ std::vector<std::string> cutColonyCells(const LanguageTable& texts)
 LanguageTable shippedEnglish(const test::TempDir& folder)
 {
     const fs::path file = folder / "Kesr.lng";
-    fs::copy_file(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng", file);
+    fs::copy_file(kesr::test::sourceDir() / "resources" / "Kesr.lng", file);
     LanguageTable texts;
     texts.build(countLanguages(file));
     EXPECT_TRUE(texts.loadLanguage(file, 1));

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
 #include "records/PlayerRecord.h"
@@ -249,14 +250,14 @@ TEST_F(DiplomacyPageTest, ScreenshotWithTheDemoSave)
         driver.pick(Page::kCivilizations, 1);
         driver.click(slot(2, Role::Treaties));
         driver.moveMouse(slot(2, Role::Relation));
-        ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/diplomacy.png")));
+        ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+        EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/diplomacy.png")));
         EXPECT_FALSE(driver.text(slot(2, Role::Name)).isEmpty());
     }
     Treaties* treaties = page.findCompanion<Treaties>();
     ASSERT_NE(treaties, nullptr);
     WindowDriver driver(*treaties);
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/diplomacy-treaties.png")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/diplomacy-treaties.png")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -200,10 +201,10 @@ TEST_F(GalaxyPageTest, FlagsToggleFromTheirBoxes)
 TEST_F(GalaxyPageTest, ScreenshotsOfEveryState)
 {
     useDemoSave(2);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
     auto shot = [](WindowDriver& driver, const char* name) {
         driver.settle();
-        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/galaxy-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/galaxy-%1.png").arg(QLatin1String(name))));
     };
     Page page(workspace);
     WindowDriver driver(page);

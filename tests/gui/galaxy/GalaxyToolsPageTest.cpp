@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -88,9 +89,9 @@ protected:
     }
     static void shot(WindowDriver& driver, const char* name)
     {
-        ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
+        ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
         driver.settle();
-        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/galaxy-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/galaxy-%1.png").arg(QLatin1String(name))));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "app/CChooser.h"
@@ -81,7 +82,7 @@ protected:
             QTest::qWait(20);
         return done();
     }
-    static QString shots() { return QStringLiteral(KESR_BINARY_DIR "/screenshots/"); }
+    static QString shots() { return kesr::test::buildPath("/screenshots/"); }
 
     test::TempDir dir;
     fs::path file = dir.writeImage("game/save1.gam", save("Runde", 100));

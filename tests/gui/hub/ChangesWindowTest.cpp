@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "DemoGame.h"
 #include "ScriptLines.h"
 #include "TempDir.h"
@@ -40,7 +41,7 @@ protected:
     void open(int slot)
     {
         fs::create_directories(m_dir / "bin");
-        fs::copy_file(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng", m_dir / "bin" / "Kesr.lng");
+        fs::copy_file(kesr::test::sourceDir() / "resources" / "Kesr.lng", m_dir / "bin" / "Kesr.lng");
         startUp(state, (m_dir / "bin" / "kesr").string());
         m_save = m_dir.writeImage("game/save1.gam", demo::makeDemoSave(slot));
         ASSERT_FALSE(openSaveFile(state, m_save));
@@ -92,8 +93,8 @@ protected:
     }
     static QString shot(const char* name)
     {
-        EXPECT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-        return QStringLiteral(KESR_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name));
+        EXPECT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+        return kesr::test::buildPath("/screenshots/%1.png").arg(QLatin1String(name));
     }
     // Edits of the civilizations, ships, star systems and diplomacy pages.
     void edit()

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "hub/EditorState.h"
@@ -60,7 +61,7 @@ protected:
     void open(const SaveImage& image)
     {
         fs::create_directories(m_dir / "bin");
-        fs::copy_file(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng", m_dir / "bin" / "Kesr.lng");
+        fs::copy_file(kesr::test::sourceDir() / "resources" / "Kesr.lng", m_dir / "bin" / "Kesr.lng");
         startUp(state, (m_dir / "bin" / "kesr").string());
         ASSERT_FALSE(openSaveFile(state, m_dir.writeImage("game/save1.gam", image)));
     }
@@ -82,8 +83,8 @@ protected:
     }
     static QString shot(const char* name)
     {
-        EXPECT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-        return QStringLiteral(KESR_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name));
+        EXPECT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+        return kesr::test::buildPath("/screenshots/%1.png").arg(QLatin1String(name));
     }
 
     test::TempDir m_dir;

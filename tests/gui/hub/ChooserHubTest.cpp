@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "gui/BuildPath.h"
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "app/CChooser.h"
@@ -318,7 +319,7 @@ TEST_F(ChooserHubTest, InfoWindowShowsHistoryTxtUnlessTheTextSaysIntern)
 
 TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
 {
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
     start();
     write("save1.gam", save("Erste Runde", 1234567));
     write("save4.gam", save("Vierte", 42));
@@ -326,16 +327,16 @@ TEST_F(ChooserHubTest, ScreenshotsOfTheChooserAndTheHub)
         CChooser chooser(workspace);
         WindowDriver driver(chooser);
         driver.pick(CChooser::kSlots, 0);
-        EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/chooser.png")));
+        EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/chooser.png")));
     }
     ASSERT_FALSE(openSaveFile(state, m_dir / "game" / "save1.gam"));
     CHub hub(workspace);
     WindowDriver driver(hub);
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/hub.png")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/hub.png")));
     CHub_Import import(context, &hub);
-    EXPECT_TRUE(WindowDriver(import).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/import.png")));
+    EXPECT_TRUE(WindowDriver(import).grab(kesr::test::buildPath("/screenshots/import.png")));
     CAbout about(context, state, &hub);
-    EXPECT_TRUE(WindowDriver(about).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/about.png")));
+    EXPECT_TRUE(WindowDriver(about).grab(kesr::test::buildPath("/screenshots/about.png")));
 }
 
 // What the user sees of saving: the file and the mark of unsaved changes in the

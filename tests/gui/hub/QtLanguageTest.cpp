@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "DemoGame.h"
 #include "TempDir.h"
 #include "app/CKesrApp.h"
@@ -106,7 +107,7 @@ protected:
 
     void SetUp() override
     {
-        const std::string shipped = test::TempDir::contents(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng");
+        const std::string shipped = test::TempDir::contents(kesr::test::sourceDir() / "resources" / "Kesr.lng");
         ASSERT_FALSE(shipped.empty());
         m_dir.write(
             "bin/Kesr.lng", shipped + "\n[LANG]\nLanguageCode = eo\n2277 = \"Esperanto\"\n[LANG]\n2278 = \"Alt\"\n");
@@ -118,7 +119,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(screenshots()));
     }
 
-    static QString screenshots() { return QStringLiteral(KESR_BINARY_DIR "/screenshots"); }
+    static QString screenshots() { return kesr::test::buildPath("/screenshots"); }
     static QString picture(const char* what, const char* language)
     {
         return language

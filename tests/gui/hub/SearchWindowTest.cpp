@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "TestPaths.h"
 #include "DemoGame.h"
 #include "TempDir.h"
 #include "hub/EditorState.h"
@@ -38,7 +39,7 @@ class SearchWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir.write("bin/Kesr.lng", test::TempDir::contents(fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng"));
+        m_dir.write("bin/Kesr.lng", test::TempDir::contents(kesr::test::sourceDir() / "resources" / "Kesr.lng"));
         startUp(state, (m_dir / "bin" / "kesr").string());
         state.image = demo::makeDemoSave(1); // as read from the file: the hub converts it
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QListWidget>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -257,12 +258,12 @@ TEST_F(LeaderPageDemo, ScreenshotWithTheDemoSave)
     }
     driver.click(Page::kAllSkills);
     driver.moveMouse(Page::kSkills, QPoint(60, 50));
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/leaders.png")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/leaders.png")));
     auto* combo = page.itemAs<QComboBox>(Page::kLeaders);
     combo->showPopup();
     driver.settle();
-    EXPECT_TRUE(combo->view()->window()->grab().save(QStringLiteral(KESR_BINARY_DIR "/screenshots/leaders-list.png")));
+    EXPECT_TRUE(combo->view()->window()->grab().save(kesr::test::buildPath("/screenshots/leaders-list.png")));
     combo->hidePopup();
 }
 

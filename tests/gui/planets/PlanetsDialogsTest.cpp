@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -69,10 +70,9 @@ protected:
     }
     static void shot(WindowDriver& driver, const char* name)
     {
-        ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
+        ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
         driver.settle();
-        EXPECT_TRUE(
-            driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/planets-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/planets-%1.png").arg(QLatin1String(name))));
     }
 
     int sol = -1, tau = -1, vega = -1, solOne = -1, giant = -1, tauTwo = -1;

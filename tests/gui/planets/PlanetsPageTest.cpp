@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "ImageBuilder.h"
 #include "hub/EditorState.h"
@@ -107,7 +108,7 @@ TEST_F(PlanetsPageTest, OrbitClicksFiltersAndFieldsReachTheImage)
 
     driver.pick(Page::kHighlight, 5);
     EXPECT_EQ(state.highlighted, -1);
-    const QString dir = QStringLiteral(KESR_BINARY_DIR "/screenshots");
+    const QString dir = kesr::test::buildPath("/screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(driver.grab(dir + QStringLiteral("/planets-page.png")));
 }

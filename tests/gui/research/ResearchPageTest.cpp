@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "gui/WindowDriver.h"
 #include "records/PlayerRecord.h"
@@ -240,13 +241,12 @@ TEST_F(ResearchPageTest, ScreenshotWithTheDemoSave)
     driver.pick(Page::kTreeArea, 2);
     driver.moveMouse(Page::kTree, QPoint(40, 18 * 1 + 6));
     driver.settle();
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/research.png")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/research.png")));
     auto* combo = page.itemAs<QComboBox>(Page::kCivilizations);
     combo->showPopup();
     driver.settle();
-    EXPECT_TRUE(combo->view()->window()->grab().save(
-        QStringLiteral(KESR_BINARY_DIR "/screenshots/research-civilizations.png")));
+    EXPECT_TRUE(combo->view()->window()->grab().save(kesr::test::buildPath("/screenshots/research-civilizations.png")));
     combo->hidePopup();
     EXPECT_EQ(driver.text(Page::kHyperLevel), QStringLiteral("5"));
 }

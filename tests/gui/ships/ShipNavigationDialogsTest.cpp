@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "DemoGame.h"
 #include "ImageBuilder.h"
@@ -168,10 +169,10 @@ TEST_F(ShipNavigationDialogsTest, ScreenshotsOnADemoSave)
             break;
         }
     }
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-for-navigation.png")));
-    EXPECT_TRUE(WindowDriver(*nav).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-navigation.png")));
-    EXPECT_TRUE(WindowDriver(*misc).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-misc.png")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/ships-for-navigation.png")));
+    EXPECT_TRUE(WindowDriver(*nav).grab(kesr::test::buildPath("/screenshots/ships-navigation.png")));
+    EXPECT_TRUE(WindowDriver(*misc).grab(kesr::test::buildPath("/screenshots/ships-misc.png")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "DemoGame.h"
 #include "ImageBuilder.h"
@@ -108,8 +109,8 @@ TEST_F(ShipToolsDialogsTest, RepairIsOneClickAndOneUndoStep)
     auto* damage = page.findCompanion<CShips_Damage>();
     ASSERT_NE(damage, nullptr);
     WindowDriver d(*damage);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-    EXPECT_TRUE(d.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-damage-before.png")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+    EXPECT_TRUE(d.grab(kesr::test::buildPath("/screenshots/ships-damage-before.png")));
     const SaveImage before = state.image;
     d.click(CShips_Damage::kRepair);
     EXPECT_FALSE(ships::isDamaged(state.image, falke));
@@ -117,7 +118,7 @@ TEST_F(ShipToolsDialogsTest, RepairIsOneClickAndOneUndoStep)
     EXPECT_EQ(d.text(CShips_Damage::kFirstIntact), "4");
     EXPECT_TRUE(d.checked(CShips_Damage::kFirstSpecialBox));
     EXPECT_FALSE(d.enabled(CShips_Damage::kRepair));
-    EXPECT_TRUE(d.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-damage-repaired.png")));
+    EXPECT_TRUE(d.grab(kesr::test::buildPath("/screenshots/ships-damage-repaired.png")));
     page.undo();
     EXPECT_TRUE(state.image == before);
     EXPECT_EQ(d.text(CShips_Damage::kStructure), "10");
@@ -182,9 +183,9 @@ TEST_F(ShipToolsDialogsTest, ScreenshotsBesideTheShipsPage)
     auto* damage = page.findCompanion<CShips_Damage>();
     auto* automate = page.findCompanion<CShips_Auto>();
     ASSERT_TRUE(damage && automate);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-    EXPECT_TRUE(WindowDriver(*damage).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-damage.png")));
-    EXPECT_TRUE(WindowDriver(*automate).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-auto.png")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+    EXPECT_TRUE(WindowDriver(*damage).grab(kesr::test::buildPath("/screenshots/ships-damage.png")));
+    EXPECT_TRUE(WindowDriver(*automate).grab(kesr::test::buildPath("/screenshots/ships-auto.png")));
 }
 
 } // namespace

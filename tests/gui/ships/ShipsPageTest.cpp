@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "gui/BuildPath.h"
 #include "gui/PageFixture.h"
 #include "DemoGame.h"
 #include "ImageBuilder.h"
@@ -168,7 +169,7 @@ TEST_F(ShipsPageTest, DraggingAFleetOnTheMapMovesEveryMarkedShip)
         EXPECT_EQ(ship(i).get(S::kPlace), 501) << i;
     }
     EXPECT_EQ(page.fleetMarks()[static_cast<std::size_t>(travelling[1])], 1);
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-dragged.png")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/ships-dragged.png")));
 }
 
 TEST_F(ShipsPageTest, NewRemoveResetAndTidy)
@@ -280,8 +281,8 @@ TEST_F(ShipsPageTest, ScreenshotOnADemoSave)
     WindowDriver driver(page);
     driver.pick(CShips::kView, 1);
     driver.click(CShips::kShowNames);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KESR_BINARY_DIR "/screenshots")));
-    EXPECT_TRUE(driver.grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships.png")));
+    ASSERT_TRUE(QDir().mkpath(kesr::test::buildPath("/screenshots")));
+    EXPECT_TRUE(driver.grab(kesr::test::buildPath("/screenshots/ships.png")));
     driver.click(CShips::kProperties);
     driver.click(CShips::kWeapons);
     auto* properties = page.findCompanion<CShips_Design>();
@@ -290,9 +291,9 @@ TEST_F(ShipsPageTest, ScreenshotOnADemoSave)
     WindowDriver(*weapons).click(CShips_Weapons::kFirstAdjust);
     auto* editor = page.findCompanion<CShips_WeaponEditor>();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(WindowDriver(*properties).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-properties.png")));
-    EXPECT_TRUE(WindowDriver(*weapons).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-weapons.png")));
-    EXPECT_TRUE(WindowDriver(*editor).grab(QStringLiteral(KESR_BINARY_DIR "/screenshots/ships-modify.png")));
+    EXPECT_TRUE(WindowDriver(*properties).grab(kesr::test::buildPath("/screenshots/ships-properties.png")));
+    EXPECT_TRUE(WindowDriver(*weapons).grab(kesr::test::buildPath("/screenshots/ships-weapons.png")));
+    EXPECT_TRUE(WindowDriver(*editor).grab(kesr::test::buildPath("/screenshots/ships-modify.png")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPainter>
 
+#include "gui/BuildPath.h"
 #include "gui/ScriptedPrompt.h"
 #include "gui/TestWindow.h"
 #include "gui/WindowDriver.h"
@@ -45,7 +46,7 @@ TEST(Screenshot, TheTestWindowRendersEveryControl)
     window.setStatusText(0, context.text(70));
     window.setStatusText(1, QStringLiteral("Teil 2"));
     test::WindowDriver driver(window);
-    const QString path = QDir(QStringLiteral(KESR_BINARY_DIR)).filePath(QStringLiteral("ui-template-9000.png"));
+    const QString path = QDir(kesr::test::buildPath("")).filePath(QStringLiteral("ui-template-9000.png"));
     ASSERT_TRUE(driver.grab(path)) << path.toStdString();
     const QImage image(path);
     EXPECT_EQ(image.size(), window.size());

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
+
 namespace kesr {
 namespace {
 
@@ -50,7 +52,7 @@ TEST(LayerGuard, ForbiddenHeadersAreRecognised)
 
 TEST(LayerGuard, NoPageWindowIncludesRecordsOrBytes)
 {
-    const fs::path pages = fs::path(KESR_SOURCE_DIR) / "gui" / "pages";
+    const fs::path pages = kesr::test::sourceDir() / "gui" / "pages";
     ASSERT_TRUE(fs::is_directory(pages)) << pages;
     int scanned = 0;
     std::vector<std::string> offences;
@@ -131,7 +133,7 @@ TEST(LayerGuard, LayerRulesReadAsIntended)
 
 TEST(LayerGuard, EveryModelFolderIncludesOnlyTheLayersBelowIt)
 {
-    const fs::path model = fs::path(KESR_SOURCE_DIR) / "model";
+    const fs::path model = kesr::test::sourceDir() / "model";
     ASSERT_TRUE(fs::is_directory(model)) << model;
     std::set<std::string> folders;
     for (const auto& entry : fs::directory_iterator(model))
@@ -165,7 +167,7 @@ TEST(LayerGuard, EveryModelFolderIncludesOnlyTheLayersBelowIt)
 
 TEST(LayerGuard, ThePlatformLayerKnowsNoSubject)
 {
-    const fs::path ui = fs::path(KESR_SOURCE_DIR) / "gui" / "ui";
+    const fs::path ui = kesr::test::sourceDir() / "gui" / "ui";
     ASSERT_TRUE(fs::is_directory(ui)) << ui;
     for (const auto& entry : fs::recursive_directory_iterator(ui)) {
         if (!entry.is_regular_file())

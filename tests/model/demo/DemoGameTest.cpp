@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "TestPaths.h"
 #include "DemoGame.h"
 #include "core/CharTables.h"
 #include "records/ImageOps.h"
@@ -272,7 +273,7 @@ TEST(DemoGame, GapSlotIsCompactedOnOpening)
 
 TEST(DemoGame, WritesAFolderOfSavesTheEditorAccepts)
 {
-    const auto folder = std::filesystem::path(KESR_BINARY_DIR) / "test-demo-folder";
+    const auto folder = kesr::test::binaryDir() / "test-demo-folder";
     std::filesystem::remove_all(folder);
     ASSERT_EQ(demo::writeDemoFolder(folder, 3), "");
     for (int slot = 1; slot <= demo::kSlotCount; ++slot) {
@@ -286,7 +287,7 @@ TEST(DemoGame, WritesAFolderOfSavesTheEditorAccepts)
     std::filesystem::remove_all(folder);
 
     // A folder that cannot be made is reported, not written.
-    const auto blocked = std::filesystem::path(KESR_BINARY_DIR) / "test-demo-blocked";
+    const auto blocked = kesr::test::binaryDir() / "test-demo-blocked";
     std::ofstream(blocked) << "a file in the way";
     EXPECT_NE(demo::writeDemoFolder(blocked / "sub"), "");
     std::filesystem::remove(blocked);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "DemoGame.h"
 #include "ImageBuilder.h"
 #include "ScriptLines.h"
@@ -21,7 +22,7 @@
 namespace kesr {
 namespace {
 
-const std::filesystem::path kLanguageFile = std::filesystem::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng";
+const std::filesystem::path kLanguageFile = kesr::test::sourceDir() / "resources" / "Kesr.lng";
 
 LanguageTable german()
 {
@@ -243,7 +244,7 @@ class ExampleScript : public testing::TestWithParam<const char*> { };
 
 TEST_P(ExampleScript, RunsOnEveryDemoSaveAndLeavesItConsistent)
 {
-    const std::filesystem::path file = std::filesystem::path(KESR_SOURCE_DIR) / "resources" / "scripts" / GetParam();
+    const std::filesystem::path file = kesr::test::sourceDir() / "resources" / "scripts" / GetParam();
     const auto lines = readScriptFile(file);
     ASSERT_TRUE(lines) << file;
     ASSERT_FALSE(lines->empty());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "TestPaths.h"
 #include "ImageBuilder.h"
 #include "records/ImageOps.h"
 #include "core/LanguageTable.h"
@@ -236,7 +237,7 @@ TEST(Check, FindsBrokenReferences)
     }
 }
 
-std::string languageFile() { return std::string(KESR_SOURCE_DIR) + "/resources/Kesr.lng"; }
+std::string languageFile() { return (kesr::test::sourceDir() / "resources" / "Kesr.lng").string(); }
 
 // The words of the check window in both languages of the shipped file (Windows-1252).
 struct Languages {

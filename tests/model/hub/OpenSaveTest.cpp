@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "TestPaths.h"
 #include "ImageBuilder.h"
 #include "TempDir.h"
 #include "records/ImageOps.h"
@@ -125,7 +126,7 @@ TEST(HubSummaryLines, TheShippedLanguagesCountInTheSingularForOne)
     s.colonies = 1;
     s.outposts = 2;
     s.players = 1;
-    const fs::path file = fs::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng";
+    const fs::path file = kesr::test::sourceDir() / "resources" / "Kesr.lng";
     struct Case {
         int language;
         std::array<std::string, 5> lines;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "DescriptionFiles.h"
 #include "TempDir.h"
 #include "core/Descriptions.h"
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using descgen::Language;
 
-const fs::path kSourceDir = KESR_SOURCE_DIR;
+const fs::path kSourceDir = kesr::test::sourceDir();
 
 struct Shipped {
     Language language;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "Printers.h"
 #include "core/Cp1252.h"
 #include "core/LanguageFile.h"
@@ -25,7 +26,7 @@ const QuotedText kQuotedTexts[] = {
 #include "QuotedTexts.inc"
 };
 
-const std::filesystem::path kShippedLanguageFile = std::filesystem::path(KESR_SOURCE_DIR) / "resources" / "Kesr.lng";
+const std::filesystem::path kShippedLanguageFile = kesr::test::sourceDir() / "resources" / "Kesr.lng";
 
 // The entries of every [LANG] section of a language file, read with the program's own line parser.
 std::vector<std::map<long, std::string>> readSections(const std::filesystem::path& file)
