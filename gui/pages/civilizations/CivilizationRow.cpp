@@ -12,7 +12,9 @@
 #include "core/LanguageTable.h"
 #include "core/TextIds.h"
 #include "civilizations/FlagColours.h"
+#include "map/SheetLayout.h"
 #include "ui/Context.h"
+#include "ui/MapPainter.h"
 #include "ui/Page.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
@@ -21,7 +23,7 @@ namespace kesr {
 
 namespace {
 
-constexpr int kPortraitSheet = 163;
+constexpr int kPortraitSheet = art::kRaceSheet.id;
 constexpr int kLineHeight = 16;
 constexpr int kTextLeft = 70;
 constexpr int kPersonalityCount = 7;
@@ -54,13 +56,13 @@ QImage RacePortraits::portrait(int race) const
 {
     if (race < 0 || race >= civilizations::kRaces)
         return QImage();
-    return m_sheet.copy(kWidth * race, 0, kWidth, kHeight);
+    return m_sheet.copy(ui::toQRect(art::racePortraitCell(race)));
 }
 
 void RacePortraits::draw(QPainter& painter, QPoint at, int race) const
 {
     if (race >= 0 && race < civilizations::kRaces)
-        painter.drawImage(at, m_sheet, QRect(kWidth * race, 0, kWidth, kHeight));
+        painter.drawImage(at, m_sheet, ui::toQRect(art::racePortraitCell(race)));
 }
 
 CivilizationRow::CivilizationRow(

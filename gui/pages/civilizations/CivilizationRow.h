@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "civilizations/CivilizationOps.h"
+#include "map/SheetLayout.h"
 #include "ui/RowStyle.h"
 
 class QFont;
@@ -30,11 +31,11 @@ QColor flagColour(int colour);
 
 } // namespace rows
 
-// The race portraits: one 58 x 64 cell per race, side by side.
+// The race portraits: one cell per race, side by side (art::racePortraitCell).
 class RacePortraits {
 public:
-    static constexpr int kWidth = 58;
-    static constexpr int kHeight = 64;
+    static constexpr int kWidth = art::racePortraitCell(0).width;
+    static constexpr int kHeight = art::racePortraitCell(0).height;
 
     RacePortraits();
     // The portrait of `race`; a null image for a race outside the sheet.

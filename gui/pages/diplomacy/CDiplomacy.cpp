@@ -11,7 +11,9 @@
 #include "civilizations/CivilizationOps.h"
 #include "pages/diplomacy/CDiplomacy_Treaties.h"
 #include "diplomacy/DiplomacyOps.h"
+#include "map/SheetLayout.h"
 #include "ui/Context.h"
+#include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
 
@@ -42,9 +44,7 @@ constexpr int kDefeatedText = 2211;
 constexpr int kTreatyNames = 2212;  // by treaty status
 constexpr int kLevelEntries = 2219; // harmony .. feud
 
-// Spy icons: 24 x 24 per race, side by side.
-constexpr int kSpySheet = 169;
-constexpr int kSpyIconSize = 24;
+constexpr int kSpySheet = art::kSpySheet.id;
 
 constexpr int kSlot0Ids[CDiplomacy::kSlotRoles] = {
     CDiplomacy::kPortrait0,
@@ -137,7 +137,7 @@ QImage CDiplomacy::spyIcon(int race) const
 {
     if (race < 0 || race >= civilizations::kRaces)
         return QImage();
-    return m_spyIcons.copy(kSpyIconSize * race, 0, kSpyIconSize, kSpyIconSize);
+    return m_spyIcons.copy(ui::toQRect(art::spyIconCell(race)));
 }
 
 void CDiplomacy::setNumber(int id, int value)

@@ -76,13 +76,13 @@ constexpr int kClimateTexts = 456;
 
 constexpr int kHighlightOffset = -planets::kShowNothing; // combo row of a highlight
 
-constexpr QRect kViewBackground(210, 0, 156, 166);
-constexpr QRect kStarIcon(175, 87, 20, 20);
+const QRect kViewBackground = ui::toQRect(art::kOrbitView);
+const QRect kStarIcon = ui::toQRect(art::kSystemStarIcon);
 const QRect kBeltIconCell = ui::toQRect(art::kSmallAsteroidIcon);
 const QRect kGiantIconCell = ui::toQRect(art::kSmallGasGiantIcon);
 const QRect kPlanetIconCell = ui::toQRect(art::kSmallPlanetIcon);
-constexpr QRect kLeftArrow(189, 143, 10, 18);
-constexpr QRect kRightArrow(199, 143, 10, 18);
+const QRect kLeftArrow = ui::toQRect(art::kOrbitArrowLeft);
+const QRect kRightArrow = ui::toQRect(art::kOrbitArrowRight);
 constexpr int kOrbitTop = 17;
 constexpr int kOrbitHeight = 27;
 

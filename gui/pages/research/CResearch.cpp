@@ -11,7 +11,9 @@
 #include "core/TextIds.h"
 #include "civilizations/CivilizationOps.h"
 #include "research/DescriptionKeys.h"
+#include "map/SheetLayout.h"
 #include "ui/Context.h"
+#include "ui/MapPainter.h"
 #include "ui/Resources.h"
 #include "ui/Texts.h"
 #include "ui/RowStyle.h"
@@ -51,8 +53,8 @@ constexpr int kFieldTexts = research::kLastFieldId - research::kFirstFieldId + 1
 constexpr int kHeaderTexts = 335; // group headers name texts 1605 + id up to 334
 
 // The marks of the tree in the galaxy sprite sheet.
-const QRect kTickedMark(455, 102, 15, 12);
-const QRect kEmptyMark(470, 102, 15, 12);
+const QRect kTickedMark = ui::toQRect(art::kTickedBox);
+const QRect kEmptyMark = ui::toQRect(art::kEmptyBox);
 constexpr int kMarkTop = 2; // the marks take pixels 2..13 of a row
 constexpr int kMarkBottom = 13;
 
