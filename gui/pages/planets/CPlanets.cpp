@@ -283,7 +283,12 @@ void CPlanets::drawRow(QPainter& painter, const QRect& rect, int row, bool selec
         painter.drawText(QRect(tx, ty, rect.right() - tx, 14), Qt::AlignLeft | Qt::AlignTop, text);
     };
     if (r.planet < 0) {
-        painter.drawImage(QPoint(x + 2, y + 5), m_sheet.image(), kStarIcon);
+        // A black hole shows the map's black hole, brought to the star icon's size.
+        if (isBlackHole(image(), r.star))
+            painter.drawImage(QRect(QPoint(x + 2, y + 5), kStarIcon.size()), workspace().surfaces.sprites.image(),
+                ui::toQRect(art::kBlackHole));
+        else
+            painter.drawImage(QPoint(x + 2, y + 5), m_sheet.image(), kStarIcon);
         const planets::Counts c = planets::systemCounts(image(), r.star);
         painter.drawImage(QPoint(x + 30, y + 17), m_sheet.image(), kGiantIconCell);
         textAt(x + 45, y + 15, ctx.format(kRowCountTexts, {std::int64_t{c.giants}}), Qt::black);
