@@ -283,14 +283,6 @@ void requireSystem(const SaveImage& image, int star)
         throw ScriptError("star " + std::to_string(star) + " is a black hole");
 }
 
-std::vector<std::string> laneTargets()
-{
-    std::vector<std::string> words{"all"};
-    for (int i = 0; i < kMaxStars; ++i)
-        words.push_back(std::to_string(i));
-    return words;
-}
-
 template <class Field>
 Region fieldRegion(const Field& field)
 {
@@ -354,7 +346,7 @@ void addTools(script::Registry& registry)
     registry.add({
         "lanes recompute",
         "work out the blocked lanes of one system, or of all",
-        {script::word("I", laneTargets(), "a system, or all")},
+        {script::word("I", script::wordAndNumbers("all", kMaxStars), "a system, or all")},
         [](SaveImage& image, const Args& a, Questions& q) {
             const std::string& which = a.word("I");
             if (which != "all")

@@ -13,6 +13,7 @@
 #include "leaders/LeaderSkills.h"
 #include "records/ShipRecord.h"
 #include "script/RecordFields.h"
+#include "script/RuleWords.h"
 
 namespace kesr::leaders {
 
@@ -123,20 +124,12 @@ std::vector<Region> referenceTables()
 std::vector<Region> opTouches(const SaveImage&, const Args&) { return referenceTables(); }
 std::vector<Region> fieldTouches(const SaveImage&, int) { return referenceTables(); }
 
-std::vector<std::string> employerWords()
-{
-    std::vector<std::string> words = {"none"};
-    for (int p = 0; p < PlayerRecord::kLayout.capacity; ++p)
-        words.push_back(std::to_string(p));
-    return words;
-}
-
 void addOperations(script::Registry& registry)
 {
     const script::Param leader = script::integer("L", 0, kLeaders - 1, "leader");
 
     registry.add({"leader L employ", "a new employer; an assigned leader keeps its post when it is open to it",
-        {leader, script::word("P", employerWords(), "player, or none")},
+        {leader, script::word("P", script::wordAndNumbers("none", PlayerRecord::kLayout.capacity), "player, or none")},
         [](SaveImage& image, const Args& a, Questions& q) {
             const int l = a.index("L");
             const int p = a.word("P") == "none" ? LeaderRecord::kNoEmployer : std::stoi(a.word("P"));

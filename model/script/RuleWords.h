@@ -9,9 +9,10 @@
 
 #include "script/Registry.h"
 
-// The words of a "FROM:TO" option, as the automation commands take them: a value
-// before the colon (or "all"), a value after it (or "random"). A command gets the
-// two entries of its dialog's combo boxes, where "all" and "random" follow the values.
+// The words of options that name values: a word before the numbers of a table ("all",
+// "none"), and a "FROM:TO" option as the automation commands take it: a value before
+// the colon (or "all"), a value after it (or "random"). A command gets the two entries
+// of its dialog's combo boxes, where "all" and "random" follow the values.
 namespace kesr::script {
 
 // The values 0..count-1 by number, or, given codes, each value by its code.
@@ -30,6 +31,15 @@ std::vector<std::string> valueNames(const Codes& codes)
     for (const auto code : codes)
         names.push_back(std::to_string(static_cast<int>(code)));
     return names;
+}
+
+// `word`, then the numbers 0..count-1.
+inline std::vector<std::string> wordAndNumbers(std::string word, int count)
+{
+    std::vector<std::string> words{std::move(word)};
+    for (std::string& name : valueNames(count))
+        words.push_back(std::move(name));
+    return words;
 }
 
 // Every pairing FROM:TO of two word lists, in order.
