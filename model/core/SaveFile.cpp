@@ -6,8 +6,25 @@
 
 namespace kesr {
 
+namespace {
+
+ReadResult checkedFormat(SaveImage image, bool requireFormatByte)
+{
+    if (requireFormatByte && image.bytes()[SaveImage::kFormatOffset] != SaveImage::kSaveFormat)
+        return {ReadError::WrongFormat, std::nullopt};
+    return {ReadError::None, std::move(image)};
+}
+
+} // namespace
+
 ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByte)
 {
+    // A save of the right size is read straight into its image; anything else is read
+    // again below to tell why it is refused.
+    SaveImage image;
+    const FilePart whole{0, image.bytes()};
+    if (readRegularFileParts(file, SaveImage::kSize, {&whole, 1}))
+        return checkedFormat(std::move(image), requireFormatByte);
     const FileRead read = readRegularFile(file, SaveImage::kSize);
     switch (read.error) {
     case FileReadError::None:
@@ -22,11 +39,8 @@ ReadResult readSaveFile(const std::filesystem::path& file, bool requireFormatByt
     }
     if (read.bytes.size() != SaveImage::kSize)
         return {ReadError::WrongSize, std::nullopt};
-    SaveImage image;
     std::copy(read.bytes.begin(), read.bytes.end(), image.data());
-    if (requireFormatByte && image.bytes()[SaveImage::kFormatOffset] != SaveImage::kSaveFormat)
-        return {ReadError::WrongFormat, std::nullopt};
-    return {ReadError::None, std::move(image)};
+    return checkedFormat(std::move(image), requireFormatByte);
 }
 
 } // namespace kesr

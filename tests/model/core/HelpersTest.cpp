@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/LanguageTable.h"
 #include "core/ProgramPaths.h"
 #include "core/Random.h"
+#include "core/SaveImage.h"
 #include "core/TextIds.h"
 #include "TempDir.h"
 
@@ -66,6 +68,33 @@ TEST(BoundedNumber, TheSharedRuleInAllWidths)
             EXPECT_FALSE(r.text);
         }
     }
+}
+
+// Copies own their bytes; an image moved away from holds none until it is assigned again.
+TEST(SaveImage, CopiesAreIndependentAndAMovedFromImageCanBeAssignedAgain)
+{
+    SaveImage a;
+    EXPECT_EQ(a.bytes().size(), SaveImage::kSize);
+    EXPECT_TRUE(std::all_of(a.bytes().begin(), a.bytes().end(), [](std::uint8_t b) { return b == 0; }));
+    a.bytes()[0] = 224;
+    a.bytes()[SaveImage::kSize - 1] = 7;
+
+    SaveImage copy = a;
+    EXPECT_EQ(copy, a);
+    copy.bytes()[1] = 1;
+    EXPECT_NE(copy, a);
+    EXPECT_EQ(a.bytes()[1], 0);
+
+    SaveImage moved = std::move(copy);
+    EXPECT_EQ(moved.bytes()[1], 1);
+    EXPECT_TRUE(copy.bytes().empty()); // NOLINT(bugprone-use-after-move): the state after a move is the point
+    EXPECT_NE(copy, a);
+    copy = a;
+    EXPECT_EQ(copy, a);
+    EXPECT_EQ(copy.bytes()[SaveImage::kSize - 1], 7);
+    const SaveImage& same = copy;
+    copy = same;
+    EXPECT_EQ(copy, a);
 }
 
 TEST(TextIds, AByteOutsideItsListGivesTheFallback)
