@@ -1,6 +1,7 @@
 #include "ui/Resources.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -219,7 +220,7 @@ public:
                     : qMax(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
                           option->fontMetrics.height())
                         + kTopMargin;
-                qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), m_groupFrame);
+                drawGroupFrame(painter, option->rect.adjusted(0, top, 0, 0));
                 return;
             }
         }
@@ -240,6 +241,63 @@ public:
     }
 
 private:
+    // The frame's picture stretched over the rectangle, as Fusion draws it. Its middle
+    // is one colour: that part is filled instead of scaled, which paints the same
+    // pixels without blending a picture over the whole face of a large box.
+    void drawGroupFrame(QPainter* painter, const QRect& target) const
+    {
+        constexpr int b = 6; // the border's width in the picture and on screen
+        const QMargins margins(b, b, b, b);
+        const QRect source = m_groupFrame.rect();
+        const QRect middle = target.marginsRemoved(margins);
+        if (!m_middleKnown) {
+            m_middleKnown = true;
+            m_middle = uniformColour(m_groupFrame.toImage(), source.marginsRemoved(margins));
+        }
+        if (!m_middle || middle.isEmpty()) {
+            qDrawBorderPixmap(painter, target, margins, m_groupFrame);
+            return;
+        }
+        // Each piece of the border is stretched along the edge it lies on.
+        const int sw = source.width() - 2 * b;
+        const int sh = source.height() - 2 * b;
+        const int right = source.width() - b;
+        const int bottom = source.height() - b;
+        const int x[] = {target.left(), middle.left(), middle.right() + 1};
+        const int y[] = {target.top(), middle.top(), middle.bottom() + 1};
+        const int w[] = {b, middle.width(), b};
+        const int h[] = {b, middle.height(), b};
+        const int sx[] = {0, b, right};
+        const int sy[] = {0, b, bottom};
+        const int sW[] = {b, sw, b};
+        const int sH[] = {b, sh, b};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (row == 1 && column == 1)
+                    continue;
+                painter->drawPixmap(QRect(x[column], y[row], w[column], h[row]), m_groupFrame,
+                    QRect(sx[column], sy[row], sW[column], sH[row]));
+            }
+        }
+        painter->fillRect(middle, *m_middle);
+    }
+
+    // The one colour of the image's pixels in `area`, if they all have it.
+    static std::optional<QColor> uniformColour(const QImage& image, const QRect& area)
+    {
+        if (area.isEmpty())
+            return std::nullopt;
+        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb first = pixels.pixel(area.topLeft());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (pixels.pixel(x, y) != first)
+                    return std::nullopt;
+            }
+        }
+        return QColor::fromRgba(first);
+    }
+
     // The styles built into Qt draw from Qt's own pictures; a style from a plugin may
     // have its own.
     bool isBase(QLatin1String name) const { return baseStyle()->name().compare(name, Qt::CaseInsensitive) == 0; }
@@ -261,6 +319,8 @@ private:
 
     mutable QIcon m_extension;
     mutable QPixmap m_groupFrame;
+    mutable bool m_middleKnown = false;
+    mutable std::optional<QColor> m_middle;
 };
 
 } // namespace

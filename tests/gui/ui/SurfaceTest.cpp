@@ -239,16 +239,25 @@ TEST(Resources, TheProgramStyleDrawsAsItsBaseStyle)
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
     const std::unique_ptr<QStyle> ours(programStyle(QStringLiteral("fusion")));
     ASSERT_TRUE(fusion && ours);
+    // Sizes from a box wider than the frame's picture to one too small for its middle.
     const struct {
         const char* title;
         bool checkable;
-    } boxes[] = {{" Übersicht ", false}, {"", false}, {"Auswahl", true}};
+        QSize size;
+    } boxes[] = {
+        {" Übersicht ", false, {200, 90}},
+        {"", false, {200, 90}},
+        {"Auswahl", true, {200, 90}},
+        {"", false, {640, 420}},
+        {"", false, {60, 30}},
+        {"", false, {11, 14}},
+    };
     for (const auto& box : boxes) {
-        SCOPED_TRACE(box.title);
+        SCOPED_TRACE(testing::Message() << box.title << " " << box.size.width() << "x" << box.size.height());
         QWidget window;
         auto* group = new QGroupBox(QString::fromUtf8(box.title), &window);
         group->setCheckable(box.checkable);
-        group->setGeometry(4, 4, 200, 90);
+        group->setGeometry(QRect(QPoint(4, 4), box.size));
         auto grabWith = [&](QStyle* style) {
             group->setStyle(style);
             return group->grab().toImage();
