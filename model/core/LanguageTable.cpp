@@ -27,34 +27,22 @@ void LanguageTable::build(std::string_view builtinSource, int languageCount)
             }
             return;
         }
-        if (line.kind != ParsedLine::Kind::Entry)
-            return;
-        if (line.key >= kFirstAdded && line.key < kFirstAdded + kAddedCapacity) {
-            // The added texts reach as far as the highest number the program defines.
-            const auto index = static_cast<std::size_t>(line.key - kFirstAdded);
-            if (m_added.size() <= index)
-                m_added.resize(index + 1);
-        } else if (line.key < 0 || line.key >= kBuiltinCount) {
-            return;
-        }
-        setText(static_cast<int>(line.key), utf8ToCp1252(line.value));
+        if (line.kind == ParsedLine::Kind::Entry)
+            place(line.key, utf8ToCp1252(line.value));
     });
 }
 
-void LanguageTable::build(int languageCount)
+void LanguageTable::place(long key, std::string_view text)
 {
-    // The program's own texts are parsed once; every later table starts as a copy.
-    // The parse leaves no text past the first language name, so the copy is only
-    // widened for the names of the other languages.
-    static const LanguageTable parsed = [] {
-        LanguageTable t;
-        t.build(builtinLanguageSource(), 1);
-        return t;
-    }();
-    m_texts = parsed.m_texts;
-    m_texts.resize(static_cast<std::size_t>(kFirstLanguageName + std::max(languageCount, 1)));
-    m_added = parsed.m_added;
-    m_traits = parsed.m_traits;
+    if (key >= kFirstAdded && key < kFirstAdded + kAddedCapacity) {
+        // The added texts reach as far as the highest number the program defines.
+        const auto index = static_cast<std::size_t>(key - kFirstAdded);
+        if (m_added.size() <= index)
+            m_added.resize(index + 1);
+    } else if (key < 0 || key >= kBuiltinCount) {
+        return;
+    }
+    setText(static_cast<int>(key), text);
 }
 
 bool LanguageTable::loadLanguage(const std::filesystem::path& file, int n)

@@ -26,7 +26,7 @@ public:
     // Creates 2275 + languageCount empty slots and fills slots 0..2275 and the
     // language's settings from the built-in source (language-file grammar, UTF-8).
     void build(std::string_view builtinSource, int languageCount);
-    // The same with the built-in texts of the program.
+    // The same with the built-in texts of the program, as the program was built with them.
     void build(int languageCount);
 
     // Overwrites texts from the n-th [LANG] section of the file, and takes the
@@ -63,6 +63,8 @@ public:
 
 private:
     std::string* slot(int n);
+    // Text `key` of the built-in source: an interface text or an added one.
+    void place(long key, std::string_view text);
 
     std::vector<std::string> m_texts;
     std::vector<std::string> m_added;

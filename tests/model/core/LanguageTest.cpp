@@ -116,8 +116,9 @@ TEST_F(LanguageFileTest, SwitchingKeepsTextsTheNewSectionDoesNotName)
 
 TEST(LanguageTable, EveryBuildStartsFromTheSameProgramTexts)
 {
-    // Built once from the program's source and then copied: a second build, one after a
-    // language was loaded over it, and builds for more languages all read the same.
+    // The table made from the program's source when it was built reads as a parse of the
+    // source does: a second build, one after a text was changed, and builds for more
+    // languages all read the same.
     for (const int languages : {1, 2, 5}) {
         SCOPED_TRACE(languages);
         LanguageTable parsed;
@@ -130,10 +131,11 @@ TEST(LanguageTable, EveryBuildStartsFromTheSameProgramTexts)
         ASSERT_EQ(copy.size(), parsed.size());
         for (int k = 0; k < parsed.size(); ++k)
             EXPECT_EQ(copy.text(k), parsed.text(k)) << k;
-        for (int k = LanguageTable::kFirstAdded; k < LanguageTable::kFirstAdded + LanguageTable::kAddedCapacity; ++k)
+        for (int k = LanguageTable::kFirstAdded; k < LanguageTable::kFirstAdded + LanguageTable::kAddedCapacity; ++k) {
+            EXPECT_EQ(copy.has(k), parsed.has(k)) << k;
             EXPECT_EQ(copy.text(k), parsed.text(k)) << k;
-        EXPECT_EQ(copy.traits().code, parsed.traits().code);
-        EXPECT_EQ(copy.thousandsSeparator(), parsed.thousandsSeparator());
+        }
+        EXPECT_EQ(copy.traits(), parsed.traits());
     }
 }
 
