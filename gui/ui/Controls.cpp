@@ -6,6 +6,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include "ui/PaintBands.h"
+
 namespace kesr::ui {
 
 namespace {
@@ -111,7 +113,7 @@ void Picture::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     if (!m_image.isNull())
-        painter.drawImage(QPoint(0, 0), m_image);
+        drawImageInBands(painter, QPoint(0, 0), m_image, m_image.rect());
 }
 
 FlatCheckButton::FlatCheckButton(QWidget* parent)

@@ -20,6 +20,7 @@
 #include <qdrawutil.h>
 
 #include "core/LanguageTable.h"
+#include "ui/PaintBands.h"
 
 // The artwork is compiled into this static library; its registration has to be
 // pulled in explicitly, or a program linking the library would not see it.
@@ -241,9 +242,11 @@ public:
     }
 
 private:
-    // The frame's picture stretched over the rectangle, as Fusion draws it. Its middle
-    // is one colour: that part is filled instead of scaled, which paints the same
-    // pixels without blending a picture over the whole face of a large box.
+    // The frame's picture stretched over the rectangle, as Fusion draws it. Between its
+    // top and bottom borders every row of the picture is the same, and the middle of
+    // the row one colour: the rows between are drawn band by band (PaintBands.h), the
+    // sides stretched from that one row and the middle filled, which paints the same
+    // pixels as stretching the picture.
     void drawGroupFrame(QPainter* painter, const QRect& target) const
     {
         constexpr int b = 6; // the border's width in the picture and on screen
@@ -252,50 +255,46 @@ private:
         const QRect middle = target.marginsRemoved(margins);
         if (!m_middleKnown) {
             m_middleKnown = true;
-            m_middle = uniformColour(m_groupFrame.toImage(), source.marginsRemoved(margins));
+            m_middle = plainMiddle(m_groupFrame.toImage(), b);
         }
         if (!m_middle || middle.isEmpty()) {
             qDrawBorderPixmap(painter, target, margins, m_groupFrame);
             return;
         }
-        // Each piece of the border is stretched along the edge it lies on.
-        const int sw = source.width() - 2 * b;
-        const int sh = source.height() - 2 * b;
-        const int right = source.width() - b;
-        const int bottom = source.height() - b;
         const int x[] = {target.left(), middle.left(), middle.right() + 1};
-        const int y[] = {target.top(), middle.top(), middle.bottom() + 1};
         const int w[] = {b, middle.width(), b};
-        const int h[] = {b, middle.height(), b};
-        const int sx[] = {0, b, right};
-        const int sy[] = {0, b, bottom};
-        const int sW[] = {b, sw, b};
-        const int sH[] = {b, sh, b};
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                if (row == 1 && column == 1)
-                    continue;
-                painter->drawPixmap(QRect(x[column], y[row], w[column], h[row]), m_groupFrame,
-                    QRect(sx[column], sy[row], sW[column], sH[row]));
-            }
+        const int sx[] = {0, b, source.width() - b};
+        const int sw[] = {b, source.width() - 2 * b, b};
+        for (int column = 0; column < 3; ++column) {
+            painter->drawPixmap(
+                QRect(x[column], target.top(), w[column], b), m_groupFrame, QRect(sx[column], 0, sw[column], b));
+            painter->drawPixmap(QRect(x[column], middle.bottom() + 1, w[column], b), m_groupFrame,
+                QRect(sx[column], source.height() - b, sw[column], b));
         }
-        painter->fillRect(middle, *m_middle);
+        forEachBand(middle, [&](const QRect& band) {
+            for (int column : {0, 2})
+                painter->drawPixmap(
+                    QRect(x[column], band.top(), b, band.height()), m_groupFrame, QRect(sx[column], b, b, 1));
+            painter->fillRect(band, *m_middle);
+        });
     }
 
-    // The one colour of the image's pixels in `area`, if they all have it.
-    static std::optional<QColor> uniformColour(const QImage& image, const QRect& area)
+    // The colour of the middle of a frame picture with `border`-wide borders, if every
+    // row between the top and bottom borders is the same and its middle one colour.
+    static std::optional<QColor> plainMiddle(const QImage& picture, int border)
     {
-        if (area.isEmpty())
+        const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+        const int width = pixels.width();
+        if (width <= 2 * border || pixels.height() <= 2 * border)
             return std::nullopt;
-        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb first = pixels.pixel(area.topLeft());
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (pixels.pixel(x, y) != first)
-                    return std::nullopt;
-            }
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(border));
+        for (int y = border + 1; y < pixels.height() - border; ++y) {
+            if (!std::equal(row, row + width, reinterpret_cast<const QRgb*>(pixels.constScanLine(y))))
+                return std::nullopt;
         }
-        return QColor::fromRgba(first);
+        if (!std::all_of(row + border, row + width - border, [&](QRgb pixel) { return pixel == row[border]; }))
+            return std::nullopt;
+        return QColor::fromRgba(row[border]);
     }
 
     // The styles built into Qt draw from Qt's own pictures; a style from a plugin may

@@ -13,6 +13,7 @@
 #include "ui/Context.h"
 #include "ui/MapPainter.h"
 #include "ui/MapSurfaces.h"
+#include "ui/PaintBands.h"
 #include "ui/Controls.h"
 #include "ui/Resources.h"
 #include "ui/Surface.h"
@@ -230,6 +231,40 @@ TEST(Resources, SheetsNoWindowHoldsAreReleased)
     }
     EXPECT_EQ(releaseUnusedBitmaps(), 1);
     EXPECT_EQ(bitmap(163), pristine);
+}
+
+// A picture drawn band by band shows what one draw of it shows, wherever the part
+// drawn starts and however many bands it takes.
+TEST(PaintBands, APictureDrawnInBandsMatchesOneDraw)
+{
+    QImage picture(300, 3 * kPaintBand + 17, QImage::Format_RGB888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 251, y % 253, (x * y) % 255));
+    const struct {
+        QPoint to;
+        QRect source;
+    } draws[] = {
+        {{0, 0}, picture.rect()},
+        {{5, 9}, {7, 3, 120, kPaintBand}},
+        {{20, 1}, {0, 40, 300, 2 * kPaintBand + 1}},
+        {{0, 0}, {3, 10, 50, 1}},
+    };
+    for (const auto& draw : draws) {
+        SCOPED_TRACE(testing::Message() << draw.source.y() << "+" << draw.source.height());
+        QImage once(340, 260, QImage::Format_ARGB32_Premultiplied);
+        once.fill(Qt::darkBlue);
+        QImage banded = once;
+        {
+            QPainter painter(&once);
+            painter.drawImage(draw.to, picture, draw.source);
+        }
+        {
+            QPainter painter(&banded);
+            drawImageInBands(painter, draw.to, picture, draw.source);
+        }
+        EXPECT_EQ(banded, once);
+    }
 }
 
 // The program style reads some of Qt's pictures itself: what it draws must not differ
