@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -56,7 +57,28 @@ OwnerDrawnCombo::OwnerDrawnCombo(RowDelegate* delegate, QWidget* parent)
     : QComboBox(parent)
     , m_delegate(delegate)
 {
-    setItemDelegate(delegate);
+}
+
+QAbstractItemView* OwnerDrawnCombo::rowsView()
+{
+    if (!m_viewMade) {
+        m_viewMade = true;
+        setItemDelegate(m_delegate);
+    }
+    return view();
+}
+
+void OwnerDrawnCombo::showPopup()
+{
+    rowsView();
+    QComboBox::showPopup();
+}
+
+void OwnerDrawnCombo::redrawRows()
+{
+    update();
+    if (m_viewMade)
+        view()->viewport()->update();
 }
 
 void OwnerDrawnCombo::paintEvent(QPaintEvent*)

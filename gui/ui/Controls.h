@@ -53,11 +53,22 @@ class OwnerDrawnCombo final : public QComboBox {
 public:
     OwnerDrawnCombo(RowDelegate* delegate, QWidget* parent);
 
+    RowDelegate* rows() const { return m_delegate; }
+    void showPopup() override;
+    // Repaints the open list's rows; a list never opened has none to repaint.
+    void redrawRows();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The list the combo opens, with its rows drawn by the delegate. Qt builds that list
+    // (a popup window with its own view) when it is first asked for; a window of many
+    // combos would build them all before its first paint, and most are never opened.
+    QAbstractItemView* rowsView();
+
     RowDelegate* m_delegate;
+    bool m_viewMade = false;
 };
 
 // Check boxes and radio buttons take a click anywhere in their rectangle, not only on their text.

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include "ui/Controls.h"
 #include "ui/Surface.h"
 
 // Rows of lists and combos, and pictures.
@@ -181,10 +182,8 @@ void Window::redrawRows(int id)
 {
     if (auto* list = itemAs<QListWidget>(id))
         list->viewport()->update();
-    else if (auto* combo = itemAs<QComboBox>(id)) {
-        combo->update();
-        combo->view()->viewport()->update();
-    }
+    else if (auto* combo = itemAs<OwnerDrawnCombo>(id))
+        combo->redrawRows();
 }
 
 // ---- scroll bars

@@ -20,6 +20,7 @@
 #include "gui/WindowDriver.h"
 #include "pages/civilizations/CCivilizations.h"
 #include "records/PlayerRecord.h"
+#include "ui/Controls.h"
 #include "records/ColonyRecord.h"
 #include "ui/Controls.h"
 #include "ui/Resources.h"
@@ -261,8 +262,8 @@ TEST_F(CivilizationPageTest, FlagColourAndCapitalThroughTheirCombos)
 // Paints row `row` of owner-drawn combo `id` into an image of the row's size.
 QImage paintRow(ui::Window& window, int id, int row, QSize size, bool selected)
 {
-    auto* combo = window.itemAs<QComboBox>(id);
-    auto* rows = combo ? qobject_cast<ui::RowDelegate*>(combo->itemDelegate()) : nullptr;
+    auto* combo = window.itemAs<ui::OwnerDrawnCombo>(id);
+    auto* rows = combo ? combo->rows() : nullptr;
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     if (!rows || !rows->painter())
