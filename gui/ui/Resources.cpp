@@ -49,7 +49,11 @@ constexpr BitmapSize kBitmapSizes[] = {
 
 constexpr QRgb kPlaceholderColour = qRgb(128, 128, 128);
 constexpr int kIconSize = 32;
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// A window hands the window system every size of its icon, each decoded and converted
+// as the window is made. Title bars, task bars and window switchers show none larger;
+// a 256-pixel picture would cost a start more than all of these together. (The desktop's
+// own icon theme has the larger sizes from the installed files.)
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128};
 
 // The artwork is PNG: read as such, so that no image format plugin is loaded to guess.
 QImage readPng(const QString& path)

@@ -200,8 +200,8 @@ TEST(Resources, TheProgramIconGivesEachSizeFromItsOwnPicture)
 {
     const QIcon icon = programIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    ASSERT_EQ(sizes.size(), 6);
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    ASSERT_EQ(sizes.size(), 5);
+    for (const int size : {16, 32, 48, 64, 128}) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(sizes.contains(QSize(size, size)));
         const QImage picture(QStringLiteral(":/art/icon120-%1.png").arg(size));
@@ -210,7 +210,7 @@ TEST(Resources, TheProgramIconGivesEachSizeFromItsOwnPicture)
     }
     // Between the sizes, the next larger one scaled down; above them, the largest.
     EXPECT_EQ(icon.pixmap(20, 20).size(), QSize(20, 20));
-    EXPECT_EQ(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+    EXPECT_EQ(icon.actualSize(QSize(512, 512)), QSize(128, 128));
     EXPECT_FALSE(icon.pixmap(32, 32, QIcon::Disabled).isNull());
 }
 
