@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include "TestPaths.h"
 #include "map/SheetLayout.h"
 
 // The artwork lives in kesr_gui's resources; a static library needs them pulled in by name.
@@ -158,9 +159,12 @@ TEST(Artwork, PortraitsAreAllDifferent)
 
 TEST(Artwork, ProgramIconComesInEveryDesktopSize)
 {
+    // The desktop's icon theme gets every size from the installed files; the program
+    // embeds only those its windows use.
     for (const int size : kProgramIconSizes) {
         SCOPED_TRACE(size);
-        const QImage icon = loadSheet(programIconFile(size));
+        const QImage icon(
+            QString::fromStdString((test::sourceDir() / "resources" / "art" / programIconFile(size)).string()));
         ASSERT_FALSE(icon.isNull());
         EXPECT_EQ(icon.width(), size);
         EXPECT_EQ(icon.height(), size);
