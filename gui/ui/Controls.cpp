@@ -59,18 +59,17 @@ OwnerDrawnCombo::OwnerDrawnCombo(RowDelegate* delegate, QWidget* parent)
 {
 }
 
-QAbstractItemView* OwnerDrawnCombo::rowsView()
+void OwnerDrawnCombo::attachRows()
 {
-    if (!m_viewMade) {
-        m_viewMade = true;
-        setItemDelegate(m_delegate);
-    }
-    return view();
+    if (m_viewMade)
+        return;
+    m_viewMade = true;
+    setItemDelegate(m_delegate);
 }
 
 void OwnerDrawnCombo::showPopup()
 {
-    rowsView();
+    attachRows();
     QComboBox::showPopup();
 }
 

@@ -62,10 +62,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The list the combo opens, with its rows drawn by the delegate. Qt builds that list
-    // (a popup window with its own view) when it is first asked for; a window of many
-    // combos would build them all before its first paint, and most are never opened.
-    QAbstractItemView* rowsView();
+    // Gives the list the combo opens the delegate that draws its rows. Qt builds that
+    // list (a popup window with its own view) when it is first asked for; done in the
+    // constructor, a window of many combos would build them all before its first paint,
+    // and most are never opened.
+    void attachRows();
 
     RowDelegate* m_delegate;
     bool m_viewMade = false;
