@@ -15,9 +15,9 @@
 namespace kesr {
 namespace {
 
-// The library search path written into a 64-bit ELF program (RUNPATH, else RPATH),
-// read from its section headers; nullopt when the file is no such program.
-std::optional<std::string> searchPathOf(std::istream& file)
+// The library search paths written into a 64-bit ELF program (its RUNPATH and RPATH
+// entries), read from its section headers; nullopt when the file is no such program.
+std::optional<std::vector<std::string>> searchPathsOf(std::istream& file)
 {
     auto at = [&file](std::size_t offset, auto& out) {
         file.clear();
@@ -33,7 +33,7 @@ std::optional<std::string> searchPathOf(std::istream& file)
         if (!at(header.e_shoff + n * sizeof(Elf64_Shdr), sections[n]))
             return std::nullopt;
     }
-    std::string path;
+    std::vector<std::string> paths;
     for (const Elf64_Shdr& section : sections) {
         if (section.sh_type != SHT_DYNAMIC || section.sh_link >= sections.size())
             continue;
@@ -43,9 +43,9 @@ std::optional<std::string> searchPathOf(std::istream& file)
             Elf64_Dyn entry{};
             if (!at(offset, entry) || entry.d_tag == DT_NULL)
                 break;
-            if (entry.d_tag != DT_RUNPATH && !(entry.d_tag == DT_RPATH && path.empty()))
+            if (entry.d_tag != DT_RUNPATH && entry.d_tag != DT_RPATH)
                 continue;
-            path.clear();
+            std::string& path = paths.emplace_back();
             for (std::size_t byte = strings.sh_offset + entry.d_un.d_val;; ++byte) {
                 char c = 0;
                 if (!at(byte, c))
@@ -54,11 +54,9 @@ std::optional<std::string> searchPathOf(std::istream& file)
                     break;
                 path += c;
             }
-            if (entry.d_tag == DT_RUNPATH)
-                return path;
         }
     }
-    return path;
+    return paths;
 }
 
 // The editor is started in the game's folder: an empty or relative entry in its
@@ -67,15 +65,17 @@ TEST(LoaderPath, TheEditorSearchesNoFolderRelativeToWhereItIsStarted)
 {
     std::ifstream in(test::binaryDir() / "app" / "kesr", std::ios::binary);
     ASSERT_TRUE(in) << "the editor is built with the tests";
-    const std::optional<std::string> path = searchPathOf(in);
-    ASSERT_TRUE(path);
-    std::size_t start = 0;
-    while (!path->empty() && start <= path->size()) {
-        const std::size_t end = std::min(path->find(':', start), path->size());
-        const std::string folder = path->substr(start, end - start);
-        EXPECT_TRUE(!folder.empty() && (folder.front() == '/' || folder.starts_with("$ORIGIN")))
-            << "\"" << folder << "\" in " << *path;
-        start = end + 1;
+    const std::optional<std::vector<std::string>> paths = searchPathsOf(in);
+    ASSERT_TRUE(paths);
+    for (const std::string& path : *paths) {
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find(':', start), path.size());
+            const std::string folder = path.substr(start, end - start);
+            EXPECT_TRUE(!folder.empty() && (folder.front() == '/' || folder.starts_with("$ORIGIN")))
+                << "\"" << folder << "\" in " << path;
+            start = end + 1;
+        }
     }
 }
 
