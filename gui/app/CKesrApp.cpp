@@ -32,7 +32,7 @@ int CKesrApp::runChooser()
         code = chooser.run();
     }
     // The chooser's picture is not needed while the hub is open.
-    ui::releaseUnusedBitmaps();
+    ui::releaseClosedWindowMemory();
     return code;
 }
 

@@ -33,8 +33,8 @@ int runPage(ui::Workspace& workspace, QWidget* hub, std::optional<RecordId> at, 
         if (next)
             *next = page.handOff();
     }
-    // The pictures only the closed page showed.
-    ui::releaseUnusedBitmaps();
+    // The pictures and the memory only the closed page used.
+    ui::releaseClosedWindowMemory();
     return code;
 }
 

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -13,6 +17,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
@@ -120,6 +125,19 @@ int releaseUnusedBitmaps()
     // A sheet that only the cache still holds is shown by no window.
     return static_cast<int>(
         decodedBitmaps().removeIf([](QHash<int, QImage>::iterator entry) { return entry.value().isDetached(); }));
+}
+
+void releaseClosedWindowMemory()
+{
+    releaseUnusedBitmaps();
+    // The style draws a control's look once per size and state and keeps it; the
+    // windows still open draw theirs again when they next paint.
+    QPixmapCache::clear();
+#ifdef __GLIBC__
+    // A window's pictures are freed in the middle of the heap, where the C library
+    // keeps the pages unless asked to return them.
+    malloc_trim(0);
+#endif
 }
 
 namespace {

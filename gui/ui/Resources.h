@@ -16,6 +16,11 @@ QImage bitmap(int id);
 // Forgets the decoded sheets that no window holds any longer (a closed page's); the
 // next window that shows one decodes it again. Returns how many were released.
 int releaseUnusedBitmaps();
+// What a closed window leaves behind, given back: the sheets no window holds, the
+// pictures the style keeps of drawn controls (buttons, frames, lists at the sizes
+// the window had), and the free memory between the allocations still in use. Without
+// it every page opened adds its own to what the program holds until it ends.
+void releaseClosedWindowMemory();
 // The fixed size of bitmap `id`; an empty size for an unknown number.
 QSize bitmapSize(int id);
 // Whether the real artwork of bitmap `id` is embedded.
