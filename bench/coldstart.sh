@@ -9,7 +9,8 @@
 # finished run) of each start beside its anchors, with the median of the ratios
 # taken pair by pair (the goal is 1.2 or less against the text dialog). Last, the
 # peak resident memory of the editor with the save open and every page opened once
-# (kesr_every_page), beside the text dialog's plus one save image (goal: 1.3 or less).
+# (kesr_every_page), beside the text dialog's plus one save image (goal: 1.3 or less),
+# and what the editor still holds once every page has closed again.
 #
 #   bench/coldstart.sh [-n RUNS] [--xvfb [--display :N]] BUILD_DIR
 #
@@ -110,10 +111,19 @@ for name in ("editor to the chooser", "editor with a save, to the hub"):
 save = os.path.join(folder, "save1.gam")
 for _ in range(3):
     cpu([pages, editor, save])
+# What it holds at rest, with every page closed again: the program prints it itself.
+rests = []
+for _ in range(3):
+    printed = subprocess.run([pages, editor, save], cwd=folder, capture_output=True, text=True).stdout.split()
+    if "VmRSS:" in printed:
+        rests.append(int(printed[printed.index("VmRSS:") + 1]) / 1024)
 image = os.path.getsize(save) / 1024 / 1024
 editor_peak, text_peak = statistics.median(peaks[pages]), statistics.median(peaks[text])
 print(f"peak resident memory (medians)")
 print(f"  {'text dialog + one save image':32} {text_peak + image:6.1f} MiB")
 print(f"  {'editor, a save, every page once':32} {editor_peak:6.1f} MiB   x{editor_peak / (text_peak + image):.2f} "
       f"(goal <= 1.30)")
+if rests:
+    rest = statistics.median(rests)
+    print(f"  {'editor at rest, every page closed':32} {rest:6.1f} MiB   x{rest / (text_peak + image):.2f}")
 PY

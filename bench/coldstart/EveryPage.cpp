@@ -2,10 +2,15 @@
 // editor program given first on the command line, beside its language file), opens
 // the save given second in the hub, opens every page once (each closes
 // as soon as it has painted), and ends. bench/coldstart.sh reads its peak resident
-// memory from the system and sets it beside the text dialog's plus one save image.
+// memory from the system and sets it beside the text dialog's plus one save image;
+// the program itself prints what it holds once every page has closed again (Linux).
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "app/CKesrApp.h"
 #include "hub/CHub.h"
@@ -28,6 +33,16 @@ protected:
     }
 };
 
+// The "VmRSS:" line of /proc/self/status, or nothing where there is none.
+std::string residentNow()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return line;
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -47,5 +62,7 @@ int main(int argc, char* argv[])
         if (entry.run && entry.run(app.workspace(), &hub, std::nullopt, nullptr) != 1)
             return 1;
     }
+    if (const std::string resident = residentNow(); !resident.empty())
+        std::printf("after every page: %s\n", resident.c_str());
     return 0;
 }
