@@ -1,6 +1,7 @@
 #include "ui/Template.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -41,10 +42,14 @@ class Reader {
 public:
     QStringList errors;
 
-    void checkKeys(const QJsonObject& object, const QStringList& allowed, const QString& where)
+    // The keys are compared as they stand in the program, without building a list of
+    // strings for every control of every window.
+    void checkKeys(const QJsonObject& object, std::initializer_list<const char*> allowed, const QString& where)
     {
-        for (const QString& key : object.keys()) {
-            if (!allowed.contains(key))
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = it.key();
+            if (std::none_of(
+                    allowed.begin(), allowed.end(), [&](const char* name) { return key == QLatin1String(name); }))
                 errors << QStringLiteral("%1: unknown key \"%2\"").arg(where, key);
         }
     }

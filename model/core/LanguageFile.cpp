@@ -19,13 +19,6 @@ std::string_view skipBlanks(std::string_view s)
     return s.substr(i);
 }
 
-std::string_view trimLineEnd(std::string_view s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -162,18 +155,6 @@ bool applyLanguageSetting(LanguageTraits& traits, const LanguageSetting& setting
     return false;
 }
 
-void forEachLine(std::string_view text, std::size_t piece, const std::function<void(std::string_view)>& visit)
-{
-    while (!text.empty()) {
-        // A piece ends after a line feed or after `piece` characters, whichever comes first.
-        const auto nl = text.find('\n');
-        const std::size_t lineLen = nl == std::string_view::npos ? text.size() : nl + 1;
-        const std::size_t take = std::min(lineLen, piece);
-        visit(trimLineEnd(text.substr(0, take)));
-        text.remove_prefix(take);
-    }
-}
-
 bool forEachLine(const std::filesystem::path& file, std::size_t piece,
     const std::function<void(std::string_view)>& visit, std::size_t limit)
 {
@@ -219,36 +200,32 @@ std::optional<std::string> readDefaultLanguageIn(std::string_view text)
 {
     std::optional<std::string> result;
     bool inOptions = false;
-    bool done = false;
     forEachLine(text, kLanguageLinePiece, [&](std::string_view raw) {
-        if (done)
-            return;
         const ParsedLine parsed = parseLine(raw);
         if (!inOptions) {
             inOptions = parsed.kind == ParsedLine::Kind::Header && equalsIgnoreCase(parsed.name, "OPTIONS");
-            return;
+            return true;
         }
-        if (parsed.kind == ParsedLine::Kind::Header && equalsIgnoreCase(parsed.name, "LANG")) {
-            done = true;
-            return;
-        }
+        // The options end at the first language.
+        if (parsed.kind == ParsedLine::Kind::Header && equalsIgnoreCase(parsed.name, "LANG"))
+            return false;
         std::string_view line = skipBlanks(trimLineEnd(raw));
         const auto space = line.find(' ');
         if (space == std::string_view::npos)
-            return;
+            return true;
         const std::string_view key = line.substr(0, space);
         std::string_view rest = line.substr(space);
         const auto equals = rest.find('=');
         if (equals == std::string_view::npos)
-            return;
+            return true;
         rest.remove_prefix(equals + 1);
         while (!rest.empty() && rest.front() == ' ')
             rest.remove_prefix(1);
         if (key != "DefaultLanguage")
-            return;
+            return true;
         const auto end = rest.find_first_of(" \t");
         result = std::string(rest.substr(0, std::min<std::size_t>(end, 4095)));
-        done = true;
+        return false;
     });
     return result;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kesr {
 
@@ -84,13 +86,39 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 // The largest language file read; the shipped one is some 125 KB.
 inline constexpr std::size_t kMaxLanguageFileBytes = 16u << 20;
 
+// A line without its line end (line feeds and carriage returns at its end).
+inline std::string_view trimLineEnd(std::string_view s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
 // Calls `visit` for every line of the file, split into pieces of at most
 // `piece` characters, without the line end. False, without a call, if the file
 // is no regular file of at most `limit` bytes or cannot be read.
 bool forEachLine(const std::filesystem::path& file, std::size_t piece,
     const std::function<void(std::string_view)>& visit, std::size_t limit = kMaxLanguageFileBytes);
-// The same over text held in memory.
-void forEachLine(std::string_view text, std::size_t piece, const std::function<void(std::string_view)>& visit);
+// The same over text held in memory. A `visit` that returns a bool ends the walk
+// by returning false (a scan that has found what it looks for).
+template <class Visit>
+void forEachLine(std::string_view text, std::size_t piece, Visit&& visit)
+{
+    while (!text.empty()) {
+        // A piece ends after a line feed or after `piece` characters, whichever comes first.
+        const auto nl = text.find('\n');
+        const std::size_t lineLen = nl == std::string_view::npos ? text.size() : nl + 1;
+        const std::size_t take = std::min(lineLen, piece);
+        const std::string_view line = trimLineEnd(text.substr(0, take));
+        text.remove_prefix(take);
+        if constexpr (std::is_same_v<std::invoke_result_t<Visit&, std::string_view>, bool>) {
+            if (!visit(line))
+                return;
+        } else {
+            visit(line);
+        }
+    }
+}
 
 // Number of [LANG] sections in the language file; 1 when it is missing or has none.
 int countLanguages(const std::filesystem::path& file);

@@ -59,9 +59,6 @@ void LanguageTable::loadLanguageFrom(std::string_view text, int n)
     int section = -1;
     bool active = false;
     forEachLine(text, kLanguageLinePiece, [&](std::string_view raw) {
-        // Past the section nothing more is taken.
-        if (section > n)
-            return;
         const ParsedLine line = parseLine(raw);
         if (line.kind == ParsedLine::Kind::Header) {
             if (equalsIgnoreCase(line.name, "LANG")) {
@@ -79,6 +76,8 @@ void LanguageTable::loadLanguageFrom(std::string_view text, int n)
             if (auto setting = parseLanguageSetting(raw))
                 applyLanguageSetting(m_traits, *setting);
         }
+        // Past the section nothing more is taken.
+        return section <= n;
     });
 }
 
