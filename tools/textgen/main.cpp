@@ -37,12 +37,21 @@ std::string literal(std::string_view bytes)
     return out;
 }
 
-void writeList(std::ostream& out, const char* name, const kesr::LanguageTable& table, int first, int end)
+// A list as its texts laid end to end (`<name>Chars`) and where each ends
+// (`<name>Ends`): plain bytes and numbers, which the loader need not relocate.
+void writeList(std::ostream& out, const std::string& name, const kesr::LanguageTable& table, int first, int end)
 {
-    out << "constexpr std::string_view " << name << "[] = {\n";
-    for (int n = first; n < end; ++n)
-        out << "    std::string_view(" << literal(table.text(n)) << ", " << table.text(n).size() << "),\n";
-    out << "};\n";
+    out << "constexpr char " << name << "Chars[] =\n";
+    std::size_t length = 0;
+    std::ostringstream ends;
+    for (int n = first; n < end; ++n) {
+        out << "    " << literal(table.text(n)) << "\n";
+        length += table.text(n).size();
+        ends << "    " << length << ",\n";
+    }
+    out << "    \"\";\n";
+    out << "constexpr std::uint32_t " << name << "Ends[] = {\n" << ends.str() << "    0};\n";
+    out << "constexpr std::size_t " << name << "Count = " << (end - first) << ";\n";
 }
 
 } // namespace
@@ -68,20 +77,18 @@ int main(int argc, char** argv)
 
     std::ostringstream out;
     out << "// Made by kesr-textgen from " << std::filesystem::path(argv[1]).filename().string() << "; do not edit.\n"
-        << "#include \"core/BuiltinTexts.h\"\n\n#include <cstddef>\n#include <iterator>\n\n"
+        << "#include \"core/BuiltinTexts.h\"\n\n#include <cstddef>\n#include <cstdint>\n\n"
         << "namespace kesr {\n\nnamespace {\n\n";
+    // Each list of ends closes with an unused 0, so that an empty list is still an array.
     writeList(out, "kInterface", table, 0, table.size());
-    // An empty list is not a valid array: one entry past the end stands in for none.
-    if (addedEnd == kesr::LanguageTable::kFirstAdded)
-        out << "constexpr std::string_view kAdded[] = {std::string_view()};\nconstexpr std::size_t kAddedCount = 0;\n";
-    else {
-        writeList(out, "kAdded", table, kesr::LanguageTable::kFirstAdded, addedEnd);
-        out << "constexpr std::size_t kAddedCount = std::size(kAdded);\n";
-    }
+    writeList(out, "kAdded", table, kesr::LanguageTable::kFirstAdded, addedEnd);
     const kesr::LanguageTraits& traits = table.traits();
     out << "\n} // namespace\n\n"
-        << "std::span<const std::string_view> builtinInterfaceTexts() { return kInterface; }\n"
-        << "std::span<const std::string_view> builtinAddedTexts() { return {kAdded, kAddedCount}; }\n\n"
+        << "BuiltinTextList builtinInterfaceTexts()\n{\n"
+        << "    return {std::string_view(kInterfaceChars, sizeof kInterfaceChars - 1), {kInterfaceEnds, "
+           "kInterfaceCount}};\n}\n"
+        << "BuiltinTextList builtinAddedTexts()\n{\n"
+        << "    return {std::string_view(kAddedChars, sizeof kAddedChars - 1), {kAddedEnds, kAddedCount}};\n}\n\n"
         << "LanguageTraits builtinTraits()\n{\n    LanguageTraits traits;\n"
         << "    traits.code = " << literal(traits.code) << ";\n"
         << "    traits.thousandsSeparator = std::string_view(" << literal(traits.thousandsSeparator) << ", "
