@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__GLIBC__)
+#ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
