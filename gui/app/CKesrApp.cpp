@@ -38,10 +38,16 @@ int CKesrApp::runChooser()
 
 int CKesrApp::runHub()
 {
-    CHub hub(m_workspace);
-    if (m_pendingImport)
-        hub.importOnOpen(*std::exchange(m_pendingImport, std::nullopt));
-    return hub.run();
+    int code = 0;
+    {
+        CHub hub(m_workspace);
+        if (m_pendingImport)
+            hub.importOnOpen(*std::exchange(m_pendingImport, std::nullopt));
+        code = hub.run();
+    }
+    // "Zurück" shows the chooser again: what the hub alone used goes back first.
+    ui::releaseClosedWindowMemory();
+    return code;
 }
 
 int CKesrApp::run(const std::optional<QString>& saveFile)
