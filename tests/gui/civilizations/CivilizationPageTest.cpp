@@ -20,7 +20,6 @@
 #include "gui/WindowDriver.h"
 #include "pages/civilizations/CCivilizations.h"
 #include "records/PlayerRecord.h"
-#include "ui/Controls.h"
 #include "records/ColonyRecord.h"
 #include "ui/Controls.h"
 #include "ui/Resources.h"

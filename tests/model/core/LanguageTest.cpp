@@ -176,14 +176,18 @@ TEST_F(LanguageFileTest, DefaultLanguageRule)
         int index;
     };
     const Case cases[] = {
-        {"[OPTIONS]\nDefaultLanguage = 3\n", 2, 1}, {"[OPTIONS]\nDefaultLanguage = 0\n", 2, 0},
-        {"[OPTIONS]\nDefaultLanguage =2 trailing\n", 3, 1}, {"[OPTIONS]\n  DefaultLanguage    =    2\t\n", 3, 1},
+        {"[OPTIONS]\nDefaultLanguage = 3\n", 2, 1},
+        {"[OPTIONS]\nDefaultLanguage = 0\n", 2, 0},
+        {"[OPTIONS]\nDefaultLanguage =2 trailing\n", 3, 1},
+        {"[OPTIONS]\n  DefaultLanguage    =    2\t\n", 3, 1},
         {"[OPTIONS]\nDefaultLanguage= 2\n", 3, 0}, // the key must be followed by a space
-        {"[OPTIONS]\nDefaultLanguage = abc\n", 3, 0}, {"[OPTIONS]\nDefaultLanguage = -4\n", 3, 0},
+        {"[OPTIONS]\nDefaultLanguage = abc\n", 3, 0},
+        {"[OPTIONS]\nDefaultLanguage = -4\n", 3, 0},
         {"[LANG]\n[OPTIONS]\n[LANG]\nDefaultLanguage = 2\n", 3, 0}, // after the next [LANG]: not options
         {"DefaultLanguage = 2\n", 3, 0},                            // no options section
         {"[OPTIONS]\nOther = 1\nDefaultLanguage = 2\n", 3, 1},
-        {"[OPTIONS]\nDefaultLanguage = 2\nDefaultLanguage = 3\n", 3, 1}, // the first one counts
+        // Of two, the first counts.
+        {"[OPTIONS]\nDefaultLanguage = 2\nDefaultLanguage = 3\n", 3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
