@@ -1,9 +1,11 @@
 // The editor's resident memory at work: the program starts as the editor does (as the
 // editor program given first on the command line, beside its language file), opens
-// the save given second in the hub, opens every page once (each closes
-// as soon as it has painted), and ends. bench/coldstart.sh reads its peak resident
+// the save given second in the hub, and presses each of the hub's page buttons once,
+// as a user does: the hub hides while the page shows, and each page closes as soon as
+// it has painted. Then it ends. bench/coldstart.sh reads its peak resident
 // memory from the system and sets it beside the text dialog's plus one save image;
 // the program itself prints what it holds once every page has closed again (Linux).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
@@ -59,8 +61,12 @@ int main(int argc, char* argv[])
     ClosePagesWhenShown closer;
     application.installEventFilter(&closer);
     for (const kesr::PageEntry& entry : kesr::pageTable()) {
-        if (entry.run && entry.run(app.workspace(), &hub, std::nullopt, nullptr) != 1)
+        auto* button = qobject_cast<QAbstractButton*>(hub.item(entry.button));
+        if (!button)
             return 1;
+        // The hub paints before each press, as it does for the user between pages.
+        QApplication::processEvents();
+        button->click();
     }
     if (const std::string resident = residentNow(); !resident.empty())
         std::printf("after every page: %s\n", resident.c_str());

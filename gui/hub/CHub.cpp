@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QKeySequence>
@@ -275,6 +276,10 @@ void CHub::openPage(int button, std::optional<RecordId> at)
         return;
     renderGalaxyMap();
     hide();
+    // The hidden hub's pixels: Qt keeps them with the window, and paints the whole
+    // hub again at its size when it next shows.
+    if (QBackingStore* store = backingStore())
+        store->resize(QSize());
     const std::uint16_t before = checksum(m_state.image);
     std::optional<RecordId> next;
     int code = page->run(m_workspace, this, at, &next);

@@ -34,6 +34,7 @@ int runPage(ui::Workspace& workspace, QWidget* hub, std::optional<RecordId> at, 
             *next = page.handOff();
     }
     // The pictures and the memory only the closed page used.
+    workspace.surfaces.releaseBases();
     ui::releaseClosedWindowMemory();
     return code;
 }

@@ -38,10 +38,19 @@ void paintScene(Surface& target, const map::Scene& scene, const Surface& sheet)
     }
 }
 
-void renderMapBackground(MapSurfaces& surfaces, const SaveImage& image, bool names)
+namespace {
+
+// Draws the plain map when what it shows changed, or when it was released.
+void drawPlain(MapSurfaces& surfaces, const SaveImage& image, bool compare)
 {
-    if (!surfaces.plain.isCreated())
-        surfaces.create();
+    if (!surfaces.plain.isCreated()) {
+        if (surfaces.sprites.isCreated())
+            surfaces.plain.create(MapSurfaces::kMapWidth, MapSurfaces::kMapHeight);
+        else
+            surfaces.create();
+    }
+    if (surfaces.plainDrawn && !compare)
+        return;
     map::Scene scene = map::background(image);
     if (!surfaces.plainDrawn || scene != surfaces.plainScene) {
         surfaces.plain.fill(Qt::black);
@@ -50,11 +59,19 @@ void renderMapBackground(MapSurfaces& surfaces, const SaveImage& image, bool nam
         surfaces.plainDrawn = true;
         surfaces.namedDrawn = false;
     }
+}
+
+} // namespace
+
+void renderMapBackground(MapSurfaces& surfaces, const SaveImage& image, bool names)
+{
+    drawPlain(surfaces, image, true);
     surfaces.working = mapBase(surfaces, image, names);
 }
 
 const Surface& mapBase(MapSurfaces& surfaces, const SaveImage& image, bool names)
 {
+    drawPlain(surfaces, image, false);
     if (!names)
         return surfaces.plain;
     map::Scene scene = map::names(image);
@@ -71,8 +88,6 @@ QRect markerSquare(map::Point at) { return QRect(at.x - 5, at.y - 5, map::kMarke
 
 void redrawWorkingMap(MapSurfaces& surfaces, const SaveImage& image, const MapOverlay& overlay, Surface* underMarker)
 {
-    if (!surfaces.plain.isCreated())
-        renderMapBackground(surfaces, image, overlay.names);
     surfaces.working = mapBase(surfaces, image, overlay.names);
     paintScene(surfaces.working, map::highlight(image, overlay.highlighted, overlay.decides), surfaces.sprites);
     const std::optional<map::Point> at = map::markerPosition(image, overlay.selectedRow);

@@ -33,6 +33,18 @@ struct MapSurfaces {
         plainDrawn = false;
         namedDrawn = false;
     }
+    // Frees the plain and the named map while no page shows the galaxy: they are
+    // drawn again from the save when a page next needs them. The working map stays,
+    // as the last page left it.
+    void releaseBases()
+    {
+        plain.release();
+        named.release();
+        plainScene.clear();
+        namesScene.clear();
+        plainDrawn = false;
+        namedDrawn = false;
+    }
 };
 
 } // namespace kesr::ui

@@ -348,5 +348,40 @@ TEST(MapSurfaces, ARenderAfterAChangeShowsWhatAFreshRenderShows)
     }
 }
 
+// Between pages only the working map is kept: the plain and named maps are drawn
+// again from the save, which may have changed meanwhile, when a page asks for them.
+TEST(MapSurfaces, ReleasedBasesAreDrawnAgainAndTheWorkingMapStays)
+{
+    test::ImageBuilder b;
+    const int sol = b.star("Sol");
+    const int vega = b.star("Vega");
+    b.record<StarRecord>(sol).set(StarRecord::kX, std::int16_t{100});
+    b.record<StarRecord>(vega).set(StarRecord::kX, std::int16_t{300});
+    SaveImage image = b.take();
+    MapSurfaces surfaces;
+    surfaces.create();
+    const MapOverlay overlay{true, -2, 0, false};
+    renderMapBackground(surfaces, image, true);
+    redrawWorkingMap(surfaces, image, overlay);
+    const QImage left = surfaces.working.image();
+
+    surfaces.releaseBases();
+    EXPECT_FALSE(surfaces.plain.isCreated());
+    EXPECT_FALSE(surfaces.named.isCreated());
+    EXPECT_EQ(surfaces.working.image(), left);
+
+    record<StarRecord>(image, vega).set(StarRecord::kX, std::int16_t{180});
+    for (const bool names : {true, false}) {
+        SCOPED_TRACE(names);
+        MapSurfaces fresh;
+        fresh.create();
+        EXPECT_EQ(mapBase(surfaces, image, names).image(), mapBase(fresh, image, names).image());
+    }
+    EXPECT_EQ(surfaces.working.image(), left);
+    surfaces.releaseBases();
+    redrawWorkingMap(surfaces, image, overlay);
+    EXPECT_EQ(surfaces.working.image(), renderMapPicture(image, overlay, surfaces.sprites));
+}
+
 } // namespace
 } // namespace kesr::ui
