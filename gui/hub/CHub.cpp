@@ -279,7 +279,7 @@ void CHub::openPage(int button, std::optional<RecordId> at)
     // The hidden hub's pixels: Qt keeps them with the window, and paints the whole
     // hub again at its size when it next shows.
     if (QBackingStore* store = backingStore())
-        store->resize(QSize());
+        store->resize(QSize(1, 1));
     const std::uint16_t before = checksum(m_state.image);
     std::optional<RecordId> next;
     int code = page->run(m_workspace, this, at, &next);
