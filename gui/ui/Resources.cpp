@@ -115,7 +115,9 @@ QImage bitmap(int id)
     QImage image = readPng(bitmapPath(id));
     if (image.isNull())
         return placeholderImage(bitmapSize(id));
-    image = image.convertToFormat(QImage::Format_RGB888);
+    // In place: a copy would leave the decoder's larger buffer freed in the middle of
+    // the heap, resident while the window that asked for the sheet is open.
+    image.convertTo(QImage::Format_RGB888);
     decoded.insert(id, image);
     return image;
 }
