@@ -17,7 +17,6 @@ namespace kesr::ui {
 Page::Page(Workspace& workspace, int templateNumber, QWidget* parent)
     : Window(workspace.context, templateNumber, parent)
     , m_workspace(workspace)
-    , m_backup(workspace.state.image)
     , m_shadow(workspace.state.image)
     , m_checksum(checksum(workspace.state.image))
 {
@@ -72,7 +71,7 @@ void Page::saveFromPage(bool saveAs)
         // The save compacted the tables or read the file again: what the page and
         // its history hold no longer matches the image.
         const std::vector<ByteRun> runs = differences(m_shadow, image());
-        m_backup = image();
+        m_backup.reset();
         m_shadow = image();
         m_checksum = checksum(image());
         m_history.clear();
@@ -115,12 +114,19 @@ void Page::finishEdit(Window& source, EditKey key)
         m_undoStates.pop_back(); // the merged keystrokes came back to where the step began
     else if (!m_undoStates.empty())
         m_undoStates.back().after = std::move(state);
+    separateBackup();
     for (const ByteRun& run : runs)
         std::copy(run.after.begin(), run.after.end(), m_shadow.data() + run.offset);
     // The field the user is typing in keeps its text while everything refreshes.
     source.m_keptText = key.control;
     notify({runs, key.control, false});
     source.m_keptText = kBackground - 1;
+}
+
+void Page::separateBackup()
+{
+    if (!m_backup)
+        m_backup = m_shadow;
 }
 
 void Page::notify(const Changes& changes)
@@ -151,6 +157,7 @@ void Page::replay(bool forward)
         setStatusText(0, context().text(forward ? kNothingToRedoText : kNothingToUndoText));
         return;
     }
+    separateBackup();
     m_shadow = image();
     auto& from = forward ? m_redoStates : m_undoStates;
     auto& to = forward ? m_undoStates : m_redoStates;
@@ -277,7 +284,7 @@ void Page::restoreAndClose()
             companion->dropPending();
     }
     m_pendingField = -1;
-    m_workspace.state.image = m_backup;
+    m_workspace.state.image = backup();
     m_history.clear();
     m_undoStates.clear();
     m_redoStates.clear();

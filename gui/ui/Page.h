@@ -73,7 +73,7 @@ public:
     EditorState& state() const { return m_workspace.state; }
     const SaveImage& image() const { return m_workspace.state.image; }
     // The image as it was when the page opened or Apply last kept it.
-    const SaveImage& backup() const { return m_backup; }
+    const SaveImage& backup() const { return m_backup ? *m_backup : m_shadow; }
     // Whether OK, Cancel or an answer to the question has closed the page.
     bool closed() const { return m_closed; }
     const PageCommands& commands() const { return m_commands; }
@@ -201,9 +201,13 @@ private:
     void askBeforeClosing();
     void finish();
     void showModified();
+    // Gives the backup its own copy before the shadow changes.
+    void separateBackup();
 
     Workspace& m_workspace;
-    SaveImage m_backup;
+    // Until the shadow moves on from where the page opened (or was last saved), it is
+    // the backup too, and the page holds one copy of the image instead of two.
+    std::optional<SaveImage> m_backup;
     SaveImage m_shadow; // the image as of the last recorded step
     std::uint16_t m_checksum;
     PageCommands m_commands;
