@@ -308,16 +308,26 @@ TEST(Resources, TheProgramStyleDrawsAsItsBaseStyle)
     }
 }
 
-// The map surfaces keep what they drew: a render on them after any change must show
-// what a render on fresh surfaces shows.
-TEST(MapSurfaces, ARenderAfterAChangeShowsWhatAFreshRenderShows)
+// A save with Sol at x 100 and Vega at x 300.
+struct TwoSystems {
+    SaveImage image;
+    int vega = 0;
+};
+TwoSystems twoSystems()
 {
     test::ImageBuilder b;
     const int sol = b.star("Sol");
     const int vega = b.star("Vega");
     b.record<StarRecord>(sol).set(StarRecord::kX, std::int16_t{100});
     b.record<StarRecord>(vega).set(StarRecord::kX, std::int16_t{300});
-    SaveImage image = b.take();
+    return {b.take(), vega};
+}
+
+// The map surfaces keep what they drew: a render on them after any change must show
+// what a render on fresh surfaces shows.
+TEST(MapSurfaces, ARenderAfterAChangeShowsWhatAFreshRenderShows)
+{
+    auto [image, vega] = twoSystems();
     MapSurfaces surfaces;
     surfaces.create();
     const struct {
@@ -352,12 +362,7 @@ TEST(MapSurfaces, ARenderAfterAChangeShowsWhatAFreshRenderShows)
 // again from the save, which may have changed meanwhile, when a page asks for them.
 TEST(MapSurfaces, ReleasedBasesAreDrawnAgainAndTheWorkingMapStays)
 {
-    test::ImageBuilder b;
-    const int sol = b.star("Sol");
-    const int vega = b.star("Vega");
-    b.record<StarRecord>(sol).set(StarRecord::kX, std::int16_t{100});
-    b.record<StarRecord>(vega).set(StarRecord::kX, std::int16_t{300});
-    SaveImage image = b.take();
+    auto [image, vega] = twoSystems();
     MapSurfaces surfaces;
     surfaces.create();
     const MapOverlay overlay{true, -2, 0, false};
