@@ -40,7 +40,8 @@ void paintScene(Surface& target, const map::Scene& scene, const Surface& sheet)
 
 namespace {
 
-// Draws the plain map when what it shows changed, or when it was released.
+// Draws the plain map when it was never drawn or was released; with `compare`, also
+// when the map of the save no longer matches what it shows.
 void drawPlain(MapSurfaces& surfaces, const SaveImage& image, bool compare)
 {
     if (!surfaces.plain.isCreated()) {
